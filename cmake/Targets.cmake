@@ -1,0 +1,37 @@
+# Shared warning and sanitizer settings, and helpers that keep each folder's CMakeLists.txt short.
+add_library(qb_options INTERFACE)
+target_compile_options(qb_options INTERFACE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(QB_SANITIZE)
+  target_compile_options(qb_options INTERFACE -fsanitize=${QB_SANITIZE} -fno-omit-frame-pointer)
+  target_link_options(qb_options INTERFACE -fsanitize=${QB_SANITIZE})
+endif()
+
+# qb_library(<folder> DEPS <targets...>): one static library per source folder, named qb_<folder>,
+# built from every .cpp in the folder. Headers are included as "<folder>/<file>.h".
+function(qb_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(qb_${folder} STATIC ${sources})
+  target_include_directories(qb_${folder} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(qb_${folder} PUBLIC qb_options ${ARG_DEPS})
+endfunction()
+
+# qb_test_suite(<folder> DEPS <targets...>): one GoogleTest binary per folder of tests/.
+function(qb_test_suite folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${folder} ${sources})
+  target_link_libraries(test_${folder} PRIVATE ${ARG_DEPS} qb_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${folder} PRIVATE QB_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                     QB_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# qb_bench(<name> DEPS <targets...>): one Google Benchmark program.
+function(qb_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,22 @@
+#include "engine/camera.h"
+#include "engine/transform.h"
+#include "engine/type_registry.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    // Every object has exactly one Transform; files set it through "position", "rotation" and "scale".
+    TypeRegistry::Register(Transform::kTypeName, nullptr);
+
+    RegisterComponent<Camera>()
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("depth", &Camera::depth)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask);
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/log.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct ListenerSlot {
+    int id;
+    LogListener fn;
+};
+
+struct LogState {
+    std::recursive_mutex mutex;  // a listener may add or remove listeners
+    std::vector<ListenerSlot> listeners;
+    int nextId = 1;
+};
+
+LogState& State() {
+    static LogState* state = new LogState();  // never destroyed: threads may log during exit
+    return *state;
+}
+
+std::atomic<bool> gStackOnErrors{false};
+
+// Entries a listener writes while it is being called on this thread wait here.
+thread_local bool tDelivering = false;
+thread_local std::deque<LogEntry> tNested;
+
+void Deliver(LogEntry entry) {
+    if (tDelivering) {
+        tNested.push_back(std::move(entry));
+        return;
+    }
+    LogState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    tDelivering = true;
+    for (;;) {
+        // Copy so a listener that adds or removes listeners does not invalidate the loop.
+        std::vector<ListenerSlot> listeners = state.listeners;
+        for (const ListenerSlot& slot : listeners) {
+            try {
+                slot.fn(entry);
+            } catch (...) {
+                // A failing listener must not take the log, or the caller, down with it.
+            }
+        }
+        if (tNested.empty()) break;
+        entry = std::move(tNested.front());
+        tNested.pop_front();
+    }
+    tDelivering = false;
+}
+
+std::string Demangle(const char* symbol) {
+    // backtrace_symbols gives "binary(mangled+0x12) [0xaddr]".
+    std::string text(symbol);
+    auto open = text.find('(');
+    auto plus = text.find('+', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return text;
+    std::string mangled = text.substr(open + 1, plus - open - 1);
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                     std::free);
+    if (status != 0 || !demangled) return text;
+    return std::string(demangled.get()) + text.substr(plus);
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "Info";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
+        case LogLevel::Exception: return "Exception";
+        case LogLevel::Assert: return "Assert";
+    }
+    return "Info";
+}
+
+void Log::Write(LogLevel level, std::string_view message, std::string_view stackTrace) {
+    LogEntry entry;
+    entry.level = level;
+    entry.message.assign(message);
+    if (!stackTrace.empty()) {
+        entry.stackTrace.assign(stackTrace);
+    } else if (level == LogLevel::Exception || level == LogLevel::Assert ||
+               (level == LogLevel::Error && gStackOnErrors.load(std::memory_order_relaxed))) {
+        entry.stackTrace = CaptureStackTrace(3);
+    }
+    Deliver(std::move(entry));
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Exception(std::string_view message, std::string_view stackTrace) {
+    Write(LogLevel::Exception, message, stackTrace);
+}
+void Log::Assert(bool condition, std::string_view message) {
+    if (!condition) Write(LogLevel::Assert, message);
+}
+
+int Log::AddListener(LogListener listener) {
+    LogState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    int id = state.nextId++;
+    state.listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    LogState& state = State();
+    std::lock_guard<std::recursive_mutex> lock(state.mutex);
+    std::erase_if(state.listeners, [id](const ListenerSlot& s) { return s.id == id; });
+}
+
+void Log::SetStackTraceOnErrors(bool on) { gStackOnErrors.store(on, std::memory_order_relaxed); }
+
+std::string Log::CaptureStackTrace(int skipFrames) {
+    void* frames[48];
+    int count = backtrace(frames, 48);
+    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
+    std::string text;
+    for (int i = skipFrames; i < count; ++i) {
+        text += symbols ? Demangle(symbols.get()[i]) : std::string("?");
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace engine

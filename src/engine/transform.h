@@ -1,0 +1,100 @@
+// Transform: a scene object's place in the tree and in space.
+//
+// Children keep their scene order (sibling index). Local values are stored; world values are computed
+// through the parents on demand, so they are always current. Find() takes a child name or a '/' path.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+    ENGINE_COMPONENT("Engine.Transform")
+
+public:
+    Transform() { SetCallbacks(0); }
+
+    // Local placement, relative to the parent.
+    Vector3 localPosition() const { return localPosition_; }
+    void set_localPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void set_localRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void set_localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    Vector3 localScale() const { return localScale_; }
+    void set_localScale(Vector3 s) { localScale_ = s; }
+
+    // World placement.
+    Vector3 position() const;
+    void set_position(Vector3 p);
+    Quaternion rotation() const;
+    void set_rotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void set_eulerAngles(Vector3 e) { set_rotation(Quaternion::Euler(e)); }
+    // Product of the scales up the tree (exact for unrotated or uniformly scaled parents).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        set_position(p);
+        set_rotation(q);
+    }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void set_forward(Vector3 f) { set_rotation(Quaternion::LookRotation(f)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(Vector3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
+
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDeg, Space relativeTo = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float deg);
+    void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) { LookAt(target->position(), worldUp); }
+
+    // The tree.
+    Transform* parent() const { return parent_; }
+    // worldPositionStays: keep the world placement (true) or the local values (false).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    void set_parent(Transform* parent) { SetParent(parent, true); }
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(children_.size()); }
+    // Null when the index is outside the children.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // A direct child by name, or a '/'-separated path of names below this transform.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+    // Path of names from the root, '/'-separated.
+    std::string path() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    std::vector<Transform*>& SiblingList();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// The component type registry: full type name -> factory and the fields a scene or template file may set.
+//
+//   RegisterComponent<T>()          registers T under T::kTypeName; returns a builder for its fields
+//     .Field("speed", &T::speed)    a member the files read and write (see FieldCodec for the kinds)
+//   TypeRegistry::Find(name)        the entry, or null
+//
+// Registration is explicit — each library has a Register...Types() function that the program calls —
+// because the linker drops static initialisers that nothing references from a static library.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine {
+
+class GameObject;
+
+// What a field reader may need besides the value: how to find other objects named by path.
+struct FieldContext {
+    std::function<GameObject*(std::string_view path)> resolve;
+};
+
+// Conversions between a field's C++ type and JSON. Supported: bool, int, int64_t, float, double,
+// std::string, Vector2, Vector3, Vector4, Quaternion (Euler degrees [x, y, z] or [x, y, z, w]),
+// Color ([r, g, b, a] or "#RRGGBB[AA]"), std::vector<std::string>, std::vector<float>,
+// Ref<GameObject> (a path: "Root/Child" in a scene, relative to the template's root in a template).
+template <class M>
+struct FieldCodec {
+    // False with `error` set when the JSON value does not fit.
+    static bool Read(const nlohmann::json& in, M& out, const FieldContext& ctx, std::string& error);
+    static void Write(const M& value, nlohmann::json& out);
+};
+
+class TypeRegistry {
+public:
+    struct FieldEntry {
+        std::string name;
+        std::function<bool(Component&, const nlohmann::json&, const FieldContext&, std::string&)> read;
+        std::function<void(const Component&, nlohmann::json&)> write;
+    };
+    struct Entry {
+        std::string name;
+        std::function<std::unique_ptr<Component>()> factory;  // empty: cannot be added by name
+        std::vector<FieldEntry> fields;
+        const FieldEntry* FindField(std::string_view field) const;
+    };
+
+    static Entry& Register(std::string_view name, std::function<std::unique_ptr<Component>()> factory);
+    static const Entry* Find(std::string_view name);
+    static std::vector<std::string> Names();
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeRegistry::Entry& entry) : entry_(entry) {}
+
+    template <class M>
+    TypeBuilder& Field(const char* name, M T::*member) {
+        TypeRegistry::FieldEntry f;
+        f.name = name;
+        f.read = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& err) {
+            return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, err);
+        };
+        f.write = [member](const Component& c, nlohmann::json& j) {
+            FieldCodec<M>::Write(static_cast<const T&>(c).*member, j);
+        };
+        Replace(std::move(f));
+        return *this;
+    }
+
+    // A field behind accessors.
+    template <class M>
+    TypeBuilder& Property(const char* name, M (T::*getter)() const, void (T::*setter)(M)) {
+        TypeRegistry::FieldEntry f;
+        f.name = name;
+        f.read = [setter](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& err) {
+            M value{};
+            if (!FieldCodec<M>::Read(j, value, ctx, err)) return false;
+            (static_cast<T&>(c).*setter)(value);
+            return true;
+        };
+        f.write = [getter](const Component& c, nlohmann::json& j) {
+            FieldCodec<M>::Write((static_cast<const T&>(c).*getter)(), j);
+        };
+        Replace(std::move(f));
+        return *this;
+    }
+
+private:
+    void Replace(TypeRegistry::FieldEntry f) {
+        for (auto& existing : entry_.fields)
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return;
+            }
+        entry_.fields.push_back(std::move(f));
+    }
+    TypeRegistry::Entry& entry_;
+};
+
+template <class T>
+TypeBuilder<T> RegisterComponent() {
+    std::function<std::unique_ptr<Component>()> factory;
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        factory = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    return TypeBuilder<T>(TypeRegistry::Register(T::kTypeName, std::move(factory)));
+}
+
+// The engine's own component types (Transform, Camera ...).
+void RegisterEngineTypes();
+
+}  // namespace engine
