@@ -1,0 +1,121 @@
+// Value: the entity framework's dynamic value — empty, or one of Int32, Single, Double, Int64, Boolean,
+// String, or a shared object.
+//
+//   Value                 the value; kind(), KindName(), ToString(), equality
+//   ValueObject           base of the objects a Value may hold (script tables, engine handles ...)
+//   FormatError           a text that does not parse as the kind asked for
+//   CastError             a value of another kind than the one asked for
+//   Parse...              text to number or boolean, as the typed getters read values
+//   Format(text, args)    "{0}"-style formatting shared by every logger and message
+//
+// Text forms read back to the same value: integers in decimal, floats in their shortest round-trip
+// form with '.', booleans "True" and "False".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace GameMain::ECS {
+
+enum class ValueKind : uint8_t { Empty, Int32, Single, Double, Int64, Boolean, String, Object };
+
+class ValueObject {
+public:
+    virtual ~ValueObject() = default;
+    // The kind name of a value holding this object, as logs and storage print it.
+    virtual std::string ClassName() const = 0;
+    virtual std::string ToString() const { return ClassName(); }
+    // Identity by default.
+    virtual bool Equals(const ValueObject& other) const { return this == &other; }
+};
+
+class FormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CastError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Value {
+public:
+    Value() = default;
+    Value(int32_t v) : data_(v) {}
+    Value(float v) : data_(v) {}
+    Value(double v) : data_(v) {}
+    Value(int64_t v) : data_(v) {}
+    Value(long long v) : data_(static_cast<int64_t>(v)) {}
+    Value(bool v) : data_(v) {}
+    Value(std::string v) : data_(std::move(v)) {}
+    Value(std::string_view v) : data_(std::string(v)) {}
+    Value(const char* v) : data_(std::string(v ? v : "")) {}  // not a Boolean
+    Value(std::shared_ptr<ValueObject> v) {
+        if (v) data_ = std::move(v);
+    }
+
+    ValueKind kind() const { return static_cast<ValueKind>(data_.index()); }
+    bool empty() const { return kind() == ValueKind::Empty; }
+    // "Int32", "Single", "Double", "Int64", "Boolean", "String", the object's class name; "" when empty.
+    std::string KindName() const;
+    std::string ToString() const;
+
+    // The payload when the kind matches; CastError otherwise.
+    int32_t AsInt32() const { return As<int32_t>("Int32"); }
+    float AsSingle() const { return As<float>("Single"); }
+    double AsDouble() const { return As<double>("Double"); }
+    int64_t AsInt64() const { return As<int64_t>("Int64"); }
+    bool AsBoolean() const { return As<bool>("Boolean"); }
+    const std::string& AsString() const { return As<std::string>("String"); }
+    const std::shared_ptr<ValueObject>& AsObject() const { return As<std::shared_ptr<ValueObject>>("Object"); }
+    template <class T>
+    std::shared_ptr<T> AsObjectOf() const {
+        auto* o = std::get_if<std::shared_ptr<ValueObject>>(&data_);
+        return o ? std::dynamic_pointer_cast<T>(*o) : nullptr;
+    }
+
+    // Same kind and equal payload (objects by ValueObject::Equals); an Int32 1 is not an Int64 1.
+    bool operator==(const Value& o) const;
+    bool operator!=(const Value& o) const { return !(*this == o); }
+
+private:
+    template <class T>
+    const T& As(const char* wanted) const {
+        if (auto* p = std::get_if<T>(&data_)) return *p;
+        throw CastError("Specified cast is not valid: a " + (empty() ? std::string("empty value") : KindName()) +
+                        " is not a " + wanted);
+    }
+
+    std::variant<std::monostate, int32_t, float, double, int64_t, bool, std::string, std::shared_ptr<ValueObject>>
+        data_;
+};
+
+using ValueList = std::vector<Value>;
+
+// The kind names, for kinds that are not objects.
+const char* KindName(ValueKind kind);
+
+// Text to values, as the typed getters read them. Leading and trailing white space is allowed;
+// anything else that is not the kind's form throws FormatError (integers out of range too).
+int32_t ParseInt32(std::string_view text);
+int64_t ParseInt64(std::string_view text);
+float ParseSingle(std::string_view text);
+double ParseDouble(std::string_view text);
+bool ParseBoolean(std::string_view text);  // "True" / "False", any case
+
+// Shortest text that reads back to the same number.
+std::string SingleToString(float v);
+std::string DoubleToString(double v);
+
+// "{0} of {1}" with the arguments' text forms; "{{" and "}}" are literal braces; a placeholder whose
+// argument is missing stays as written; arguments no placeholder names are left out.
+std::string Format(std::string_view format, const ValueList& args);
+void FormatTo(std::string& out, std::string_view format, const ValueList& args);
+
+}  // namespace GameMain::ECS
