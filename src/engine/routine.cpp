@@ -158,7 +158,17 @@ void RoutineScheduler::Step(const std::shared_ptr<detail::RoutineState>& state) 
     state->running = true;
     state->handle.resume();
     state->running = false;
-    if (state->handle.done() || state->stopRequested) Destroy(*state);
+    if (!state->handle.done() && !state->stopRequested) return;
+    Destroy(*state);
+    // A routine waiting for this one goes on in the same frame, as if the child's last step were its own.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        std::shared_ptr<detail::RoutineState> waiter = entries_[i];
+        if (waiter->done || !waiter->handle || waiter->running) continue;
+        detail::Wait& w = waiter->handle.promise().wait;
+        if (w.kind != detail::WaitKind::Routine || w.child != state) continue;
+        w = {};
+        Step(waiter);
+    }
 }
 
 bool RoutineScheduler::IsReady(const detail::Wait& w, bool endOfFrame) const {
