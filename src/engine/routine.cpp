@@ -76,7 +76,7 @@ WaitAwaiter RoutinePromise::await_transform(WaitUntil u) {
     Wait w;
     w.kind = WaitKind::Condition;
     w.frame = ClockOf(*this).frame;
-    w.condition = std::move(u.condition);
+    w.condition.reset(u.condition);
     return Make(this, std::move(w));
 }
 
@@ -85,7 +85,7 @@ WaitAwaiter RoutinePromise::await_transform(WaitWhile u) {
     w.kind = WaitKind::Condition;
     w.frame = ClockOf(*this).frame;
     w.invert = true;
-    w.condition = std::move(u.condition);
+    w.condition.reset(u.condition);
     return Make(this, std::move(w));
 }
 
@@ -182,7 +182,7 @@ bool RoutineScheduler::IsReady(const detail::Wait& w, bool endOfFrame) const {
         case WaitKind::RealTime: return clock_.realTime >= w.until - 1e-9;
         case WaitKind::Condition: {
             if (clock_.frame <= w.frame) return false;  // conditions are first checked the next frame
-            bool value = w.condition ? w.condition() : true;
+            bool value = w.condition && *w.condition ? (*w.condition)() : true;
             return w.invert ? !value : value;
         }
         case WaitKind::Routine: return !w.child || w.child->done;
@@ -234,6 +234,12 @@ void RoutineScheduler::StopAll() {
         }
     }
     Prune();
+}
+
+size_t RoutineScheduler::count() const {
+    size_t n = 0;
+    for (const auto& s : entries_) n += s->done ? 0 : 1;
+    return n;
 }
 
 void RoutineScheduler::Prune() {

@@ -17,6 +17,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -38,11 +39,25 @@ struct WaitSeconds {
 struct WaitRealSeconds {
     float seconds;
 };
-struct WaitUntil {
-    std::function<bool()> condition;
+// GCC 12 destroys a by-value-capturing lambda written inside a co_await expression twice. The waits
+// that take a condition therefore hold it behind a plain pointer (so the wait itself copies trivially)
+// and refuse, at compile time, a temporary callable that owns anything: name the lambda first.
+//     auto ready = [flag] { return *flag; };
+//     co_await WaitUntil{ready};
+// Lambdas capturing only references or `this` may be written in place.
+struct ConditionWait {
+    template <class F>
+    ConditionWait(F&& f) : condition(new std::function<bool()>(std::forward<F>(f))) {
+        static_assert(!std::is_rvalue_reference_v<F&&> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "name the condition before co_await (see routine.h)");
+    }
+    std::function<bool()>* condition;  // taken over by the routine that awaits it
 };
-struct WaitWhile {
-    std::function<bool()> condition;
+struct WaitUntil : ConditionWait {
+    using ConditionWait::ConditionWait;
+};
+struct WaitWhile : ConditionWait {
+    using ConditionWait::ConditionWait;
 };
 
 namespace detail {
@@ -75,7 +90,7 @@ struct Wait {
     long long frame = 0;  // frame in which the wait began
     double until = 0;
     bool invert = false;  // WaitWhile
-    std::function<bool()> condition;
+    std::shared_ptr<std::function<bool()>> condition;
     std::shared_ptr<RoutineState> child;
     std::shared_ptr<AsyncOperation> operation;
 };

@@ -32,7 +32,8 @@ public:
     void Resume(bool endOfFrame);
     void StopOwnedBy(const Component* owner);
     void StopAll();
-    size_t count() const { return entries_.size(); }
+    // Routines still running.
+    size_t count() const;
 
 private:
     static void Destroy(detail::RoutineState& state);

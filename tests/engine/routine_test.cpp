@@ -32,7 +32,8 @@ public:
         resumedAt.push_back(Time::frameCount());
     }
     Routine Until(std::shared_ptr<bool> flag) {
-        co_await WaitUntil{[flag] { return *flag; }};
+        auto raised = [flag] { return *flag; };
+        co_await WaitUntil{raised};
         resumedAt.push_back(Time::frameCount());
     }
     Routine Outer() {
