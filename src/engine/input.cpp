@@ -250,6 +250,8 @@ void InputState::Apply(const InputEvent& e, float dt) {
 }
 
 void InputState::BeginFrame(long long frame, float dt) {
+    // Last frame's edges and ended touches stay readable until this frame begins.
+    EndFrame();
     nextFrame_ = frame + 1;
     // Stable: events of one frame keep the order they were queued in.
     auto due = std::stable_partition(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.frame <= frame; });

@@ -5,8 +5,9 @@
 //   Input          static shorthands that read the current world's InputState
 //
 // Every source of input — test code, an input script file, a window — queues InputEvents; the frame loop
-// applies the ones due at the start of each frame. Touches stay on the screen (phase Stationary) until an
-// end event; an ended touch is reported once with phase Ended and is gone the frame after.
+// applies the ones due at the start of each frame; what a frame saw stays readable until the next begins.
+// Touches stay on the screen (phase Stationary) until an end event; an ended touch is reported once with
+// phase Ended and is gone the frame after.
 #pragma once
 
 #include <map>
@@ -76,9 +77,8 @@ public:
     int ParseScript(std::string_view text, std::string_view sourceName);
     size_t pendingEvents() const;
 
-    // Frame loop hooks.
+    // Called by the frame loop as a frame begins: clears the last frame's edges, then applies the events due.
     void BeginFrame(long long frame, float deltaTime);
-    void EndFrame();
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // A default touch when the index is outside 0..touchCount-1.
@@ -114,6 +114,7 @@ private:
     struct KeyState {
         bool held = false, down = false, up = false;
     };
+    void EndFrame();
     void Apply(const InputEvent& e, float deltaTime);
     Touch* FindTouch(int finger);
     const KeyState& Key(KeyCode k) const { return keys_[static_cast<int>(k)]; }

@@ -386,7 +386,6 @@ void World::Step() {
     routines_.Resume(true);
     RunServices(FramePhase::EndOfFrame);
     RunDestruction();
-    input_.EndFrame();
 
     if (settings_.paceToWallClock) Pace();
     gCurrent = saved ? saved : this;
