@@ -1,0 +1,31 @@
+// The executable's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/log.h"
+
+namespace app {
+
+struct Options {
+    engine::Platform platform = engine::Platform::Android;  // the shipping target
+    long long frames = -1;                                  // -1: not given
+    double seconds = -1;
+    std::string dataRoot = "qb-data";
+    std::string package;  // the package folder to install; empty: the one next to the executable
+    std::string inputScript;
+    std::string screenshot;
+    int logLevel = static_cast<int>(engine::LogLevel::Info);  // lowest level printed; above Assert: none
+    bool window = false;
+    bool realtime = false;
+    int screenWidth = 1080, screenHeight = 1920;
+    bool help = false;
+};
+
+// False with `error` set when the arguments cannot be read.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace app
