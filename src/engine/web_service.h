@@ -1,0 +1,72 @@
+// The frame-loop side of web requests: one libcurl multi handle per world, polled once per frame.
+//
+//   WebRequestService             a WorldService; moves every request on at FramePhase::AsyncPoll
+//   WebRequestService::Settings   time-outs, certificate bundle, size limits
+//
+// Reach it as world.Service<WebRequestService>(); WebRequest::Send() uses the current world's. When the
+// world ends, requests still under way end as aborted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/web_request.h"
+#include "engine/world.h"
+
+namespace engine {
+
+class WebRequestService : public WorldService {
+public:
+    struct Settings {
+        // 0 means no limit.
+        double connectTimeoutSeconds = 15.0;
+        double timeoutSeconds = 60.0;
+        // Certificate authorities to trust instead of the system's; empty: the system's store.
+        std::string caBundlePath;
+        // A body beyond this many bytes ends the request as a DataProcessingError.
+        uint64_t maxResponseBytes = uint64_t(256) << 20;
+        // Bytes of "file://" reads per frame across all requests.
+        uint64_t fileBytesPerFrame = uint64_t(8) << 20;
+    };
+
+    explicit WebRequestService(World& world);
+    ~WebRequestService() override;
+    void OnPhase(FramePhase phase) override;
+
+    // Requests not yet done.
+    size_t activeCount() const { return queued_.size() + transfers_.size() + files_.size(); }
+
+    Settings settings;
+
+private:
+    friend class WebRequest;
+    struct Transfer;
+    struct FileRead;
+
+    void Start(std::shared_ptr<WebRequest> request);
+    void Abort(WebRequest& request);
+    void Begin(std::shared_ptr<WebRequest> request);
+    void BeginTransfer(std::shared_ptr<WebRequest> request);
+    void BeginFileRead(std::shared_ptr<WebRequest> request);
+    void PollTransfers();
+    void PollFiles();
+    void CompleteTransfer(Transfer& transfer, int curlCode);
+    void Complete(WebRequest& request, WebRequestResult result, std::string error);
+    // libcurl's body and header callbacks; `user` is the Transfer.
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user);
+
+    World& world_;
+    void* multi_ = nullptr;  // CURLM*
+    struct Queued {
+        std::shared_ptr<WebRequest> request;
+        long long frame;
+    };
+    std::vector<Queued> queued_;  // sent this frame; they start in the next
+    std::vector<std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::unique_ptr<FileRead>> files_;
+};
+
+}  // namespace engine
