@@ -1,0 +1,39 @@
+// Text fields: plain text and rich text (markup kept as written; the drawing side reads it).
+#pragma once
+
+#include <string>
+
+#include "engine/math_color.h"
+#include "ui/gobject.h"
+
+namespace ui {
+
+class GTextField : public GObject {
+public:
+    ObjectType objectType() const override { return ObjectType::Text; }
+    GTextField* asTextField() override { return this; }
+
+    std::string text() const override { return text_; }
+    void set_text(const std::string& text) override { text_ = text; }
+
+    // A font name registered with the FontManager; empty: UIConfig's default font.
+    const std::string& font() const { return font_; }
+    void set_font(std::string font) { font_ = std::move(font); }
+    int fontSize() const { return fontSize_; }
+    void set_fontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+    engine::Color color() const { return color_; }
+    void set_color(engine::Color c) { color_ = c; }
+
+private:
+    std::string text_, font_;
+    int fontSize_ = 24;
+    engine::Color color_ = engine::Color::black();
+};
+
+class GRichTextField : public GTextField {
+public:
+    ObjectType objectType() const override { return ObjectType::RichText; }
+    GRichTextField* asRichTextField() override { return this; }
+};
+
+}  // namespace ui

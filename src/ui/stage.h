@@ -1,0 +1,78 @@
+// Stage: the UI's part of the frame loop, one per world (a WorldService).
+//
+//   input phase    reads the touches (or, with no finger down, the mouse) and sends touch begin, move,
+//                  end and click to the topmost touchable object under each finger
+//   tweens phase   advances the transitions being played
+//
+// Stage coordinates are screen pixels with the origin at the top-left and y downwards (the engine's
+// screen has y upwards).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/world.h"
+#include "ui/gobject.h"
+
+namespace ui {
+
+class GRoot;
+class Transition;
+
+class Stage : public engine::WorldService {
+public:
+    explicit Stage(engine::World& world);
+    ~Stage() override;
+
+    // The current world's stage.
+    static Stage& inst();
+
+    GRoot& root() { return *root_; }
+    void OnPhase(engine::FramePhase phase) override;
+
+    // Screen pixels (y up) to stage coordinates (y down) and back.
+    engine::Vector2 ScreenToStage(engine::Vector2 screenPoint) const;
+    engine::Vector2 StageToScreen(engine::Vector2 stagePoint) const;
+
+    // The topmost visible, touchable object at a stage point, or null.
+    GObject* HitTest(engine::Vector2 stagePoint) const;
+    // Some finger on the screen (or the mouse, when no finger is down) is over a UI object.
+    bool isTouchOnUI() const;
+    // This finger (-1: the mouse) is over a UI object.
+    bool IsTouchOnUI(int touchId) const;
+    // This frame's stage position of a finger (-1: the mouse); the last pointer position when the
+    // finger is not down.
+    engine::Vector2 GetTouchPosition(int touchId) const;
+    int touchCount() const { return static_cast<int>(fingers_.size()); }
+
+    // Sorting value for panels placed in the 3D scene; kept for them, nothing else reads it.
+    void SortWorldSpacePanelsByZOrder(int panelSortingOrder) { worldSpaceSortingOrder_ = panelSortingOrder; }
+    int worldSpacePanelSortingOrder() const { return worldSpaceSortingOrder_; }
+
+    // Transitions being played; a transition adds itself when played.
+    void AddPlayingTransition(const std::shared_ptr<Transition>& transition);
+
+private:
+    struct Press {
+        std::weak_ptr<GObject> target;
+        engine::Vector2 last;
+    };
+    void ReadInput();
+    void PointerBegan(int touchId, engine::Vector2 pos);
+    void PointerMoved(int touchId, engine::Vector2 pos);
+    void PointerEnded(int touchId, engine::Vector2 pos, bool canceled);
+    void AdvanceTransitions(float dt);
+
+    engine::World& world_;
+    std::shared_ptr<GRoot> root_;
+    int screenWidth_, screenHeight_;
+    std::map<int, Press> presses_;                 // fingers that began on a UI object
+    std::map<int, engine::Vector2> fingers_;       // this frame's finger positions, stage coordinates
+    engine::Vector2 lastPointer_;
+    bool mouseDown_ = false;
+    int worldSpaceSortingOrder_ = 0;
+    std::vector<std::weak_ptr<Transition>> playing_;
+};
+
+}  // namespace ui
