@@ -1,3 +1,6 @@
+#include <nlohmann/json.hpp>
+
+#include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
@@ -17,6 +20,10 @@ void RegisterEngineTypes() {
         .Field("depth", &Camera::depth)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("cullingMask", &Camera::cullingMask);
+
+    RegisterComponent<Animator>()
+        .Property<nlohmann::json>("controller", &Animator::ControllerDescription, &Animator::SetControllerDescription)
+        .Field("speed", &Animator::speed);
 }
 
 }  // namespace engine

@@ -218,6 +218,16 @@ void FieldCodec<std::vector<float>>::Write(const std::vector<float>& v, json& ou
 }
 
 template <>
+bool FieldCodec<json>::Read(const json& in, json& out, const FieldContext&, std::string&) {
+    out = in;
+    return true;
+}
+template <>
+void FieldCodec<json>::Write(const json& v, json& out) {
+    out = v;
+}
+
+template <>
 bool FieldCodec<Ref<GameObject>>::Read(const json& in, Ref<GameObject>& out, const FieldContext& ctx,
                                        std::string& error) {
     if (in.is_null()) {

@@ -29,7 +29,8 @@ struct FieldContext {
 // Conversions between a field's C++ type and JSON. Supported: bool, int, int64_t, float, double,
 // std::string, Vector2, Vector3, Vector4, Quaternion (Euler degrees [x, y, z] or [x, y, z, w]),
 // Color ([r, g, b, a] or "#RRGGBB[AA]"), std::vector<std::string>, std::vector<float>,
-// Ref<GameObject> (a path: "Root/Child" in a scene, relative to the template's root in a template).
+// Ref<GameObject> (a path: "Root/Child" in a scene, relative to the template's root in a template),
+// nlohmann::json (any JSON, for descriptions a component reads itself).
 template <class M>
 struct FieldCodec {
     // False with `error` set when the JSON value does not fit.
@@ -78,6 +79,23 @@ public:
     // A field behind accessors.
     template <class M>
     TypeBuilder& Property(const char* name, M (T::*getter)() const, void (T::*setter)(M)) {
+        TypeRegistry::FieldEntry f;
+        f.name = name;
+        f.read = [setter](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& err) {
+            M value{};
+            if (!FieldCodec<M>::Read(j, value, ctx, err)) return false;
+            (static_cast<T&>(c).*setter)(value);
+            return true;
+        };
+        f.write = [getter](const Component& c, nlohmann::json& j) {
+            FieldCodec<M>::Write((static_cast<const T&>(c).*getter)(), j);
+        };
+        Replace(std::move(f));
+        return *this;
+    }
+
+    template <class M>
+    TypeBuilder& Property(const char* name, M (T::*getter)() const, void (T::*setter)(const M&)) {
         TypeRegistry::FieldEntry f;
         f.name = name;
         f.read = [setter](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& err) {

@@ -1,0 +1,92 @@
+// Animators: normalised time, loops, speed, clip events through the object's components, bad controllers.
+#include <gtest/gtest.h>
+
+#include "engine/animator.h"
+#include "engine/game_object.h"
+#include "engine/scene_file.h"
+#include "engine/type_registry.h"
+#include "support/test_world.h"
+
+using namespace engine;
+
+namespace {
+
+class EventSink : public Component {
+    ENGINE_COMPONENT("Tests.EventSink")
+public:
+    std::vector<std::pair<long long, std::string>> got;  // frame, event
+    bool OnMessage(std::string_view method, const MessageArg& arg) override {
+        got.push_back({world()->clock().frame, std::string(method) + (arg.empty() ? "" : ":" + arg.text())});
+        return true;
+    }
+};
+
+const char* kController = R"({"layers": [ {"default": "Idle", "states": [
+    {"name": "Idle", "length": 1.0, "loop": true, "events": [ {"time": 0.5, "function": "OnStep", "parameter": "half"} ]},
+    {"name": "Open", "length": 0.5, "events": [ {"time": 0.25, "function": "Event_OnBoxAniOpen"} ]} ]} ]})";
+
+class Animators : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* go = world.CreateGameObject("Box");
+        sink = go->AddComponent<EventSink>();
+        animator = go->AddComponent<Animator>();
+        animator->SetController(AnimatorController::Parse(kController, "test"));
+    }
+    qbtest::HeadlessWorld world;
+    EventSink* sink = nullptr;
+    Animator* animator = nullptr;
+};
+
+TEST_F(Animators, LoopingStateFiresItsEventOncePerPass) {
+    world.RunFrames(150);  // 2.5 s
+    ASSERT_EQ(sink->got.size(), 3u);
+    EXPECT_EQ(sink->got[0], (std::pair<long long, std::string>{30, "OnStep:half"}));
+    EXPECT_EQ(sink->got[1].first, 90);
+    EXPECT_EQ(sink->got[2].first, 150);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 2.5f, 1e-3f);
+}
+
+TEST_F(Animators, ANonLoopingStateFinishesAndHoldsWithItsEventOnce) {
+    animator->Play("Open");
+    world.RunFrames(60);
+    AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo();
+    EXPECT_TRUE(info.IsName("Open"));
+    EXPECT_GT(info.normalizedTime, 1.0f);
+    ASSERT_EQ(sink->got.size(), 1u);
+    EXPECT_EQ(sink->got[0], (std::pair<long long, std::string>{15, "Event_OnBoxAniOpen"}));
+}
+
+TEST_F(Animators, SpeedZeroStandsStillAndDoubleSpeedHalvesTheTime) {
+    animator->speed = 0;
+    world.RunFrames(60);
+    EXPECT_TRUE(sink->got.empty());
+    animator->speed = 2;
+    world.RunFrames(15);
+    ASSERT_EQ(sink->got.size(), 1u);
+    EXPECT_EQ(sink->got[0].first, 75);
+}
+
+TEST_F(Animators, UnknownStatesAndBadControllersAreLoggedNotFatal) {
+    qbtest::LogCapture log;
+    animator->Play("Nope");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    EXPECT_TRUE(log.Contains("state 'Nope' could not be found"));
+    EXPECT_FALSE(AnimatorController::Parse(R"({"layers": []})", "empty"));
+    EXPECT_FALSE(AnimatorController::Parse(R"({"layers": [ {"default": "X", "states": [ {"name": "A"} ]} ]})", "bad"));
+    EXPECT_TRUE(log.Contains("Animator controller 'bad': layers[0].default: no state named 'X'"));
+}
+
+TEST(AnimatorFiles, AControllerCanBeGivenInline) {
+    RegisterEngineTypes();
+    qbtest::HeadlessWorld world;
+    std::string text = std::string(R"({"object": {"name": "Role", "components": [ {"type": "Engine.Animator", "fields": {"controller": )") +
+                       kController + "}} ]}}";
+    auto file = SceneFile::Parse(text, "role.json");
+    ASSERT_TRUE(file);
+    GameObject* role = Instantiate(*file);
+    ASSERT_TRUE(role);
+    EXPECT_TRUE(role->GetComponent<Animator>()->HasState("Open"));
+}
+
+}  // namespace
