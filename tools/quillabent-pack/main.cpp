@@ -1,0 +1,27 @@
+// quillabent-pack: builds the game's package folder (bundles, copied files, files.txt). See
+// tools/README.md for the command line.
+#include <iostream>
+
+#include "quillabent-pack/pack.h"
+
+static const char kUsage[] =
+    "usage: quillabent-pack --out <package-folder>\n"
+    "         [--bundle <name>=<folder> [--prefix <asset-path-prefix>] [--ext <from>=<to>]...]...\n"
+    "         [--copy <file-or-folder>[=<path-in-package>]]...\n";
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
+    pack::PackPlan plan;
+    std::string error;
+    if (!pack::ParsePackArgs(args, plan, error)) {
+        std::cerr << "quillabent-pack: " << error << "\n" << kUsage;
+        return 2;
+    }
+    return pack::RunPack(plan, std::cout, std::cerr) ? 0 : 1;
+}
