@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace GameMain::ECS {
 namespace {
@@ -20,8 +21,10 @@ std::string_view Trim(std::string_view s) {
 template <class T>
 T ParseInteger(std::string_view text, const char* kind) {
     std::string_view s = Trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') Bad(text, kind);
+    bool plus = !s.empty() && s.front() == '+';
+    if (plus) s.remove_prefix(1);
+    // One sign at most: "+-5" is not a number.
+    if (s.empty() || s.front() == '+' || (plus && s.front() == '-')) Bad(text, kind);
     T v{};
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec == std::errc::result_out_of_range)
@@ -33,8 +36,9 @@ T ParseInteger(std::string_view text, const char* kind) {
 template <class T>
 T ParseFloating(std::string_view text, const char* kind) {
     std::string_view s = Trim(text);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') Bad(text, kind);
+    bool plus = !s.empty() && s.front() == '+';
+    if (plus) s.remove_prefix(1);
+    if (s.empty() || s.front() == '+' || (plus && s.front() == '-')) Bad(text, kind);
     // The names the text forms use for the special values.
     std::string lower;
     for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

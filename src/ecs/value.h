@@ -5,6 +5,7 @@
 //   ValueObject           base of the objects a Value may hold (script tables, engine handles ...)
 //   FormatError           a text that does not parse as the kind asked for
 //   CastError             a value of another kind than the one asked for
+//   ValueCast<T>(v)       the payload as T (a kind's C++ type, Value, or a shared object type)
 //   Parse...              text to number or boolean, as the typed getters read values
 //   Format(text, args)    "{0}"-style formatting shared by every logger and message
 //
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -97,6 +99,38 @@ private:
 };
 
 using ValueList = std::vector<Value>;
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// The payload as T, for typed reads (GetValueT, CallT): the kind must be T's own, or CastError.
+// T is int32_t, float, double, int64_t, bool, std::string, Value, or std::shared_ptr of an object type.
+template <class T>
+T ValueCast(const Value& v) {
+    if constexpr (std::is_same_v<T, Value>) {
+        return v;
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return v.AsInt32();
+    } else if constexpr (std::is_same_v<T, float>) {
+        return v.AsSingle();
+    } else if constexpr (std::is_same_v<T, double>) {
+        return v.AsDouble();
+    } else if constexpr (std::is_same_v<T, int64_t>) {
+        return v.AsInt64();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return v.AsBoolean();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return v.AsString();
+    } else {
+        static_assert(IsSharedPtr<T>::value, "ValueCast: not a value kind");
+        if (v.empty()) return nullptr;
+        auto object = v.template AsObjectOf<typename T::element_type>();
+        if (!object) throw CastError("Specified cast is not valid: a " + v.KindName() + " is not the object asked for");
+        return object;
+    }
+}
 
 // The kind names, for kinds that are not objects.
 const char* KindName(ValueKind kind);

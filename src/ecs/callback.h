@@ -1,0 +1,146 @@
+// Callbacks with an identity, and the lists and events that hold them.
+//
+//   Callback<Sig>      a shared callable; Unbind, UndeclareMethod and AttachMethod find it again by identity
+//   CallbackPtr<Sig>   std::shared_ptr<Callback<Sig>>, the form every list stores
+//   MakeCallback<Sig>  wraps any callable
+//   HandlerList<Sig>   an ordered list with copy-on-write snapshots: a call walks the list as it was when
+//                      the call began, whatever the handlers add or remove meanwhile
+//   Event<A...>        a HandlerList of void(A...) handlers raised with Raise(); one failing subscriber
+//                      is logged and the others still run
+//
+// Identity: two callbacks are the same when they are one object, or when both carry the same non-zero
+// identity key. A bridge that wraps a script function gives each wrapper the function's address as key,
+// so wrapping one function twice still compares equal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace GameMain::ECS {
+
+template <class Sig>
+class Callback;
+
+template <class R, class... A>
+class Callback<R(A...)> {
+public:
+    using Fn = std::function<R(A...)>;
+
+    explicit Callback(Fn fn, uintptr_t identity = 0) : fn_(std::move(fn)), identity_(identity) {}
+
+    R operator()(A... a) const { return fn_(std::forward<A>(a)...); }
+    bool SameAs(const Callback& other) const {
+        return this == &other || (identity_ != 0 && identity_ == other.identity_);
+    }
+    uintptr_t identity() const { return identity_; }
+
+private:
+    Fn fn_;
+    uintptr_t identity_;
+};
+
+template <class Sig>
+using CallbackPtr = std::shared_ptr<Callback<Sig>>;
+
+template <class Sig, class F>
+CallbackPtr<Sig> MakeCallback(F&& fn, uintptr_t identity = 0) {
+    return std::make_shared<Callback<Sig>>(std::function<Sig>(std::forward<F>(fn)), identity);
+}
+
+template <class Sig>
+bool SameCallback(const CallbackPtr<Sig>& a, const CallbackPtr<Sig>& b) {
+    if (!a || !b) return a == b;
+    return a->SameAs(*b);
+}
+
+template <class Sig>
+class HandlerList {
+public:
+    using Ptr = CallbackPtr<Sig>;
+    using List = std::vector<Ptr>;
+    using Snapshot = std::shared_ptr<const List>;
+
+    bool empty() const { return !list_ || list_->empty(); }
+    size_t size() const { return list_ ? list_->size() : 0; }
+    // The list as it is now; later changes make a new list and leave this one as it was.
+    const Snapshot& snapshot() const { return list_; }
+    List items() const { return list_ ? *list_ : List(); }
+
+    // A null handler is not added: calling it could only fail.
+    void Add(const Ptr& handler) {
+        if (!handler) return;
+        auto next = std::make_shared<List>(list_ ? *list_ : List());
+        next->push_back(handler);
+        list_ = std::move(next);
+    }
+    // Takes out the last occurrence; false when the handler is not in the list.
+    bool Remove(const Ptr& handler) {
+        if (!list_ || !handler) return false;
+        for (size_t i = list_->size(); i-- > 0;) {
+            if (!SameCallback((*list_)[i], handler)) continue;
+            auto next = std::make_shared<List>(*list_);
+            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+            list_ = next->empty() ? nullptr : Snapshot(std::move(next));
+            return true;
+        }
+        return false;
+    }
+    bool Contains(const Ptr& handler) const {
+        if (!list_) return false;
+        for (const Ptr& h : *list_)
+            if (SameCallback(h, handler)) return true;
+        return false;
+    }
+    void Assign(List handlers) {
+        std::erase(handlers, nullptr);
+        list_ = handlers.empty() ? nullptr : std::make_shared<const List>(std::move(handlers));
+    }
+    void Clear() { list_.reset(); }
+
+private:
+    Snapshot list_;
+};
+
+// Writes "<what> subscriber failed: <reason>" as an exception line of the framework's log.
+void ReportSubscriberFailure(const char* what, const char* reason);
+
+template <class... A>
+class Event {
+public:
+    using Handler = CallbackPtr<void(A...)>;
+
+    void Add(const Handler& h) { handlers_.Add(h); }
+    void Remove(const Handler& h) { handlers_.Remove(h); }
+    // Remove then add: the handler ends up attached exactly once, last.
+    void AddOnce(const Handler& h) {
+        while (handlers_.Remove(h)) {
+        }
+        handlers_.Add(h);
+    }
+    void Clear() { handlers_.Clear(); }
+    bool HasSubscribers() const { return !handlers_.empty(); }
+    size_t SubscriberCount() const { return handlers_.size(); }
+
+    // `what` names the event in the log line of a failing subscriber.
+    void Raise(const char* what, A... a) const {
+        if (handlers_.empty()) return;
+        auto snapshot = handlers_.snapshot();
+        for (const Handler& h : *snapshot) {
+            try {
+                (*h)(a...);
+            } catch (const std::exception& e) {
+                ReportSubscriberFailure(what, e.what());
+            } catch (...) {
+                ReportSubscriberFailure(what, "unknown exception");
+            }
+        }
+    }
+
+private:
+    HandlerList<void(A...)> handlers_;
+};
+
+}  // namespace GameMain::ECS
