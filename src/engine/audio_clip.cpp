@@ -17,7 +17,9 @@ struct MemoryReader {
     sf_count_t position;
 };
 
-sf_count_t ReaderLength(void* user) { return static_cast<MemoryReader*>(user)->size; }
+sf_count_t ReaderLength(void* user) {
+    return static_cast<MemoryReader*>(user)->size;
+}
 
 sf_count_t ReaderSeek(sf_count_t offset, int whence, void* user) {
     auto* r = static_cast<MemoryReader*>(user);
@@ -36,9 +38,13 @@ sf_count_t ReaderRead(void* out, sf_count_t count, void* user) {
     return n;
 }
 
-sf_count_t ReaderWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t ReaderWrite(const void*, sf_count_t, void*) {
+    return 0;
+}
 
-sf_count_t ReaderTell(void* user) { return static_cast<MemoryReader*>(user)->position; }
+sf_count_t ReaderTell(void* user) {
+    return static_cast<MemoryReader*>(user)->position;
+}
 
 int16_t ToPcm(float v) {
     float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
@@ -52,7 +58,11 @@ void DecodeError(std::string_view name, std::string_view reason) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int samples, int channels, int frequency, std::vector<int16_t> pcm)
-    : name_(std::move(name)), samples_(samples), channels_(channels), frequency_(frequency), pcm_(std::move(pcm)) {}
+    : name_(std::move(name)),
+      samples_(samples),
+      channels_(channels),
+      frequency_(frequency),
+      pcm_(std::move(pcm)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Decode(std::string_view bytes, std::string_view name) {
     if (bytes.empty()) {
@@ -78,7 +88,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string_view bytes, std::string
     const sf_count_t kBlock = 4096;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
     std::vector<int16_t> pcm;
-    if (info.frames > 0 && info.frames * channels <= kMaxSamples) pcm.reserve(static_cast<size_t>(info.frames * channels));
+    if (info.frames > 0 && info.frames * channels <= kMaxSamples)
+        pcm.reserve(static_cast<size_t>(info.frames * channels));
     for (;;) {
         sf_count_t got = sf_readf_float(file, block.data(), kBlock);
         if (got <= 0) break;
@@ -101,14 +112,16 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string_view bytes, std::string
         new AudioClip(std::string(name), frames, channels, info.samplerate, std::move(pcm)));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string_view name, int samples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string_view name, int samples, int channels,
+                                             int frequency) {
     if (samples < 0 || channels <= 0 || channels > 16 || frequency <= 0 ||
         static_cast<long long>(samples) * channels > kMaxSamples) {
         Log::Error("AudioClip.Create: invalid size for '" + std::string(name) + "'");
         return nullptr;
     }
     std::vector<int16_t> pcm(static_cast<size_t>(samples) * channels, 0);
-    return std::shared_ptr<AudioClip>(new AudioClip(std::string(name), samples, channels, frequency, std::move(pcm)));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::string(name), samples, channels, frequency, std::move(pcm)));
 }
 
 bool AudioClip::GetData(float* out, size_t count, int offsetSamples) const {

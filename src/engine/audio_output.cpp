@@ -6,7 +6,9 @@
 namespace engine {
 
 BufferAudioOutput::BufferAudioOutput(int sampleRate, int channels, size_t maxFrames)
-    : sampleRate_(sampleRate > 0 ? sampleRate : 44100), channels_(channels > 0 ? channels : 1), maxFrames_(maxFrames) {}
+    : sampleRate_(sampleRate > 0 ? sampleRate : 44100),
+      channels_(channels > 0 ? channels : 1),
+      maxFrames_(maxFrames) {}
 
 void BufferAudioOutput::Write(const float* interleaved, int frames) {
     size_t room = maxFrames_ > this->frames() ? maxFrames_ - this->frames() : 0;

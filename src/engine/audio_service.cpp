@@ -21,14 +21,18 @@ void AudioService::SetOutput(std::unique_ptr<AudioOutput> output) {
     mixedFrames_ = 0;
 }
 
-void AudioService::set_volume(float v) { volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+void AudioService::set_volume(float v) {
+    volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
 int AudioService::playingCount() const {
     return static_cast<int>(std::count_if(sources_.begin(), sources_.end(),
                                           [](const Ref<AudioSource>& s) { return s && s->isPlaying(); }));
 }
 
-void AudioService::Track(AudioSource* source) { sources_.push_back(Ref<AudioSource>(source)); }
+void AudioService::Track(AudioSource* source) {
+    sources_.push_back(Ref<AudioSource>(source));
+}
 
 void AudioService::Update() {
     const double seconds = world_.clock().deltaTime;

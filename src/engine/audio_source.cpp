@@ -25,9 +25,13 @@ void AudioSource::set_clip(AudioClipPtr clip) {
     main_ = Voice{};
 }
 
-void AudioSource::set_volume(float v) { volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+void AudioSource::set_volume(float v) {
+    volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
-void AudioSource::set_pitch(float p) { pitch_ = std::isfinite(p) ? std::clamp(p, 0.0f, 3.0f) : 1.0f; }
+void AudioSource::set_pitch(float p) {
+    pitch_ = std::isfinite(p) ? std::clamp(p, 0.0f, 3.0f) : 1.0f;
+}
 
 void AudioSource::Play() {
     if (!clip_) {
@@ -46,9 +50,13 @@ void AudioSource::Stop() {
     paused_ = false;
 }
 
-void AudioSource::Pause() { paused_ = true; }
+void AudioSource::Pause() {
+    paused_ = true;
+}
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     if (!clip) {
@@ -60,7 +68,9 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     Track();
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && HasVoices(); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && HasVoices();
+}
 
 void AudioSource::set_time(float seconds) {
     if (!clip_) return;
@@ -78,7 +88,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake_ && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Advance(double seconds) {
     if (paused_) return;
@@ -104,7 +116,8 @@ void AudioSource::Advance(double seconds) {
 void AudioSource::Render(float* mix, int frames, int rate, int channels, float gain) const {
     if (paused_ || mute_) return;
     if (main_.active) RenderVoice(main_, loop_, mix, frames, rate, channels, gain * volume_);
-    for (const Voice& v : shots_) RenderVoice(v, false, mix, frames, rate, channels, gain * volume_ * v.volumeScale);
+    for (const Voice& v : shots_)
+        RenderVoice(v, false, mix, frames, rate, channels, gain * volume_ * v.volumeScale);
 }
 
 void AudioSource::RenderVoice(const Voice& v, bool loop, float* mix, int frames, int rate, int channels,

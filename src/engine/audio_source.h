@@ -79,7 +79,8 @@ private:
     void Render(float* mix, int frames, int rate, int channels, float gain) const;
     void Advance(double seconds);
     bool HasVoices() const { return main_.active || !shots_.empty(); }
-    void RenderVoice(const Voice& v, bool loop, float* mix, int frames, int rate, int channels, float gain) const;
+    void RenderVoice(const Voice& v, bool loop, float* mix, int frames, int rate, int channels,
+                     float gain) const;
     void Track();
 
     AudioClipPtr clip_;

@@ -23,7 +23,8 @@ Sequence::Sequence() : Tween(0.0f, Ease::Linear) {}
 
 bool Sequence::Unlocked(const char* what) const {
     if (!started()) return true;
-    engine::Log::Warning(std::string("Sequence.") + what + ": the sequence has already started; nothing is added");
+    engine::Log::Warning(std::string("Sequence.") + what +
+                         ": the sequence has already started; nothing is added");
     return false;
 }
 
@@ -39,7 +40,8 @@ bool Sequence::CanPlace(const TweenPtr& tween, const char* what) const {
         return false;
     }
     if (tween->inSequence() || tween->started() || !tween->active()) {
-        engine::Log::Warning(prefix + "the tween is already playing, killed or in a sequence; nothing is added");
+        engine::Log::Warning(prefix +
+                             "the tween is already playing, killed or in a sequence; nothing is added");
         return false;
     }
     return true;

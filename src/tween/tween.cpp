@@ -18,7 +18,8 @@ constexpr int kMaxLoopsPerStep = 100000;
 
 bool WarnIfNested(const Tween& t, const char* what) {
     if (!t.inSequence()) return false;
-    engine::Log::Warning(std::string("Tween.") + what + ": a tween inside a sequence is played by its sequence");
+    engine::Log::Warning(std::string("Tween.") + what +
+                         ": a tween inside a sequence is played by its sequence");
     return true;
 }
 
@@ -126,9 +127,13 @@ bool Tween::HasTarget(const engine::Object* target) const {
     return target && targetIsObject_ && targetObject_ == engine::Ref<engine::Object>(target);
 }
 
-bool Tween::HasTarget(const void* key) const { return key && !targetIsObject_ && targetKey_ == key; }
+bool Tween::HasTarget(const void* key) const {
+    return key && !targetIsObject_ && targetKey_ == key;
+}
 
-bool Tween::TargetsAlive() const { return (!targetIsObject_ || targetObject_.alive()) && BoundAlive(); }
+bool Tween::TargetsAlive() const {
+    return (!targetIsObject_ || targetObject_.alive()) && BoundAlive();
+}
 
 // ---- control ----------------------------------------------------------------------------------------
 

@@ -145,9 +145,9 @@ private:
     bool complete_ = false;
     bool killed_ = false;
     bool playing_ = true;
-    bool busy_ = false;              // inside GotoTime: its callbacks are running
+    bool busy_ = false;               // inside GotoTime: its callbacks are running
     bool completeRequested_ = false;  // Complete() called from one of its own callbacks
-    long long skipFrame_ = -1;       // the frame it was made in: it first moves in the next one
+    long long skipFrame_ = -1;        // the frame it was made in: it first moves in the next one
     Sequence* parent_ = nullptr;
 };
 

@@ -67,13 +67,17 @@ int TweenService::KillAll(bool complete) {
 }
 
 bool TweenService::IsTweening(const engine::Object* target) const {
-    auto live = [target](const TweenPtr& t) { return t->active() && !t->inSequence() && t->HasTarget(target); };
-    return std::any_of(tweens_.begin(), tweens_.end(), live) || std::any_of(added_.begin(), added_.end(), live);
+    auto live = [target](const TweenPtr& t) {
+        return t->active() && !t->inSequence() && t->HasTarget(target);
+    };
+    return std::any_of(tweens_.begin(), tweens_.end(), live) ||
+           std::any_of(added_.begin(), added_.end(), live);
 }
 
 bool TweenService::IsTweening(const void* key) const {
     auto live = [key](const TweenPtr& t) { return t->active() && !t->inSequence() && t->HasTarget(key); };
-    return std::any_of(tweens_.begin(), tweens_.end(), live) || std::any_of(added_.begin(), added_.end(), live);
+    return std::any_of(tweens_.begin(), tweens_.end(), live) ||
+           std::any_of(added_.begin(), added_.end(), live);
 }
 
 int TweenService::ActiveCount() const {

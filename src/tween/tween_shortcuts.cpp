@@ -37,13 +37,15 @@ TweenerPtr Dead(const char* what) {
 // Which part of a transform a tween writes.
 enum class Part { World, Local, Scale };
 // -1: all three axes; 0, 1, 2: x, y or z only.
-TweenerPtr TransformTween(Transform* transform, Part part, int axis, Vector3 end, float duration, const char* what) {
+TweenerPtr TransformTween(Transform* transform, Part part, int axis, Vector3 end, float duration,
+                          const char* what) {
     if (!transform) return Dead(what);
     engine::Ref<Transform> ref(transform);
     auto read = [ref, part]() -> Vector3 {
         Transform* t = ref.get();
         if (!t) return {};
-        return part == Part::World ? t->position() : (part == Part::Local ? t->localPosition() : t->localScale());
+        return part == Part::World ? t->position()
+                                   : (part == Part::Local ? t->localPosition() : t->localScale());
     };
     auto write = [ref, part](Vector3 v) {
         Transform* t = ref.get();
@@ -85,7 +87,8 @@ TweenService* CurrentService() {
     return world ? &world->Service<TweenService>() : nullptr;
 }
 
-TweenerPtr ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+TweenerPtr ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
+                   float duration) {
     auto get = [getter = std::move(getter)] { return Vector4(getter ? getter() : 0.0f, 0, 0, 0); };
     auto set = [setter = std::move(setter)](const Vector4& v) {
         if (setter) setter(v.x);
@@ -114,10 +117,18 @@ TweenerPtr ToVector3(std::function<Vector3()> getter, std::function<void(Vector3
     return Start(std::make_shared<Tweener>(3, get, set, Vector4(end, 0), duration), "ToVector3");
 }
 
-TweenerPtr Move(Transform* t, Vector3 end, float d) { return TransformTween(t, Part::World, -1, end, d, "Move"); }
-TweenerPtr MoveX(Transform* t, float x, float d) { return TransformTween(t, Part::World, 0, {x, 0, 0}, d, "MoveX"); }
-TweenerPtr MoveY(Transform* t, float y, float d) { return TransformTween(t, Part::World, 1, {0, y, 0}, d, "MoveY"); }
-TweenerPtr MoveZ(Transform* t, float z, float d) { return TransformTween(t, Part::World, 2, {0, 0, z}, d, "MoveZ"); }
+TweenerPtr Move(Transform* t, Vector3 end, float d) {
+    return TransformTween(t, Part::World, -1, end, d, "Move");
+}
+TweenerPtr MoveX(Transform* t, float x, float d) {
+    return TransformTween(t, Part::World, 0, {x, 0, 0}, d, "MoveX");
+}
+TweenerPtr MoveY(Transform* t, float y, float d) {
+    return TransformTween(t, Part::World, 1, {0, y, 0}, d, "MoveY");
+}
+TweenerPtr MoveZ(Transform* t, float z, float d) {
+    return TransformTween(t, Part::World, 2, {0, 0, z}, d, "MoveZ");
+}
 TweenerPtr LocalMove(Transform* t, Vector3 end, float d) {
     return TransformTween(t, Part::Local, -1, end, d, "LocalMove");
 }
@@ -130,11 +141,21 @@ TweenerPtr LocalMoveY(Transform* t, float y, float d) {
 TweenerPtr LocalMoveZ(Transform* t, float z, float d) {
     return TransformTween(t, Part::Local, 2, {0, 0, z}, d, "LocalMoveZ");
 }
-TweenerPtr Scale(Transform* t, Vector3 end, float d) { return TransformTween(t, Part::Scale, -1, end, d, "Scale"); }
-TweenerPtr Scale(Transform* t, float s, float d) { return TransformTween(t, Part::Scale, -1, {s, s, s}, d, "Scale"); }
-TweenerPtr ScaleX(Transform* t, float x, float d) { return TransformTween(t, Part::Scale, 0, {x, 0, 0}, d, "ScaleX"); }
-TweenerPtr ScaleY(Transform* t, float y, float d) { return TransformTween(t, Part::Scale, 1, {0, y, 0}, d, "ScaleY"); }
-TweenerPtr ScaleZ(Transform* t, float z, float d) { return TransformTween(t, Part::Scale, 2, {0, 0, z}, d, "ScaleZ"); }
+TweenerPtr Scale(Transform* t, Vector3 end, float d) {
+    return TransformTween(t, Part::Scale, -1, end, d, "Scale");
+}
+TweenerPtr Scale(Transform* t, float s, float d) {
+    return TransformTween(t, Part::Scale, -1, {s, s, s}, d, "Scale");
+}
+TweenerPtr ScaleX(Transform* t, float x, float d) {
+    return TransformTween(t, Part::Scale, 0, {x, 0, 0}, d, "ScaleX");
+}
+TweenerPtr ScaleY(Transform* t, float y, float d) {
+    return TransformTween(t, Part::Scale, 1, {0, y, 0}, d, "ScaleY");
+}
+TweenerPtr ScaleZ(Transform* t, float z, float d) {
+    return TransformTween(t, Part::Scale, 2, {0, 0, z}, d, "ScaleZ");
+}
 
 SequencePtr NewSequence() {
     auto sequence = std::make_shared<Sequence>();

@@ -23,7 +23,8 @@
 
 namespace tween {
 
-TweenerPtr ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+TweenerPtr ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
+                   float duration);
 TweenerPtr ToVector2(std::function<engine::Vector2()> getter, std::function<void(engine::Vector2)> setter,
                      engine::Vector2 end, float duration);
 TweenerPtr ToVector3(std::function<engine::Vector3()> getter, std::function<void(engine::Vector3)> setter,

@@ -29,7 +29,9 @@ struct MemoryFile {
     sf_count_t position = 0;
 };
 
-sf_count_t MemLength(void* u) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(u)->bytes.size()); }
+sf_count_t MemLength(void* u) {
+    return static_cast<sf_count_t>(static_cast<MemoryFile*>(u)->bytes.size());
+}
 sf_count_t MemSeek(sf_count_t offset, int whence, void* u) {
     auto* m = static_cast<MemoryFile*>(u);
     sf_count_t base = whence == SEEK_CUR ? m->position : (whence == SEEK_END ? MemLength(u) : 0);
@@ -52,7 +54,9 @@ sf_count_t MemWrite(const void* in, sf_count_t count, void* u) {
     m->position += count;
     return count;
 }
-sf_count_t MemTell(void* u) { return static_cast<MemoryFile*>(u)->position; }
+sf_count_t MemTell(void* u) {
+    return static_cast<MemoryFile*>(u)->position;
+}
 
 // A 440 Hz tone at half scale; empty when libsndfile cannot write the format here.
 std::string Encode(int format, int channels, int rate, int frames) {
@@ -68,7 +72,8 @@ std::string Encode(int format, int channels, int rate, int frames) {
     std::vector<float> data(static_cast<size_t>(frames) * channels);
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c)
-            data[static_cast<size_t>(f) * channels + c] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * f / rate);
+            data[static_cast<size_t>(f) * channels + c] =
+                0.5f * std::sin(2.0f * 3.14159265f * 440.0f * f / rate);
     sf_writef_float(sf, data.data(), frames);
     sf_close(sf);
     return file.bytes;
@@ -176,7 +181,8 @@ TEST(AudioClip, GarbageIsRefusedWithAnErrorLine) {
         {"text", "this is not a sound file at all, just words in a bundle asset"},
         {"noise", std::string(4096, '\x5a')},
         {"cut header", wav.substr(0, 20)},
-        {"bad channels", [&] {
+        {"bad channels",
+         [&] {
              std::string b = wav;
              b[22] = 0;  // channel count 0
              return b;

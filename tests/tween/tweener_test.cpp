@@ -149,9 +149,9 @@ TEST_F(Tweens, LoopedEmptyTweenIsATimer) {
     std::vector<long long> calls;
     long long finished = -1;
     auto t = tween::ToFloat([] { return 0.0f; }, [](float) {}, 0.0f, 0.5f);
-    t->SetLoops(3)
-        .OnStepComplete([&] { calls.push_back(engine::Time::frameCount()); })
-        .OnComplete([&] { finished = engine::Time::frameCount(); });
+    t->SetLoops(3).OnStepComplete([&] { calls.push_back(engine::Time::frameCount()); }).OnComplete([&] {
+        finished = engine::Time::frameCount();
+    });
     world.RunFrames(120);
     EXPECT_EQ(calls, (std::vector<long long>{30, 60, 90}));
     EXPECT_EQ(finished, 90);
@@ -232,7 +232,8 @@ TEST_F(Tweens, TransformShortcutsWriteTheirPart) {
 TEST_F(Tweens, IgnoringTheTimeScale) {
     float scaled = 0, unscaled = 0;
     tween::ToFloat([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f);
-    tween::ToFloat([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)->SetIgnoreTimeScale();
+    tween::ToFloat([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
+        ->SetIgnoreTimeScale();
     engine::Time::set_timeScale(0.0f);
     world.RunFrames(60);
     EXPECT_EQ(scaled, 0.0f);
@@ -242,9 +243,8 @@ TEST_F(Tweens, IgnoringTheTimeScale) {
 TEST_F(Tweens, CompletionCallbacksCanChainTheNextTween) {
     // Made from a callback during the tween pass: it waits for the next frame, so the chain does not drift.
     long long second = -1;
-    Value(0.5f)->OnComplete([&] {
-        Value(0.75f, 2.0f)->OnComplete([&] { second = engine::Time::frameCount(); });
-    });
+    Value(0.5f)->OnComplete(
+        [&] { Value(0.75f, 2.0f)->OnComplete([&] { second = engine::Time::frameCount(); }); });
     world.RunFrames(80);
     EXPECT_EQ(second, 75);
     EXPECT_EQ(value, 2.0f);
@@ -300,7 +300,8 @@ TEST_F(Tweens, ThrowingCallbackIsLoggedAndTheTweenGoesOn) {
         EXPECT_EQ(other, 1.0f) << "the rest of the pass went on";
         auto exceptions = log.messages(engine::LogLevel::Exception);
         ASSERT_FALSE(exceptions.empty());
-        EXPECT_NE(exceptions.front().find(std::string("boom in ") + kind), std::string::npos) << exceptions.front();
+        EXPECT_NE(exceptions.front().find(std::string("boom in ") + kind), std::string::npos)
+            << exceptions.front();
     }
 }
 
