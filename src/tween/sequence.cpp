@@ -99,7 +99,8 @@ void Sequence::Show(double position, bool forward) {
         double local = position - c.start;
         if (local < 0 && !c.tween->started()) continue;
         if (local > c.span) local = c.span;
-        c.tween->GotoTime(local < 0 ? -1.0 : local, forward);
+        // Reaching a child's start on the way back rewinds it fully, so its callbacks can fire again.
+        c.tween->GotoTime(local < 0 || (!forward && local <= 0) ? -1.0 : local, forward);
     }
 }
 

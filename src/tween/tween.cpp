@@ -90,11 +90,6 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
     return *this;
 }
 
-Tween& Tween::SetAutoKill(bool autoKill) {
-    autoKill_ = autoKill;
-    return *this;
-}
-
 Tween& Tween::OnStart(Callback fn) {
     onStart_ = std::move(fn);
     return *this;
@@ -162,7 +157,7 @@ void Tween::Complete() {
         return;
     }
     if (!complete_) GotoTime(fullDuration(), true);
-    if (complete_ && autoKill_) Kill();
+    if (complete_) Kill();
 }
 
 void Tween::Pause() {
@@ -171,12 +166,6 @@ void Tween::Pause() {
 
 void Tween::Play() {
     if (!WarnIfNested(*this, "Play")) playing_ = true;
-}
-
-void Tween::Restart() {
-    if (killed_ || WarnIfNested(*this, "Restart")) return;
-    GotoTime(-1.0, false);
-    playing_ = true;
 }
 
 // ---- the timeline -----------------------------------------------------------------------------------
@@ -203,7 +192,7 @@ void Tween::Advance(double dt) {
     if (completeRequested_) {
         completeRequested_ = false;
         Complete();
-    } else if (complete_ && autoKill_) {
+    } else if (complete_) {
         Kill();
     }
 }

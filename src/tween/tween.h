@@ -54,8 +54,6 @@ public:
     Tween& SetTarget(const void* key);
     // Advance by real frame time, unaffected by the time scale.
     Tween& SetIgnoreTimeScale(bool ignore = true);
-    // Off: the tween stays alive (and can be replayed with Restart) after completing.
-    Tween& SetAutoKill(bool autoKill);
 
     Tween& OnStart(Callback fn);
     Tween& OnUpdate(Callback fn);
@@ -67,12 +65,10 @@ public:
     // Stops the tween for good; with complete, it first jumps to its end and calls OnComplete (a tween
     // that loops forever cannot complete and is only killed).
     void Kill(bool complete = false);
-    // Jumps to the end (calling what is passed on the way) and, with auto-kill, kills the tween.
+    // Jumps to the end (calling what is passed on the way) and kills the tween.
     void Complete();
     void Pause();
     void Play();
-    // Back to the beginning and playing again, delay included.
-    void Restart();
 
     // ---- state ---------------------------------------------------------------------------------------
     bool active() const { return !killed_; }
@@ -131,7 +127,6 @@ private:
     float easeParam_ = NAN;
     float easePeriod_ = NAN;
     bool ignoreTimeScale_ = false;
-    bool autoKill_ = true;
 
     engine::Ref<engine::Object> targetObject_;
     const void* targetKey_ = nullptr;

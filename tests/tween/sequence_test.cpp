@@ -83,28 +83,34 @@ TEST_F(Sequences, InsertIntervalAndDelay) {
 struct SequenceLoopCase {
     const char* name;
     LoopType type;
+    int loops;
     int frames;
-    float expected;  // a, which the sequence moves 0 -> 1 over its first second
-    int callbacks;   // the callback sits at the end of each forward run
+    float expected;  // a, which the sequence moves 0 -> 1 over its second
+    int atStart;     // calls of the callback placed at the start ...
+    int atEnd;       // ... and of the one at the end; callbacks fire on forward runs only
 };
 
 TEST_F(Sequences, LoopsReplayTheChildren) {
     const SequenceLoopCase cases[] = {
-        {"restart, second run rewound", LoopType::Restart, 75, 0.25f, 1},
-        {"restart, done", LoopType::Restart, 120, 1.0f, 2},
-        {"yoyo, coming back", LoopType::Yoyo, 75, 0.75f, 1},
-        {"yoyo, back home", LoopType::Yoyo, 120, 0.0f, 1},
+        {"restart, second run rewound", LoopType::Restart, 2, 75, 0.25f, 2, 1},
+        {"restart, done", LoopType::Restart, 2, 120, 1.0f, 2, 2},
+        {"yoyo, coming back", LoopType::Yoyo, 2, 75, 0.75f, 1, 1},
+        {"yoyo, back home", LoopType::Yoyo, 2, 120, 0.0f, 1, 1},
+        {"yoyo, out again", LoopType::Yoyo, 3, 150, 0.5f, 2, 1},
     };
     for (const SequenceLoopCase& k : cases) {
         SCOPED_TRACE(k.name);
         a = 0;
-        int callbacks = 0;
+        int atStart = 0, atEnd = 0;
         auto seq = tween::NewSequence();
-        seq->Append(Linear(&a, 1.0f, 1.0f)).AppendCallback([&] { ++callbacks; });
-        seq->SetLoops(2, k.type);
+        seq->AppendCallback([&] { ++atStart; }).Append(Linear(&a, 1.0f, 1.0f)).AppendCallback([&] {
+            ++atEnd;
+        });
+        seq->SetLoops(k.loops, k.type);
         world.RunFrames(k.frames);
         EXPECT_NEAR(a, k.expected, 1e-4f);
-        EXPECT_EQ(callbacks, k.callbacks);
+        EXPECT_EQ(atStart, k.atStart);
+        EXPECT_EQ(atEnd, k.atEnd);
         seq->Kill();
     }
 }
