@@ -80,7 +80,10 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::string bytes, std::strin
     archive->zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
     if (!archive->zip_) {
         zip_source_free(source);
-        error = zip_error_code_zip(&zerr) == ZIP_ER_NOZIP ? "not a zip archive" : ZipErrorText(&zerr);
+        // A file that starts like a zip but will not open is a damaged bundle, not a foreign file.
+        const bool looksLikeZip = archive->bytes_.compare(0, 4, std::string("PK\x03\x04", 4)) == 0 ||
+                                  archive->bytes_.compare(0, 4, std::string("PK\x05\x06", 4)) == 0;
+        error = looksLikeZip ? "damaged zip archive (" + ZipErrorText(&zerr) + ")" : "not a zip archive";
         zip_error_fini(&zerr);
         return nullptr;
     }
