@@ -1,0 +1,47 @@
+// AStar: the best-first search over Nodes, with a budget of generated children and a frontier of
+// fixed capacity.
+//
+// Every node of a search (the start node and every child) is recorded and belongs to the engine
+// from then on: the next Run gives the previous search's nodes back to the pool before it starts,
+// and ReleaseNodes does so at once. A result node is valid until one of the two happens.
+//
+// Nodes own private copies of their states, so no two nodes are ever the same state: the search is a
+// tree search bounded by its budget, and it keeps no explored set.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "planner/fast_priority_queue.h"
+#include "planner/search_node.h"
+
+namespace Oruvel {
+
+class AStar {
+public:
+    // A frontier that holds at most maxNodesToExpand nodes.
+    explicit AStar(int maxNodesToExpand);
+    ~AStar();
+    AStar(const AStar&) = delete;
+    AStar& operator=(const AStar&) = delete;
+
+    // The goal node, or none when the budget is used up, the frontier runs empty or full, or the
+    // search was cancelled.
+    Node* Run(Node* start, const Precondition* goal, int maxIterations, bool earlyExit);
+    // Gives every node of the last search back to the pool.
+    void ReleaseNodes();
+    // While *cancel reads true, Run stops at its next step and reports none.
+    void SetCancelToken(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    bool WasCancelled() const { return cancelled_; }
+    // Nodes of the last search still held.
+    int NodeCount() const { return static_cast<int>(nodes_.size()); }
+    const FastPriorityQueue<Node>& Frontier() const { return frontier_; }
+
+private:
+    FastPriorityQueue<Node> frontier_;
+    std::vector<Node*> nodes_;
+    const std::atomic<bool>* cancel_ = nullptr;
+    bool cancelled_ = false;
+};
+
+}  // namespace Oruvel

@@ -1,0 +1,32 @@
+#include "planner/plan.h"
+
+namespace Oruvel {
+
+void Plan::Enqueue(IActuator* action, const Precondition* settings) {
+    steps_.emplace_back(action, settings ? settings->Clone() : nullptr);
+}
+
+ActuatorState Plan::Dequeue() {
+    if (head_ >= steps_.size()) return {};
+    return steps_[head_++];
+}
+
+ActuatorState Plan::Peek(int offset) const {
+    size_t at = head_ + static_cast<size_t>(offset);
+    return offset >= 0 && at < steps_.size() ? steps_[at] : ActuatorState();
+}
+
+void Plan::Clear() {
+    for (ActuatorState& step : steps_)
+        if (step.Settings) step.Settings->Recycle();
+    steps_.clear();
+    head_ = 0;
+}
+
+void Plan::CopyFrom(const Plan& other) {
+    Clear();
+    for (size_t i = other.head_; i < other.steps_.size(); ++i)
+        Enqueue(other.steps_[i].Actuator, other.steps_[i].Settings);
+}
+
+}  // namespace Oruvel

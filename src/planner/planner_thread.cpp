@@ -1,0 +1,82 @@
+#include "planner/planner_thread.h"
+
+#include <thread>
+
+namespace Oruvel {
+
+void WorkQueue::PushLocked(Work work) {
+    if (head_ > 0 && head_ == items_.size()) {
+        items_.clear();
+        head_ = 0;
+    }
+    items_.push_back(std::move(work));
+}
+
+bool WorkQueue::PopLocked(Work& out) {
+    if (head_ >= items_.size()) return false;
+    out = std::move(items_[head_]);
+    items_[head_] = Work();
+    ++head_;
+    if (head_ == items_.size()) {
+        items_.clear();
+        head_ = 0;
+    }
+    return true;
+}
+
+int WorkQueue::RemoveBrainLocked(const IBrain* brain) {
+    size_t kept = head_;
+    int dropped = 0;
+    for (size_t i = head_; i < items_.size(); ++i) {
+        if (items_[i].Brain == brain) {
+            ++dropped;
+            continue;
+        }
+        if (kept != i) items_[kept] = std::move(items_[i]);
+        ++kept;
+    }
+    items_.resize(kept);
+    return dropped;
+}
+
+void WorkQueue::ClearLocked() {
+    items_.clear();
+    head_ = 0;
+}
+
+PlannerThread::PlannerThread(const PlannerSetting& plannerSettings, WorkQueue& queue, DoneCallback onEvtDone)
+    : planner_(plannerSettings), queue_(queue), onEventDonePlan_(std::move(onEvtDone)) {
+    planner_.SetCancelToken(&cancel_);
+    done_ = [this](IGoal* newGoal) {
+        if (cancel_.load()) return;  // abandoned or stopped: the result goes nowhere
+        if (onEventDonePlan_) onEventDonePlan_(*this, work_, newGoal);
+    };
+}
+
+void PlannerThread::Stop() {
+    isRunning_.store(false);
+    std::lock_guard<std::mutex> guard(queue_.Mutex());
+    cancel_.store(true);
+}
+
+void PlannerThread::MainLoop() {
+    while (isRunning_.load()) {
+        CheckWorkers();
+        std::this_thread::yield();
+    }
+}
+
+bool PlannerThread::CheckWorkers() {
+    {
+        std::lock_guard<std::mutex> guard(queue_.Mutex());
+        if (!isRunning_.load() || !queue_.PopLocked(work_)) return false;
+        current_.store(work_.Brain);
+        cancel_.store(false);
+    }
+    planner_.Plan(work_.Brain, work_.BlackListGoal, work_.Actions, done_);
+    work_ = Work();
+    current_.store(nullptr);
+    return true;
+}
+
+}  // namespace Oruvel

@@ -1,0 +1,165 @@
+// Precondition: the planner's one kind of state — a map from condition names to values — with its
+// set operations, its process-wide pool and its lock.
+//
+//   Precondition / IPrecondition   the state (scripts know it under both names)
+//     Instantiate / Clone / Recycle / WarmUp     the pool
+//     Set / Get / Remove / IsHasKey / Clear / Count / GetValues / SetValues / ToString
+//     AddFromOther / IsHasAny / IsHasAnyConflict / MissingDifference / ReplaceWithMissingDifference
+//   ConditionEntry                 one key with its value
+//   ConditionPredicate             the filter of the MissingDifference family
+//
+// World states are written on the main thread while planner workers read them, so every operation
+// holds the state's lock for its whole length, and an operation on two (or three) states holds all
+// their locks, taken in address order so that a.op(b) racing b.op(a) cannot deadlock. A state never
+// allocates once its two buffers have grown to their working size: entries are reused in place and
+// ReplaceWithMissingDifference flips between the buffers.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ecs/value.h"
+#include "engine/math_vector.h"
+
+namespace Oruvel {
+
+using GameMain::ECS::Value;
+
+// One condition: its name, the name's hash (compared first), and its value.
+struct ConditionEntry {
+    std::string Key;
+    size_t Hash = 0;
+    Value Val;
+};
+
+// Called with (key, self's value, other's value or empty when other lacks the key).
+using ConditionPredicate = std::function<bool(std::string_view key, const Value& mine, const Value& theirs)>;
+
+// The values of one state, in insertion order.
+class ConditionBuffer {
+public:
+    ConditionBuffer();
+    int Count() const { return count_; }
+    const ConditionEntry& At(int i) const { return entries_[static_cast<size_t>(i)]; }
+    // Null when the key is absent.
+    const ConditionEntry* Find(std::string_view key, size_t hash) const;
+    void Set(std::string_view key, size_t hash, const Value& value);
+    bool Remove(std::string_view key, size_t hash);
+    void Clear();
+
+private:
+    // Slots past count_ keep their key storage so that refilling them allocates nothing.
+    std::vector<ConditionEntry> entries_;
+    int count_ = 0;
+};
+
+class Precondition {
+public:
+    // Initial room of each buffer.
+    static constexpr int DefaultSize = 20;
+    static constexpr int NoLimit = INT_MAX;
+
+    // A state from the pool (or a new one), emptied, then filled with old's entries when old is given.
+    static Precondition* Instantiate(const Precondition* old = nullptr);
+    // Replaces the pool's free states by `count` new ones.
+    static void WarmUp(int count);
+    // Free states in the pool.
+    static int PoolCount();
+    // a + b: a new state holding a's entries, then b's (b wins on equal keys).
+    static Precondition* Add(const Precondition& a, const Precondition& b);
+
+    Precondition() = default;
+    Precondition(const Precondition&) = delete;
+    Precondition& operator=(const Precondition&) = delete;
+
+    Precondition* Clone() const { return Instantiate(this); }
+    // Back to the pool; the state must not be used afterwards.
+    void Recycle();
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // Always null: a state does not know a goal in this system.
+    void* GetGoal() const { return nullptr; }
+
+    int Count() const;
+    void Set(std::string_view key, const Value& value);
+    void Remove(std::string_view key);
+    bool IsHasKey(std::string_view key) const;
+    void Clear();
+    // The value, or empty when the key is absent.
+    Value GetValue(std::string_view key) const;
+    // The value as T; T's default (none, zero, false, empty text, the zero vector) when the key is
+    // absent; an error line and T's default when the value has another kind.
+    template <class T = Value>
+    T Get(std::string_view key) const;
+    // A copy of the current entries, in order; SetValues replaces them.
+    std::vector<ConditionEntry> GetValues() const;
+    void SetValues(const std::vector<ConditionEntry>& values);
+    // Every entry as "'key':value", without separator.
+    std::string ToString() const;
+
+    // Copies every entry of other into this state, overwriting equal keys.
+    void AddFromOther(const Precondition& other);
+    // Some entry (k, v) of other has this state's value for k equal to v.
+    bool IsHasAny(const Precondition& other) const;
+    // Some entry (k, v) of other has k here with a value different from v.
+    bool IsHasAnyConflict(const Precondition& other) const;
+    // As above, counting only conflicts that `changes` does not resolve (its value for k differs from
+    // this state's too).
+    bool IsHasAnyConflict(const Precondition& changes, const Precondition& other) const;
+    // Counts this state's entries whose value differs from other's, stopping once the count exceeds
+    // stopAt.
+    int MissingDifference(const Precondition& other, int stopAt = NoLimit) const;
+    // Counts this state's entries that differ from other's and pass the predicate, writing each into
+    // difference when given; stops when the count reaches stopAt.
+    int MissingDifference(const Precondition& other, Precondition* difference, int stopAt = NoLimit,
+                          const ConditionPredicate& predicate = {}) const;
+    // The same selection becomes this state's content, built in the spare buffer.
+    int ReplaceWithMissingDifference(const Precondition& other, int stopAt = NoLimit,
+                                     const ConditionPredicate& predicate = {});
+
+    // Which buffer is current (0 or 1): the flip of ReplaceWithMissingDifference made visible.
+    int CurrentBufferIndex() const;
+
+private:
+    template <class Fn>
+    int Select(const Precondition& other, int stopAt, const ConditionPredicate& predicate, Fn&& take) const;
+    bool ReadTyped(std::string_view key, GameMain::ECS::ValueKind kind, Value& out) const;
+    void InsertLocked(const ConditionEntry& e) { current_->Set(e.Key, e.Hash, e.Val); }
+
+    mutable std::mutex lock_;
+    std::string name_;
+    ConditionBuffer buffers_[2];
+    ConditionBuffer* current_ = &buffers_[0];
+    bool inPool_ = false;
+};
+
+// The one kind of state; the interface name the rest of the library and the scripts use.
+using IPrecondition = Precondition;
+
+// Hash of a condition name, as the buffers store it.
+size_t ConditionHash(std::string_view key);
+
+template <>
+Value Precondition::Get<Value>(std::string_view key) const;
+template <>
+int32_t Precondition::Get<int32_t>(std::string_view key) const;
+template <>
+float Precondition::Get<float>(std::string_view key) const;
+template <>
+double Precondition::Get<double>(std::string_view key) const;
+template <>
+int64_t Precondition::Get<int64_t>(std::string_view key) const;
+template <>
+bool Precondition::Get<bool>(std::string_view key) const;
+template <>
+std::string Precondition::Get<std::string>(std::string_view key) const;
+template <>
+engine::Vector3 Precondition::Get<engine::Vector3>(std::string_view key) const;
+
+}  // namespace Oruvel

@@ -1,0 +1,175 @@
+// Small stand-ins for the agent side, for tests of the search and the workers without scene objects.
+//
+//   State(...)     a pooled state from key/value pairs (the test owns it; Owned recycles it)
+//   TestAction     an action with fixed preconditions, effects, settings variants and cost
+//   TestGoal       a goal with a state and a priority
+//   TestBrain      a brain with a world state, goals and actions
+#pragma once
+
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "planner/agent_interfaces.h"
+#include "planner/precondition.h"
+
+namespace plannertest {
+
+using GameMain::ECS::Value;
+using Oruvel::Precondition;
+
+// Kept by value in case tables, so a vector rather than an initializer list.
+using Pairs = std::vector<std::pair<const char*, Value>>;
+
+inline Precondition* State(Pairs pairs = {}) {
+    Precondition* p = Precondition::Instantiate();
+    for (const auto& [k, v] : pairs) p->Set(k, v);
+    return p;
+}
+
+// Recycles its state at the end of the test.
+struct Owned {
+    explicit Owned(Precondition* p) : state(p) {}
+    Owned(Pairs pairs = {}) : state(State(pairs)) {}
+    ~Owned() {
+        if (state) state->Recycle();
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    Precondition* operator->() const { return state; }
+    Precondition& operator*() const { return *state; }
+    Precondition* get() const { return state; }
+    Precondition* state;
+};
+
+class TestAction : public Oruvel::IActuator {
+public:
+    TestAction(std::string name, Pairs pre, Pairs eff, float cost = 1)
+        : name_(std::move(name)), pre_(pre), eff_(eff), cost_(cost) {
+        variants_.push_back(std::make_unique<Owned>());
+    }
+    // Replaces the single empty variant by these.
+    void SetVariants(std::vector<Pairs> variants) {
+        variants_.clear();
+        for (const Pairs& v : variants) variants_.push_back(std::make_unique<Owned>(v));
+    }
+    bool procedural = true;
+    std::atomic<int> settingsCalls{0};
+
+    const std::string& GetName() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
+    void GetSettings(Oruvel::ActuatorStack&, Oruvel::SettingsList& out) override {
+        ++settingsCalls;
+        for (auto& v : variants_) out.push_back(v->get());
+    }
+    bool IsActive() override { return true; }
+    bool IsInterruptable() override { return true; }
+    void AskForInterruption() override {}
+    Precondition* GetPrecondition(Oruvel::ActuatorStack&) override { return pre_.get(); }
+    Precondition* GetEffects(Oruvel::ActuatorStack&) override { return eff_.get(); }
+    bool CheckProceduralCondition(Oruvel::ActuatorStack&) override { return procedural; }
+    float GetCost(Oruvel::ActuatorStack&) override { return cost_; }
+    void Precalculate(Oruvel::ActuatorStack&) override {}
+    std::string ToString(Oruvel::ActuatorStack&) override { return "Action('" + name_ + "')"; }
+    std::string ToString() const override { return name_; }
+    void OnEnter(IActuator*, IActuator*, Precondition*, Precondition*) override {}
+    void OnExit(IActuator*, IActuator*, Precondition*, Precondition*) override {}
+    void Exit(IActuator*) override {}
+    void OnExecute(IActuator*, IActuator*, Precondition*, Precondition*, Oruvel::ActionCallback,
+                   Oruvel::ActionCallback) override {}
+
+private:
+    std::string name_;
+    Owned pre_, eff_;
+    float cost_;
+    std::vector<std::unique_ptr<Owned>> variants_;
+};
+
+class TestGoal : public Oruvel::IGoal {
+public:
+    TestGoal(std::string name, Pairs state, float priority = 1)
+        : name_(std::move(name)), state_(state), priority_(priority) {}
+    bool possible = true;
+    Oruvel::Plan plan;
+
+    const std::string& GetName() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
+    void Run(Oruvel::GoalCallback) override {}
+    Oruvel::Plan& GetPlan() override { return plan; }
+    void SetPlan(const Oruvel::Plan& p) override { plan = p; }
+    void Precalcuation(Oruvel::IPlanner*) override {}
+    bool IsGoalPossible() override { return possible; }
+    Precondition* GetGoalState() override { return state_.get(); }
+    float GetPriority() override { return priority_; }
+    float GetErrorDelay() override { return 0.5f; }
+    std::string ToString() const override { return name_; }
+
+private:
+    std::string name_;
+    Owned state_;
+    float priority_;
+};
+
+class TestMemory : public Oruvel::IMemory {
+public:
+    explicit TestMemory(Pairs world) : world_(world) {}
+    Precondition* GetWorldState() override { return world_.get(); }
+
+private:
+    Owned world_;
+};
+
+class TestBrain : public Oruvel::IBrain {
+public:
+    explicit TestBrain(Pairs world = {}, std::string name = "brain") : name_(std::move(name)), memory_(world) {}
+
+    TestAction& Action(std::string name, Pairs pre, Pairs eff, float cost = 1) {
+        ownedActions_.push_back(std::make_unique<TestAction>(std::move(name), pre, eff, cost));
+        actions_.push_back(ownedActions_.back().get());
+        return *ownedActions_.back();
+    }
+    TestGoal& Goal(std::string name, Pairs state, float priority = 1) {
+        ownedGoals_.push_back(std::make_unique<TestGoal>(std::move(name), state, priority));
+        goals_.push_back(ownedGoals_.back().get());
+        return *ownedGoals_.back();
+    }
+    Precondition* World() { return memory_.GetWorldState(); }
+
+    const std::string& GetName() const override { return name_; }
+    void SetName(std::string name) override { name_ = std::move(name); }
+    Oruvel::IGoal* GetCurrentGoal() override { return nullptr; }
+    Oruvel::IMemory* GetMemory() override { return &memory_; }
+    bool IsActive() override { return true; }
+    const Oruvel::Plan& GetStartingPlan() override { return startingPlan_; }
+    Value GetPlanValue(std::string_view) override { return {}; }
+    void SetPlanValue(std::string_view, const Value&) override {}
+    bool IsHasPlanValue(std::string_view) override { return false; }
+    const std::vector<Oruvel::IGoal*>& GetGoalsSet() override { return goals_; }
+    const std::vector<Oruvel::IActuator*>& GetActionsSet() override { return actions_; }
+    Precondition* InstantiateNewState() override { return Precondition::Instantiate(); }
+    void WarnActionEnd(Oruvel::IActuator*) override {}
+    void WarnActionFailure(Oruvel::IActuator*) override {}
+    void WarnPossibleGoal(Oruvel::IGoal*) override {}
+    std::string ToString() const override { return name_; }
+
+private:
+    std::string name_;
+    TestMemory memory_;
+    std::vector<std::unique_ptr<TestAction>> ownedActions_;
+    std::vector<std::unique_ptr<TestGoal>> ownedGoals_;
+    std::vector<Oruvel::IActuator*> actions_;
+    std::vector<Oruvel::IGoal*> goals_;
+    Oruvel::Plan startingPlan_;
+};
+
+// The names of a plan's steps, in order.
+inline std::vector<std::string> StepNames(const Oruvel::Plan& plan) {
+    std::vector<std::string> names;
+    for (const Oruvel::ActuatorState& s : plan.Steps()) names.push_back(s.Actuator->GetName());
+    return names;
+}
+
+}  // namespace plannertest
