@@ -69,8 +69,8 @@ DesktopHost::DesktopHost(engine::World& world) : world_(world) {
     JavaClassDef hostClass;
     hostClass.name = kHostClassName;
     for (const MethodSpec& spec : HostMethods())
-        hostClass.methods.push_back(
-            {spec.name, spec.params, false, [this, &spec](const JavaCall& call) { return Handle(spec, call); }});
+        hostClass.methods.push_back({spec.name, spec.params, false,
+                                     [this, &spec](const JavaCall& call) { return Handle(spec, call); }});
     hostToken_ = JavaBridge::DefineClass(std::move(hostClass));
 
     JavaClassDef player;
@@ -109,7 +109,8 @@ bool DesktopHost::LoadBehaviours(const std::string& path) {
     HostBehaviourSet set;
     std::string error;
     bool ok = LoadHostBehaviours(path, set, error);
-    if (!ok) engine::Log::Error("[Host] behaviour file " + path + ": " + error + "; the host answers nothing");
+    if (!ok)
+        engine::Log::Error("[Host] behaviour file " + path + ": " + error + "; the host answers nothing");
     SetBehaviours(std::move(set));
     return ok;
 }
@@ -222,8 +223,9 @@ void DesktopHost::OnPhase(engine::FramePhase phase) {
         due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
         pending_.erase(split, pending_.end());
     }
-    std::sort(due.begin(), due.end(),
-              [](const Pending& x, const Pending& y) { return x.due != y.due ? x.due < y.due : x.seq < y.seq; });
+    std::sort(due.begin(), due.end(), [](const Pending& x, const Pending& y) {
+        return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+    });
     // Outside the lock: a handler may call the host again; what it triggers comes in a later frame.
     for (const Pending& p : due) Deliver(p);
 }

@@ -74,7 +74,8 @@ private:
 
     std::string Handle(const MethodSpec& spec, const JavaCall& call);
     std::string Compute(const MethodSpec& spec, const JavaCall& call);
-    void ScheduleLocked(double due, const std::string& object, const std::string& answer, const std::string& data);
+    void ScheduleLocked(double due, const std::string& object, const std::string& answer,
+                        const std::string& data);
     void Deliver(const Pending& p);
 
     engine::World& world_;

@@ -29,7 +29,8 @@ bool ReadEntry(const json& e, size_t index, HostBehaviour& b, std::string& error
             }
             (key == "at" ? b.at : b.delay) = value.get<double>();
         } else if (key == "times") {
-            if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > 1000000) {
+            if (!value.is_number_integer() || value.get<long long>() < 1 ||
+                value.get<long long>() > 1000000) {
                 error = where + ".times must be a whole number, 1 or more";
                 return false;
             }

@@ -27,7 +27,9 @@ int Base64Value(char c) {
     return -1;
 }
 
-EVP_PKEY* Pkey(const HostKey& key) { return static_cast<EVP_PKEY*>(key.handle()); }
+EVP_PKEY* Pkey(const HostKey& key) {
+    return static_cast<EVP_PKEY*>(key.handle());
+}
 
 }  // namespace
 
@@ -66,7 +68,9 @@ bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) {
 
 HostKey::HostKey() = default;
 
-HostKey::~HostKey() { EVP_PKEY_free(Pkey(*this)); }
+HostKey::~HostKey() {
+    EVP_PKEY_free(Pkey(*this));
+}
 
 bool HostKey::Load(std::string_view pem) {
     EVP_PKEY_free(Pkey(*this));
@@ -85,14 +89,17 @@ bool HostKey::Load(std::string_view pem) {
     return true;
 }
 
-bool UnwrapKeyMaterial(const HostKey& key, std::string_view wrapped, std::string_view label, std::string& out) {
+bool UnwrapKeyMaterial(const HostKey& key, std::string_view wrapped, std::string_view label,
+                       std::string& out) {
     out.clear();
     std::vector<uint8_t> cipher;
     if (!key.loaded() || !Base64Decode(wrapped, cipher) || cipher.empty()) return false;
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(Pkey(key), nullptr);
     if (!ctx) return false;
-    bool ok = EVP_PKEY_decrypt_init(ctx) > 0 && EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING) > 0 &&
-              EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) > 0 && EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256()) > 0;
+    bool ok = EVP_PKEY_decrypt_init(ctx) > 0 &&
+              EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING) > 0 &&
+              EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256()) > 0 &&
+              EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256()) > 0;
     if (ok && !label.empty()) {
         // The context takes ownership of the label copy.
         void* copy = OPENSSL_memdup(label.data(), label.size());
@@ -127,10 +134,12 @@ bool EncodeStoreArgs(std::string_view args, std::string_view accountPass, int32_
          EVP_EncryptInit_ex(ctx, nullptr, nullptr, k.data(), blob.data()) == 1 &&
          EVP_EncryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(accountPass.data()),
                            static_cast<int>(accountPass.size())) == 1 &&
-         EVP_EncryptUpdate(ctx, blob.data() + kNonceSize, &len, reinterpret_cast<const unsigned char*>(plain.data()),
+         EVP_EncryptUpdate(ctx, blob.data() + kNonceSize, &len,
+                           reinterpret_cast<const unsigned char*>(plain.data()),
                            static_cast<int>(plain.size())) == 1 &&
          EVP_EncryptFinal_ex(ctx, blob.data() + kNonceSize + len, &len) == 1 &&
-         EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, blob.data() + kNonceSize + plain.size()) == 1;
+         EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, blob.data() + kNonceSize + plain.size()) ==
+             1;
     EVP_CIPHER_CTX_free(ctx);
     OPENSSL_cleanse(k.data(), k.size());
     OPENSSL_cleanse(plain.data(), plain.size());

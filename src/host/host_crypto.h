@@ -44,7 +44,8 @@ private:
 
 // `wrapped` is base64 of RSA-OAEP(SHA-256, MGF1 SHA-256, label = UTF-8 of `label`) ciphertext; the
 // plain text goes to `out`. False when the key, the text or the label do not match.
-bool UnwrapKeyMaterial(const HostKey& key, std::string_view wrapped, std::string_view label, std::string& out);
+bool UnwrapKeyMaterial(const HostKey& key, std::string_view wrapped, std::string_view label,
+                       std::string& out);
 
 // `key` is base64 of 32 bytes. The result is base64 of nonce(12) | ciphertext | tag(16), where the plain
 // text is the JSON object {"args": args, "accountId": accountId} and the additional authenticated data

@@ -8,12 +8,18 @@ namespace host {
 
 const char* JavaKindName(JavaKind kind) {
     switch (kind) {
-        case JavaKind::String: return "String";
-        case JavaKind::Int: return "int";
-        case JavaKind::Float: return "float";
-        case JavaKind::Bool: return "boolean";
-        case JavaKind::Bytes: return "byte[]";
-        case JavaKind::Object: return "Object";
+        case JavaKind::String:
+            return "String";
+        case JavaKind::Int:
+            return "int";
+        case JavaKind::Float:
+            return "float";
+        case JavaKind::Bool:
+            return "boolean";
+        case JavaKind::Bytes:
+            return "byte[]";
+        case JavaKind::Object:
+            return "Object";
     }
     return "?";
 }
@@ -48,15 +54,19 @@ const JavaBytes& JavaArg::bytes() const {
 
 std::string JavaArg::Text() const {
     switch (kind()) {
-        case JavaKind::String: return std::string(str());
-        case JavaKind::Int: return std::to_string(i32());
+        case JavaKind::String:
+            return std::string(str());
+        case JavaKind::Int:
+            return std::to_string(i32());
         case JavaKind::Float: {
             char buf[32];
             auto res = std::to_chars(buf, buf + sizeof buf, f32());
             return std::string(buf, res.ptr);
         }
-        case JavaKind::Bool: return boolean() ? "true" : "false";
-        case JavaKind::Bytes: return "byte[" + std::to_string(bytes().size()) + "]";
+        case JavaKind::Bool:
+            return boolean() ? "true" : "false";
+        case JavaKind::Bytes:
+            return "byte[" + std::to_string(bytes().size()) + "]";
         case JavaKind::Object: {
             const JavaRef& ref = std::get<JavaRef>(value);
             return ref ? "<" + ref->className + ">" : "<null>";

@@ -84,7 +84,8 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     return entry;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name, bool loop, float delay) {
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name, bool loop,
+                                                         float delay) {
     std::shared_ptr<TrackEntry> entry = MakeEntry(track, name, loop);
     if (!entry) return nullptr;
     Track& t = tracks_[track];
@@ -193,7 +194,9 @@ void AnimationState::DrainEvents() {
     draining_ = true;
     for (size_t i = 0; i < events_.size(); ++i) {
         auto [kind, entry] = events_[i];
-        const TrackEvent& event = kind == EventKind::Start ? Start : kind == EventKind::Complete ? Complete : End;
+        const TrackEvent& event = kind == EventKind::Start      ? Start
+                                  : kind == EventKind::Complete ? Complete
+                                                                : End;
         event.Fire(*entry);
     }
     events_.clear();

@@ -20,7 +20,7 @@ struct Material {
 };
 
 struct AtlasPage {
-    std::string name;  // the image file named by the atlas text
+    std::string name;           // the image file named by the atlas text
     int width = 0, height = 0;  // 0 when the text gives no size
     Material material;
 };
@@ -28,8 +28,8 @@ struct AtlasPage {
 struct AtlasRegion {
     std::string name;
     int page = 0;
-    int x = 0, y = 0, width = 0, height = 0;  // on the page, unrotated size
-    int rotate = 0;                           // degrees the region is turned on the page
+    int x = 0, y = 0, width = 0, height = 0;    // on the page, unrotated size
+    int rotate = 0;                             // degrees the region is turned on the page
     int originalWidth = 0, originalHeight = 0;  // before whitespace was stripped
     int offsetX = 0, offsetY = 0;
     int index = -1;  // frame number of an image sequence, -1 for none

@@ -8,7 +8,8 @@ namespace skeletal {
 
 void SkeletalSystem::Add(SkeletonAnimation* animation) {
     engine::Ref<SkeletonAnimation> ref(animation);
-    if (std::find(animations_.begin(), animations_.end(), ref) == animations_.end()) animations_.push_back(ref);
+    if (std::find(animations_.begin(), animations_.end(), ref) == animations_.end())
+        animations_.push_back(ref);
 }
 
 void SkeletalSystem::Remove(SkeletonAnimation* animation) {

@@ -25,7 +25,9 @@ void Sample(const Timeline& tl, float time, float out[4], const std::string** na
 
 }  // namespace
 
-float Bone::worldRotation() const { return std::atan2(c, a) / kDegToRad; }
+float Bone::worldRotation() const {
+    return std::atan2(c, a) / kDegToRad;
+}
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     for (const BoneData& b : data_->bones) bones_.push_back(Bone{&b});
@@ -74,7 +76,8 @@ void Skeleton::UpdateWorldTransform() {
 }
 
 const Attachment* Skeleton::SlotAttachment(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(slots_.size()) || slots_[slot].attachment.empty()) return nullptr;
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()) || slots_[slot].attachment.empty())
+        return nullptr;
     const Skin* skin = data_->FindSkin("default");
     return skin ? skin->Find(slot, slots_[slot].attachment) : nullptr;
 }
@@ -100,8 +103,12 @@ void ApplyAnimation(const Animation& animation, float time, Skeleton& skeleton) 
                 b.scaleX = b.data->scaleX * v[0], b.scaleY = b.data->scaleY * v[1];
                 break;
             }
-            case TimelineKind::Attachment: skeleton.slots()[tl.target].attachment = *name; break;
-            case TimelineKind::Color: skeleton.slots()[tl.target].color = {v[0], v[1], v[2], v[3]}; break;
+            case TimelineKind::Attachment:
+                skeleton.slots()[tl.target].attachment = *name;
+                break;
+            case TimelineKind::Color:
+                skeleton.slots()[tl.target].color = {v[0], v[1], v[2], v[3]};
+                break;
         }
     }
 }

@@ -52,7 +52,9 @@ void SkeletonAnimation::Advance(float delta) {
     skeleton->UpdateWorldTransform();
 }
 
-void SkeletonAnimation::OnEnable() { world()->Service<SkeletalSystem>().Add(this); }
+void SkeletonAnimation::OnEnable() {
+    world()->Service<SkeletalSystem>().Add(this);
+}
 
 void SkeletonAnimation::OnDisable() {
     if (auto* system = world()->FindService<SkeletalSystem>()) system->Remove(this);

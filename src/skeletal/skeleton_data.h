@@ -56,7 +56,7 @@ struct Key {
 
 struct Timeline {
     TimelineKind kind;
-    int target;  // a bone index, or a slot index for attachment and colour timelines
+    int target;             // a bone index, or a slot index for attachment and colour timelines
     std::vector<Key> keys;  // in time order
 };
 
@@ -80,6 +80,7 @@ public:
     const Skin* FindSkin(std::string_view name) const;
 };
 
-std::shared_ptr<const SkeletonData> ReadSkeletonJson(std::string_view json, std::shared_ptr<const Atlas> atlas);
+std::shared_ptr<const SkeletonData> ReadSkeletonJson(std::string_view json,
+                                                     std::shared_ptr<const Atlas> atlas);
 
 }  // namespace skeletal

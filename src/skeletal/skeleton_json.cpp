@@ -17,7 +17,10 @@ bool HexColor(const std::string& text, engine::Color& out) {
         int v = 0;
         for (size_t k = 0; k < 2; ++k) {
             char ch = text[i * 2 + k];
-            int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
             if (d < 0) return false;
             v = v * 16 + d;
         }
@@ -81,7 +84,8 @@ private:
 
     bool ReadBones(const json& doc) {
         auto it = doc.find("bones");
-        if (it == doc.end() || !it->is_array() || it->empty()) return Error("\"bones\" must be a non-empty array");
+        if (it == doc.end() || !it->is_array() || it->empty())
+            return Error("\"bones\" must be a non-empty array");
         for (size_t i = 0; i < it->size(); ++i) {
             const json& b = (*it)[i];
             std::string where = "bones[" + std::to_string(i) + "]";
@@ -93,11 +97,12 @@ private:
             if (data_->FindBone(bone.name) >= 0) return Error("bone '" + bone.name + "' appears twice");
             if (!parent.empty()) {
                 bone.parent = data_->FindBone(parent);
-                if (bone.parent < 0) return Error("bone '" + bone.name + "': parent '" + parent + "' is not an earlier bone");
+                if (bone.parent < 0)
+                    return Error("bone '" + bone.name + "': parent '" + parent + "' is not an earlier bone");
             }
-            if (!Num(b, "length", bone.length, where) || !Num(b, "x", bone.x, where) || !Num(b, "y", bone.y, where) ||
-                !Num(b, "rotation", bone.rotation, where) || !Num(b, "scaleX", bone.scaleX, where) ||
-                !Num(b, "scaleY", bone.scaleY, where))
+            if (!Num(b, "length", bone.length, where) || !Num(b, "x", bone.x, where) ||
+                !Num(b, "y", bone.y, where) || !Num(b, "rotation", bone.rotation, where) ||
+                !Num(b, "scaleX", bone.scaleX, where) || !Num(b, "scaleY", bone.scaleY, where))
                 return false;
             data_->bones.push_back(std::move(bone));
         }
@@ -121,7 +126,8 @@ private:
             if (data_->FindSlot(slot.name) >= 0) return Error("slot '" + slot.name + "' appears twice");
             slot.bone = data_->FindBone(bone);
             if (slot.bone < 0) return Error("slot '" + slot.name + "': no bone '" + bone + "'");
-            if (!color.empty() && !HexColor(color, slot.color)) return Error("slot '" + slot.name + "': bad colour");
+            if (!color.empty() && !HexColor(color, slot.color))
+                return Error("slot '" + slot.name + "': bad colour");
             data_->slots.push_back(std::move(slot));
         }
         return true;
@@ -153,14 +159,17 @@ private:
         for (const auto& [slotName, entries] : slots.items()) {
             int slot = data_->FindSlot(slotName);
             if (slot < 0) return Error("skin '" + name + "': no slot '" + slotName + "'");
-            if (!entries.is_object()) return Error("skin '" + name + "', slot '" + slotName + "' is not an object");
+            if (!entries.is_object())
+                return Error("skin '" + name + "', slot '" + slotName + "' is not an object");
             for (const auto& [attName, a] : entries.items()) {
                 std::string where = "skin '" + name + "', attachment '" + attName + "'";
                 if (!a.is_object()) return Error(where + " is not an object");
                 std::string type = "region", path;
-                if (!Str(a, "type", type, where) || !Str(a, "name", path, where) || !Str(a, "path", path, where))
+                if (!Str(a, "type", type, where) || !Str(a, "name", path, where) ||
+                    !Str(a, "path", path, where))
                     return false;
-                if (type == "boundingbox" || type == "path" || type == "point" || type == "clipping") continue;
+                if (type == "boundingbox" || type == "path" || type == "point" || type == "clipping")
+                    continue;
                 if (type != "region" && type != "mesh" && type != "linkedmesh")
                     return Error(where + ": unknown type '" + type + "'");
                 Attachment att;
@@ -171,9 +180,10 @@ private:
                 if (!att.region) return Error(where + ": the region '" + path + "' is not in the atlas");
                 att.width = static_cast<float>(att.region->originalWidth);
                 att.height = static_cast<float>(att.region->originalHeight);
-                if (!Num(a, "x", att.x, where) || !Num(a, "y", att.y, where) || !Num(a, "rotation", att.rotation, where) ||
-                    !Num(a, "scaleX", att.scaleX, where) || !Num(a, "scaleY", att.scaleY, where) ||
-                    !Num(a, "width", att.width, where) || !Num(a, "height", att.height, where))
+                if (!Num(a, "x", att.x, where) || !Num(a, "y", att.y, where) ||
+                    !Num(a, "rotation", att.rotation, where) || !Num(a, "scaleX", att.scaleX, where) ||
+                    !Num(a, "scaleY", att.scaleY, where) || !Num(a, "width", att.width, where) ||
+                    !Num(a, "height", att.height, where))
                     return false;
                 skin.attachments[slot][attName] = std::move(att);
             }
@@ -204,7 +214,8 @@ private:
         for (const auto& [boneName, timelines] : it->items()) {
             int bone = data_->FindBone(boneName);
             if (bone < 0) return Error("animation '" + anim.name + "': no bone '" + boneName + "'");
-            if (!timelines.is_object()) return Error("animation '" + anim.name + "', bone '" + boneName + "' is not an object");
+            if (!timelines.is_object())
+                return Error("animation '" + anim.name + "', bone '" + boneName + "' is not an object");
             for (const auto& [kind, keys] : timelines.items()) {
                 if (kind == "rotate") {
                     if (!ReadKeys(anim, TimelineKind::Rotate, bone, keys)) return false;
@@ -225,7 +236,8 @@ private:
         for (const auto& [slotName, timelines] : it->items()) {
             int slot = data_->FindSlot(slotName);
             if (slot < 0) return Error("animation '" + anim.name + "': no slot '" + slotName + "'");
-            if (!timelines.is_object()) return Error("animation '" + anim.name + "', slot '" + slotName + "' is not an object");
+            if (!timelines.is_object())
+                return Error("animation '" + anim.name + "', slot '" + slotName + "' is not an object");
             for (const auto& [kind, keys] : timelines.items()) {
                 if (kind == "attachment") {
                     if (!ReadKeys(anim, TimelineKind::Attachment, slot, keys)) return false;
@@ -246,12 +258,14 @@ private:
             Key key;
             if (!Num(k, "time", key.time, where)) return false;
             if (key.time < 0) return Error(where + ": a key has a negative time");
-            if (!tl.keys.empty() && key.time < tl.keys.back().time) return Error(where + ": keys are out of time order");
+            if (!tl.keys.empty() && key.time < tl.keys.back().time)
+                return Error(where + ": keys are out of time order");
             auto curve = k.find("curve");
             key.stepped = curve != k.end() && curve->is_string() && curve->get<std::string>() == "stepped";
             switch (kind) {
                 case TimelineKind::Rotate:
-                    if (!Num(k, "angle", key.value[0], where) || !Num(k, "value", key.value[0], where)) return false;
+                    if (!Num(k, "angle", key.value[0], where) || !Num(k, "value", key.value[0], where))
+                        return false;
                     break;
                 case TimelineKind::Translate:
                     if (!Num(k, "x", key.value[0], where) || !Num(k, "y", key.value[1], where)) return false;
@@ -284,7 +298,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const SkeletonData> ReadSkeletonJson(std::string_view json, std::shared_ptr<const Atlas> atlas) {
+std::shared_ptr<const SkeletonData> ReadSkeletonJson(std::string_view json,
+                                                     std::shared_ptr<const Atlas> atlas) {
     return SkeletonReader().Read(json, std::move(atlas));
 }
 

@@ -1,18 +1,21 @@
 // The desktop host's calls: every host method answers, every call is recorded, credentials never show.
+#include "host/desktop_host.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "host/desktop_host.h"
 #include "support/test_world.h"
 
 using namespace host;
 
 namespace {
 
-JavaObject Activity() { return JavaClass(kPlayerClassName).GetStatic(kActivityField); }
+JavaObject Activity() {
+    return JavaClass(kPlayerClassName).GetStatic(kActivityField);
+}
 
 TEST(DesktopHost, TakesEveryHostMethodWithItsArgumentsAndRecordsIt) {
     qbtest::HeadlessWorld world;
@@ -102,8 +105,8 @@ TEST(DesktopHost, CredentialsAreRedactedInTheCallLogAndNeverLogged) {
     const std::string pass = "PASS-9f8e7d", key1 = "KEY1-abcdef", key2 = "KEY2-123456", key3 = "KEY3-zzzz",
                       player = "{\"PLAYER\":\"Ann\"}", args = "ARGS-level=7";
     JavaObject h(kHostClassName);
-    h.Call("Jim", {key2, key1});                      // fails: no host key; its line must not leak either
-    h.Call("eg", {args, pass, 42, key3});             // fails: key3 is not a 256-bit key
+    h.Call("Jim", {key2, key1});           // fails: no host key; its line must not leak either
+    h.Call("eg", {args, pass, 42, key3});  // fails: key3 is not a 256-bit key
     h.Call("Si", {JavaBytes{1, 2, 3}, key1});
     h.Call("setPlayerInfo", {Activity(), player});
 

@@ -26,7 +26,8 @@ public:
     };
     std::vector<Got> got;
     bool OnMessage(std::string_view message, const engine::MessageArg& arg) override {
-        got.push_back({std::string(message), arg.text(), engine::Time::frameCount(), std::this_thread::get_id()});
+        got.push_back(
+            {std::string(message), arg.text(), engine::Time::frameCount(), std::this_thread::get_id()});
         return true;
     }
 };
@@ -78,7 +79,8 @@ TEST_F(HostAnswers, AnswersAfterTheCallWhenTheDelayHasPassedInGameTime) {
 }
 
 TEST_F(HostAnswers, GameTimeScaleStretchesTheDelay) {
-    ASSERT_TRUE(Load(R"({"behaviours": [{"after": "wxZoblPay", "delay": 1, "answer": "OnPay", "data": "1"}]})"));
+    ASSERT_TRUE(
+        Load(R"({"behaviours": [{"after": "wxZoblPay", "delay": 1, "answer": "OnPay", "data": "1"}]})"));
     engine::Time::set_timeScale(0.5f);
     Call("wxZoblPay", {100, 1});
     world.RunSeconds(1.5);

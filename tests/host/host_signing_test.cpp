@@ -20,14 +20,16 @@ namespace {
 
 std::string B64(const std::vector<uint8_t>& data) {
     std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
+                            static_cast<int>(data.size()));
     out.resize(n);
     return out;
 }
 
 std::vector<uint8_t> Unb64(const std::string& text) {
     std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                            static_cast<int>(text.size()));
     if (n < 0) return {};
     size_t pad = text.size() >= 2 ? (text[text.size() - 1] == '=') + (text[text.size() - 2] == '=') : 0;
     out.resize(n - pad);
@@ -59,11 +61,14 @@ public:
         EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING);
         EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256());
         EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256());
-        EVP_PKEY_CTX_set0_rsa_oaep_label(ctx, OPENSSL_memdup(label.data(), label.size()), static_cast<int>(label.size()));
+        EVP_PKEY_CTX_set0_rsa_oaep_label(ctx, OPENSSL_memdup(label.data(), label.size()),
+                                         static_cast<int>(label.size()));
         size_t size = 0;
-        EVP_PKEY_encrypt(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
+        EVP_PKEY_encrypt(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(plain.data()),
+                         plain.size());
         std::vector<uint8_t> out(size);
-        EVP_PKEY_encrypt(ctx, out.data(), &size, reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
+        EVP_PKEY_encrypt(ctx, out.data(), &size, reinterpret_cast<const unsigned char*>(plain.data()),
+                         plain.size());
         EVP_PKEY_CTX_free(ctx);
         out.resize(size);
         return B64(out);
@@ -88,7 +93,8 @@ public:
         bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, k.data(), blob.data()) == 1 &&
                   EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(pass.data()),
                                     static_cast<int>(pass.size())) == 1 &&
-                  EVP_DecryptUpdate(ctx, plain.data(), &len, blob.data() + 12, static_cast<int>(plain.size())) == 1 &&
+                  EVP_DecryptUpdate(ctx, plain.data(), &len, blob.data() + 12,
+                                    static_cast<int>(plain.size())) == 1 &&
                   EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, blob.data() + blob.size() - 16) == 1 &&
                   EVP_DecryptFinal_ex(ctx, plain.data() + len, &len) == 1;
         EVP_CIPHER_CTX_free(ctx);
@@ -152,9 +158,14 @@ TEST_F(HostSigning, KeyMaterialThatDoesNotFitIsAnErrorAndAnEmptyResult) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"wrapped for another key1", "Jim", {backend->key2, "another-key1"},
+        {"wrapped for another key1",
+         "Jim",
+         {backend->key2, "another-key1"},
          "[Host] Jim: the key material cannot be decrypted with the host key"},
-        {"key2 not base64", "Jim", {"%%%", backend->key1}, "[Host] Jim: the key material cannot be decrypted"},
+        {"key2 not base64",
+         "Jim",
+         {"%%%", backend->key1},
+         "[Host] Jim: the key material cannot be decrypted"},
         {"key2 empty", "Jim", {"", backend->key1}, "[Host] Jim: the key material cannot be decrypted"},
         {"key3 empty", "eg", {"a", "p", 1, ""}, "[Host] eg: the derived key is not a 256-bit key"},
         {"key3 short", "eg", {"a", "p", 1, "AAAA"}, "[Host] eg: the derived key is not a 256-bit key"},

@@ -1,9 +1,10 @@
 // The Java bridge: classes by name, methods chosen by name and argument kinds, failures as error lines.
+#include "host/java_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/java_bridge.h"
 #include "support/test_world.h"
 
 using namespace host;
@@ -17,10 +18,12 @@ public:
         JavaClassDef def;
         def.name = "test.Echo";
         def.methods.push_back({"join", {JavaKind::String, JavaKind::Int}, true, [](const JavaCall& c) {
-                                   return std::string(c.args[0].str()) + ":" + std::to_string(c.args[1].i32());
+                                   return std::string(c.args[0].str()) + ":" +
+                                          std::to_string(c.args[1].i32());
                                }});
         def.methods.push_back({"describe", {JavaKind::Float, JavaKind::Bool}, false, [](const JavaCall& c) {
-                                   return c.args[0].Text() + "/" + c.args[1].Text() + " on " + c.self->className;
+                                   return c.args[0].Text() + "/" + c.args[1].Text() + " on " +
+                                          c.self->className;
                                }});
         def.methods.push_back({"fail", {}, false, [](const JavaCall&) -> std::string {
                                    throw std::runtime_error("host side broke");
@@ -50,15 +53,27 @@ TEST(JavaBridge, FailuresAreErrorLinesAndEmptyResults) {
         const char* line;
     };
     const Case cases[] = {
-        {"unknown class", [] { return JavaObject("test.Missing").Call("join", {"s3cret", 1}); },
+        {"unknown class",
+         [] {
+             return JavaObject("test.Missing").Call("join", {"s3cret", 1});
+         },
          "[JavaBridge] class not found: test.Missing"},
-        {"unknown static class", [] { return JavaClass("test.Missing").CallStatic("join", {"s3cret", 1}); },
+        {"unknown static class",
+         [] {
+             return JavaClass("test.Missing").CallStatic("join", {"s3cret", 1});
+         },
          "[JavaBridge] class not found: test.Missing"},
         {"unknown method", [] { return JavaObject("test.Echo").Call("nothing", {"s3cret"}); },
          "[JavaBridge] no method nothing in class test.Echo"},
-        {"wrong kinds", [] { return JavaClass("test.Echo").CallStatic("join", {"s3cret", "1"}); },
+        {"wrong kinds",
+         [] {
+             return JavaClass("test.Echo").CallStatic("join", {"s3cret", "1"});
+         },
          "[JavaBridge] no static method test.Echo.join(String, String)"},
-        {"instance call of a static method", [] { return JavaObject("test.Echo").Call("join", {"s3cret", 1}); },
+        {"instance call of a static method",
+         [] {
+             return JavaObject("test.Echo").Call("join", {"s3cret", 1});
+         },
          "[JavaBridge] no instance method test.Echo.join(String, int)"},
         {"body throws", [] { return JavaObject("test.Echo").Call("fail"); },
          "[JavaBridge] test.Echo.fail threw: host side broke"},
@@ -77,7 +92,9 @@ TEST(JavaBridge, RemovingTheNewerDefinitionBringsBackTheOlder) {
     // Two worlds each with a host: the inner one ending must leave the outer one's class in force.
     auto define = [](const char* answer) {
         return JavaBridge::DefineClass(
-            {"test.Twice", {{"who", {}, true, [answer](const JavaCall&) { return std::string(answer); }}}, {}});
+            {"test.Twice",
+             {{"who", {}, true, [answer](const JavaCall&) { return std::string(answer); }}},
+             {}});
     };
     int outer = define("outer");
     int inner = define("inner");

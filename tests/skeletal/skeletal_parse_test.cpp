@@ -13,8 +13,9 @@ namespace {
 
 TEST(AtlasText, ReadsPagesAndRegionsInBothLayouts) {
     // The indented layout with xy/size, and the compact one with bounds/offsets and no indentation.
-    const char* compact = "hero.png\nsize:256,128\npma:true\nbody\nbounds:2,2,64,100\noffsets:3,2,70,104\n"
-                          "arm\nbounds:70,2,20,50\nrotate:90\n";
+    const char* compact =
+        "hero.png\nsize:256,128\npma:true\nbody\nbounds:2,2,64,100\noffsets:3,2,70,104\n"
+        "arm\nbounds:70,2,20,50\nrotate:90\n";
     for (const char* text : {skeletal_fixture::kAtlas, compact}) {
         std::shared_ptr<const Atlas> atlas = ParseAtlas(text, Material{"Skeleton", "hero.png"});
         ASSERT_TRUE(atlas) << text;
@@ -36,8 +37,8 @@ TEST(AtlasText, ReadsPagesAndRegionsInBothLayouts) {
 }
 
 TEST(AtlasText, ABlankLineStartsANewPage) {
-    std::shared_ptr<const Atlas> atlas =
-        ParseAtlas("a.png\nsize: 8,8\none\nxy: 0,0\nsize: 4,4\n\nb.png\nsize: 16,16\ntwo\nxy: 1,1\nsize: 2,2\n", {});
+    std::shared_ptr<const Atlas> atlas = ParseAtlas(
+        "a.png\nsize: 8,8\none\nxy: 0,0\nsize: 4,4\n\nb.png\nsize: 16,16\ntwo\nxy: 1,1\nsize: 2,2\n", {});
     ASSERT_TRUE(atlas);
     ASSERT_EQ(atlas->pages.size(), 2u);
     EXPECT_EQ(atlas->pages[1].name, "b.png");
@@ -47,12 +48,12 @@ TEST(AtlasText, ABlankLineStartsANewPage) {
 TEST(AtlasText, MalformedTextIsAnErrorAndNull) {
     const char* texts[] = {
         "",
-        "size: 8,8\n",                              // no page name
-        "a.png\nbody\nxy: 1,1\n",                   // region without size
-        "a.png\nbody\nxy: 1\nsize: 2,2\n",          // too few numbers
-        "a.png\nbody\nxy: 1,x\nsize: 2,2\n",        // not a number
-        "a.png\nbody\nxy: 1,1,1\nsize: 2,2\n",      // too many numbers
-        "a.png\nbody\nbounds: 0,0,-2,2\n",          // negative size
+        "size: 8,8\n",                                // no page name
+        "a.png\nbody\nxy: 1,1\n",                     // region without size
+        "a.png\nbody\nxy: 1\nsize: 2,2\n",            // too few numbers
+        "a.png\nbody\nxy: 1,x\nsize: 2,2\n",          // not a number
+        "a.png\nbody\nxy: 1,1,1\nsize: 2,2\n",        // too many numbers
+        "a.png\nbody\nbounds: 0,0,-2,2\n",            // negative size
         "a.png\nbody\nsize: 2,2\nbody\nsize: 2,2\n",  // twice
         "a.png\nsize: big\n",
         "a.png\nbody\nsize: 2,2\nrotate: sideways\n",

@@ -1,4 +1,6 @@
 // The skeletal-animation component in the frame loop: completion timing, loops, time scales, queues.
+#include "skeletal/skeleton_animation.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/game_object.h"
 #include "engine/game_time.h"
-#include "skeletal/skeleton_animation.h"
 #include "skeletal_fixture.h"
 #include "support/test_world.h"
 
@@ -27,7 +28,8 @@ protected:
         s.End.Add([this](const TrackEntry& e) { Note("end", e); });
     }
     void Note(const char* what, const TrackEntry& e) {
-        events.push_back(std::string(what) + " " + e.name() + " @" + std::to_string(engine::Time::frameCount()));
+        events.push_back(std::string(what) + " " + e.name() + " @" +
+                         std::to_string(engine::Time::frameCount()));
     }
 
     qbtest::HeadlessWorld world;
@@ -62,7 +64,8 @@ TEST_F(SkeletalFrames, TimeScalesShortenOrStretchTheWait) {
         float state, entry, game;
         long long frame;
     };
-    const Case cases[] = {{2, 1, 1, 30}, {1, 2, 1, 30}, {0.5f, 1, 1, 120}, {1, 1, 0.5f, 120}, {2, 2, 0.5f, 30}};
+    const Case cases[] = {
+        {2, 1, 1, 30}, {1, 2, 1, 30}, {0.5f, 1, 1, 120}, {1, 1, 0.5f, 120}, {2, 2, 0.5f, 30}};
     for (const Case& c : cases) {
         qbtest::HeadlessWorld w;
         SkeletonAnimation* a = w.CreateGameObject()->AddComponent<SkeletonAnimation>();
@@ -95,9 +98,9 @@ TEST_F(SkeletalFrames, QueueDelaysCountFromThePreviousEntry) {
         long long startFrame;
     };
     const Case cases[] = {
-        {false, 0.25f, 0, 15},   // a positive delay: seconds into the previous entry
-        {true, 0, 70, 120},      // behind a loop: the end of the loop being played
-        {false, -0.5f, 0, 30},   // a negative delay starts that much before the end
+        {false, 0.25f, 0, 15},  // a positive delay: seconds into the previous entry
+        {true, 0, 70, 120},     // behind a loop: the end of the loop being played
+        {false, -0.5f, 0, 30},  // a negative delay starts that much before the end
     };
     for (const Case& c : cases) {
         events.clear();
