@@ -1,0 +1,22 @@
+// The Lua bridge in one include: what a subsystem's lua_bindings.cpp needs.
+//
+//   state.h           State: one Lua environment with the bridge installed
+//   class.h           Class<T>: binding classes, methods, properties, fields, statics, operators
+//   constants.h       Constants: enumerations and constant classes
+//   convert.h         Converter<T> for plain values, and the trait to specialise for your own types
+//   object_convert.h  bound objects: handles, shared objects, borrowed pointers, copies
+//   ref.h             LuaRef, LuaFunction: Lua values and callbacks held by native code
+//   path.h            dotted-path lookups and calls ("Global.GameMgr.OnExitGame")
+//   load.h            loading chunks (text only)
+//   error.h           protected calls, tracebacks, native exceptions as Lua errors
+#pragma once
+
+#include "luabind/class.h"
+#include "luabind/constants.h"
+#include "luabind/convert.h"
+#include "luabind/error.h"
+#include "luabind/load.h"
+#include "luabind/object_convert.h"
+#include "luabind/path.h"
+#include "luabind/ref.h"
+#include "luabind/state.h"

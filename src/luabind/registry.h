@@ -1,0 +1,155 @@
+// What the bridge keeps per Lua state: the bound classes, the boxes that carry native objects in Lua,
+// and the identity cache that gives one native object one userdata.
+//
+//   TypeKey / TypeKeyOf<T>   one address per C++ type, the identity of a bound class
+//   BoxKind, Box             the header of every userdata holding a native object
+//   ClassInfo                one bound class: name, parent, Lua tables, casts
+//   Registry                 every ClassInfo of one state, reached from any lua_State of it
+//   ToBox / Resolve / IsA    reading a box back: which class, which pointer
+//   Push*Box                 making (or finding) the userdata for a native object
+#pragma once
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/object.h"
+
+namespace luabind {
+
+using TypeKey = const void*;
+
+template <class T>
+struct TypeTag {
+    static inline const char key = 0;
+};
+
+// The identity of T as a bound class (cv-qualifiers ignored).
+template <class T>
+inline TypeKey TypeKeyOf() {
+    return &TypeTag<std::remove_cv_t<T>>::key;
+}
+
+// How a box holds its object.
+enum class BoxKind : uint8_t {
+    Value,    // a copy lives inside the userdata
+    Shared,   // a std::shared_ptr keeps the object alive until Lua collects the box
+    Pointer,  // borrowed: native code guarantees the object outlives the state
+    Handle,   // an engine::Ref: reads as dead once the engine object is destroyed
+};
+
+// Header of every userdata the bridge makes; Shared and Value boxes carry more after it.
+struct Box {
+    void* ptr = nullptr;                  // Value, Shared, Pointer: the object as its class's C++ type
+    engine::Ref<engine::Object> handle;   // Handle
+    BoxKind kind = BoxKind::Pointer;
+};
+
+struct SharedBox : Box {
+    std::shared_ptr<const void> owner;
+};
+
+template <class T>
+struct ValueBox : Box {
+    template <class... A>
+    explicit ValueBox(A&&... args) : value(std::forward<A>(args)...) {
+        ptr = &value;
+        kind = BoxKind::Value;
+    }
+    T value;
+};
+
+struct ClassInfo {
+    std::string name;  // full dotted name, "GameMain.ECS.Matcher"
+    TypeKey key = nullptr;
+    const ClassInfo* parent = nullptr;
+    void* (*toParent)(void*) = nullptr;                // this class's pointer to its parent's
+    void* (*fromObject)(engine::Object*) = nullptr;    // engine objects: the Object* as this class
+    void (*destroyValue)(Box*) = nullptr;              // a Value box of this class
+    bool engineObject = false;   // derives from engine::Object: always carried by a handle
+    bool copiedByValue = false;  // pointers and references to it are pushed as copies (math types)
+    bool sealed = false;         // a subclass has copied its members
+    bool indexByFunction = false;
+    // Registry references of the class's Lua tables.
+    int metatable = LUA_NOREF;
+    int methods = LUA_NOREF;     // name -> function, inherited ones copied in
+    int getters = LUA_NOREF;     // name -> lua_CFunction reading (self, key)
+    int setters = LUA_NOREF;     // name -> lua_CFunction reading (self, key, value)
+    int classTable = LUA_NOREF;  // the table scripts see under `name`
+    int staticGetters = LUA_NOREF;
+    int staticSetters = LUA_NOREF;
+};
+
+struct StateLife {
+    lua_State* L = nullptr;  // null once the state is closed
+};
+
+class Registry {
+public:
+    explicit Registry(lua_State* L);
+    ~Registry();
+
+    ClassInfo* Find(TypeKey key) const {
+        auto it = byKey_.find(key);
+        return it == byKey_.end() ? nullptr : it->second.get();
+    }
+    ClassInfo* FindDynamic(const std::type_info& type) const;
+    ClassInfo* Create(TypeKey key, const std::type_info& type, std::string_view name);
+
+    const std::shared_ptr<StateLife>& life() const { return life_; }
+    int cacheRef() const { return cache_; }
+
+    // Set by the traceback handler, read by the protected call that caught the error.
+    std::string lastTraceback;
+
+private:
+    std::unordered_map<TypeKey, std::unique_ptr<ClassInfo>> byKey_;
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
+    std::shared_ptr<StateLife> life_;
+    int cache_ = LUA_NOREF;
+};
+
+// The registry of the state L belongs to (any thread of it). Null for a state the bridge did not make.
+inline Registry* RegistryOf(lua_State* L) { return *static_cast<Registry**>(lua_getextraspace(L)); }
+
+// The box at `index` and its class, or null when the value is not a bridge userdata.
+Box* ToBox(lua_State* L, int index, const ClassInfo** cls);
+
+// `cls` is `key` or derives from it.
+inline bool IsA(const ClassInfo* cls, TypeKey key) {
+    for (; cls; cls = cls->parent)
+        if (cls->key == key) return true;
+    return false;
+}
+
+// The object of `box` (of class `cls`) as a pointer to class `target`; null when the class does not
+// derive from `target` or the handle is dead.
+void* Resolve(const ClassInfo* cls, const Box* box, TypeKey target);
+
+// The most derived bound class for an object of static type `key` and dynamic type `dynamicType`.
+const ClassInfo* ClassFor(lua_State* L, TypeKey key, const std::type_info* dynamicType);
+
+// Pushes the userdata for an engine object (a cached one when Lua already holds it); nil for null.
+void PushHandleBox(lua_State* L, engine::Object* object, TypeKey key);
+// Pushes a box for a shared or borrowed object. `identity` is the most derived address (the cache
+// key); `ptr` is the object as `cls`'s type.
+void PushSharedBox(lua_State* L, const ClassInfo* cls, void* ptr, const void* identity,
+                   std::shared_ptr<const void> owner);
+void PushPointerBox(lua_State* L, const ClassInfo* cls, void* ptr, const void* identity);
+// Gives the userdata on top of the stack the metatable of `cls` (after its box is constructed, so a
+// failed construction never reaches __gc).
+void AttachClass(lua_State* L, const ClassInfo* cls);
+
+// Logs that a native type has no bound class and pushes nil (pushing must not raise).
+void PushUnbound(lua_State* L, const char* typeName);
+
+// "GameObject", "Vector3", "nil", "number" ...: what a value is, for error messages.
+std::string DescribeValue(lua_State* L, int index);
+
+}  // namespace luabind
