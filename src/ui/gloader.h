@@ -1,11 +1,13 @@
 // GLoader: shows a picture (or a package component) named by an address.
 //
-//   "ui://<package>/<component>"   a component of an added package, made when the address is set
+//   "ui://<package>/<item>"        a component of an added package (made when the address is set), or a
+//                                  picture of the bundle the package came from
 //   anything else                  an external picture: LoadExternal(), which a game may replace by
 //                                  installing its own loader class (UIObjectFactory::SetLoaderExtension)
 //
-// The default external loading reads an image file (PNG, JPEG ...): an absolute path, or a path in the
-// package's streaming folder; a "file://" prefix is dropped. A replacement reports the end of its
+// The default external loading reads an image file (PNG, JPEG ...) over the frames that follow: a
+// "file://" address, an absolute path, or a path in the package's streaming folder; an address of any
+// other scheme fails. A replacement reports the end of its
 // (possibly asynchronous) work with onExternalLoadSuccess or onExternalLoadFailed; since the address may
 // change while that work runs, it should check url() is still the one it loaded.
 #pragma once

@@ -1,17 +1,22 @@
-// NTexture: a picture the UI shows — its size and, when it was decoded here, its RGBA pixels.
+// NTexture: a picture as the UI shows it — the engine's texture it wraps, and its size.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
+
+#include "engine/texture.h"
 
 namespace ui {
 
-struct NTexture {
-    std::string name;  // where it came from (an address, a file, an asset)
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4 bytes, or empty when the pixels live elsewhere
+class NTexture {
+public:
+    explicit NTexture(std::shared_ptr<engine::Texture2D> texture) : texture_(std::move(texture)) {}
+
+    const std::shared_ptr<engine::Texture2D>& nativeTexture() const { return texture_; }
+    int width() const { return texture_ ? texture_->width() : 0; }
+    int height() const { return texture_ ? texture_->height() : 0; }
+
+private:
+    std::shared_ptr<engine::Texture2D> texture_;
 };
 
 using NTexturePtr = std::shared_ptr<const NTexture>;

@@ -164,6 +164,8 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
     if (depth > kMaxDepth) Fail(where, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) Fail(where, "must be an object");
     auto type = String(j, "type", where);
+    // A package component is a plain component unless it says otherwise.
+    if (depth == 0 && !type && !Field(j, "src")) type = "component";
     node.src = String(j, "src", where).value_or("");
     if (type && !node.src.empty()) Fail(where, "has both \"type\" and \"src\"");
     if (!type && node.src.empty()) Fail(where, "needs a \"type\" or a \"src\"");

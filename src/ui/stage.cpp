@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "ui/groot.h"
 #include "ui/transition.h"
 
@@ -51,6 +52,8 @@ void Stage::OnPhase(engine::FramePhase phase) {
             root_->ApplyScreenSize(screenWidth_, screenHeight_);
         }
         ReadInput();
+    } else if (phase == engine::FramePhase::AsyncPoll) {
+        PollWaits();
     } else if (phase == engine::FramePhase::Tweens) {
         AdvanceTransitions(world_.clock().deltaTime);
     }
@@ -178,6 +181,29 @@ void Stage::AdvanceTransitions(float dt) {
         std::shared_ptr<Transition> t = w.lock();
         if (t && t->Advance(dt)) continue;
         std::erase_if(playing_, [&](const std::weak_ptr<Transition>& p) { return p.lock() == t; });
+    }
+}
+
+void Stage::WhenDone(std::shared_ptr<engine::AsyncOperation> operation, std::function<void()> done) {
+    if (operation && done) waits_.push_back({std::move(operation), std::move(done)});
+}
+
+void Stage::PollWaits() {
+    std::vector<Wait> ready;
+    for (auto it = waits_.begin(); it != waits_.end();) {
+        if (it->operation->isDone()) {
+            ready.push_back(std::move(*it));
+            it = waits_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Wait& w : ready) {
+        try {
+            w.done();
+        } catch (const std::exception& e) {
+            engine::Log::Exception(std::string("UI wait handler failed: ") + e.what());
+        }
     }
 }
 

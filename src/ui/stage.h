@@ -2,12 +2,14 @@
 //
 //   input phase    reads the touches (or, with no finger down, the mouse) and sends touch begin, move,
 //                  end and click to the topmost touchable object under each finger
+//   async phase    calls back the UI's waits on engine operations (a loader's file read)
 //   tweens phase   advances the transitions being played
 //
 // Stage coordinates are screen pixels with the origin at the top-left and y downwards (the engine's
 // screen has y upwards).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,6 +54,8 @@ public:
 
     // Transitions being played; a transition adds itself when played.
     void AddPlayingTransition(const std::shared_ptr<Transition>& transition);
+    // Calls `done` in the async phase of the first frame in which the operation is done.
+    void WhenDone(std::shared_ptr<engine::AsyncOperation> operation, std::function<void()> done);
 
 private:
     struct Press {
@@ -63,6 +67,7 @@ private:
     void PointerMoved(int touchId, engine::Vector2 pos);
     void PointerEnded(int touchId, engine::Vector2 pos, bool canceled);
     void AdvanceTransitions(float dt);
+    void PollWaits();
 
     engine::World& world_;
     std::shared_ptr<GRoot> root_;
@@ -73,6 +78,11 @@ private:
     bool mouseDown_ = false;
     int worldSpaceSortingOrder_ = 0;
     std::vector<std::weak_ptr<Transition>> playing_;
+    struct Wait {
+        std::shared_ptr<engine::AsyncOperation> operation;
+        std::function<void()> done;
+    };
+    std::vector<Wait> waits_;
 };
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/bundle.h"
+#include "engine/file_path.h"
 #include "engine/log.h"
 #include "ui/controller.h"
 #include "ui/gbutton.h"
@@ -102,6 +104,30 @@ UIPackage* UIPackage::AddPackage(std::string_view name, std::string_view bytes) 
     return slot.get();
 }
 
+UIPackage* UIPackage::AddPackage(const std::shared_ptr<engine::AssetBundle>& bundle) {
+    if (!bundle || !bundle->isLoaded()) {
+        engine::Log::Error("UIPackage.AddPackage: no loaded bundle given");
+        return nullptr;
+    }
+    constexpr std::string_view kSuffix = "_fui.json";
+    UIPackage* last = nullptr;
+    bool any = false;
+    for (const std::string& asset : bundle->GetAllAssetNames()) {
+        std::string_view file = engine::PathFileName(asset);
+        if (file.size() <= kSuffix.size() || engine::AsciiLower(file.substr(file.size() - kSuffix.size())) != kSuffix)
+            continue;
+        any = true;
+        std::optional<std::string> bytes = bundle->LoadBytes(asset);
+        if (!bytes) continue;
+        if (UIPackage* pkg = AddPackage(file.substr(0, file.size() - kSuffix.size()), *bytes)) {
+            pkg->bundle_ = bundle;
+            last = pkg;
+        }
+    }
+    if (!any) engine::Log::Error("UIPackage.AddPackage: bundle '" + bundle->name() + "' holds no UI package (*_fui.json)");
+    return last;
+}
+
 UIPackage* UIPackage::GetByName(std::string_view name) {
     auto it = Packages().find(name);
     return it == Packages().end() ? nullptr : it->second.get();
@@ -156,6 +182,11 @@ std::shared_ptr<GObject> UIPackage::CreateObject(std::string_view componentName)
     return Build(it->second);
 }
 
+std::shared_ptr<engine::Texture2D> UIPackage::GetTexture(std::string_view assetName) const {
+    if (!bundle_ || !bundle_->isLoaded() || !bundle_->Contains(assetName)) return nullptr;
+    return bundle_->LoadTexture(assetName);
+}
+
 std::shared_ptr<GObject> UIPackage::Build(const NodeDef& node) const {
     if (!node.src.empty()) {
         // An instance: the component as its package says, then this child's own settings over it.
@@ -186,6 +217,8 @@ std::shared_ptr<GObject> UIPackage::Build(const NodeDef& node) const {
             com->AddTransition(std::make_shared<Transition>(t.name, t.items));
     }
     ApplyContent(node, *o);
+    if (GImage* image = o->asImage(); image && node.texture)
+        if (auto picture = GetTexture(*node.texture)) image->set_texture(std::make_shared<NTexture>(std::move(picture)));
     return o;
 }
 

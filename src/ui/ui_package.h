@@ -2,7 +2,9 @@
 // the process-wide list of packages that CreateObject draws from.
 //
 //   AddPackage(bytes)          the package names itself ("name" in the JSON)
-//   AddPackage(name, bytes)    the caller names it (a bundle's package asset); the JSON's name is ignored
+//   AddPackage(name, bytes)    the caller names it; the JSON's name is ignored
+//   AddPackage(bundle)         every "<Name>_fui.json" asset of a bundle, named <Name>; the package's
+//                              pictures ("texture" of images, "ui://" loader items) come from that bundle
 //   CreateObject(pkg, comp)    a new object tree; null with an error line when either is missing
 //
 // A package is checked whole when added: a fault anywhere refuses all of it with an error line naming the
@@ -15,7 +17,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/texture.h"
 #include "ui/gobject.h"
+
+namespace engine {
+class AssetBundle;
+}
 
 namespace ui {
 
@@ -31,6 +38,8 @@ public:
     static UIPackage* AddPackage(const std::vector<uint8_t>& bytes);
     static UIPackage* AddPackage(std::string_view name, std::string_view bytes);
     static UIPackage* AddPackage(std::string_view name, const std::vector<uint8_t>& bytes);
+    // The last package the bundle held, or null when it held none (an error line) or all were refused.
+    static UIPackage* AddPackage(const std::shared_ptr<engine::AssetBundle>& bundle);
     static UIPackage* GetByName(std::string_view name);
     static void RemovePackage(std::string_view name);
     static void RemoveAllPackages();
@@ -43,12 +52,15 @@ public:
     std::vector<std::string> componentNames() const;
     bool HasComponent(std::string_view componentName) const;
     std::shared_ptr<GObject> CreateObject(std::string_view componentName) const;
+    // A picture of the package's bundle by asset name; null without a bundle or such a picture.
+    std::shared_ptr<engine::Texture2D> GetTexture(std::string_view assetName) const;
 
 private:
     explicit UIPackage(std::unique_ptr<PackageDef> def);
     std::shared_ptr<GObject> Build(const NodeDef& node) const;
 
     std::unique_ptr<PackageDef> def_;
+    std::shared_ptr<engine::AssetBundle> bundle_;
 };
 
 }  // namespace ui
