@@ -24,6 +24,7 @@ class GameObject;
 class Transform;
 class World;
 struct Collision;
+struct ControllerColliderHit;
 class Collider;
 
 enum ComponentCallback : uint32_t {
@@ -86,6 +87,8 @@ public:
     virtual void OnTriggerEnter(Collider* other) {}
     virtual void OnTriggerStay(Collider* other) {}
     virtual void OnTriggerExit(Collider* other) {}
+    // A CharacterController of this object ran into a collider during Move().
+    virtual void OnControllerColliderHit(const ControllerColliderHit& hit) {}
 
     uint32_t callbacks() const { return callbacks_; }
 

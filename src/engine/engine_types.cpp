@@ -2,6 +2,7 @@
 
 #include "engine/animator.h"
 #include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -24,6 +25,8 @@ void RegisterEngineTypes() {
     RegisterComponent<Animator>()
         .Property<nlohmann::json>("controller", &Animator::ControllerDescription, &Animator::SetControllerDescription)
         .Field("speed", &Animator::speed);
+
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine
