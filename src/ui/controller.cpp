@@ -27,8 +27,8 @@ void Controller::AddPage(std::string pageName) {
 
 void Controller::set_selectedIndex(int index) {
     if (index < 0 || index >= pageCount()) {
-        engine::Log::Error("Controller '" + name_ + "': page index " + std::to_string(index) + " is not among its " +
-                           std::to_string(pageCount()) + " pages");
+        engine::Log::Error("Controller '" + name_ + "': page index " + std::to_string(index) +
+                           " is not among its " + std::to_string(pageCount()) + " pages");
         return;
     }
     if (index == selected_) return;

@@ -33,7 +33,9 @@ void EventListener::Remove(int id) {
     std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
 }
 
-void EventListener::Clear() { handlers_.clear(); }
+void EventListener::Clear() {
+    handlers_.clear();
+}
 
 void EventListener::Call(EventContext& context) {
     if (handlers_.empty()) return;

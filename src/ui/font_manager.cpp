@@ -33,6 +33,8 @@ std::shared_ptr<BaseFont> FontManager::GetFont(std::string_view alias) {
     return it == Fonts().end() ? nullptr : it->second;
 }
 
-void FontManager::Clear() { Fonts().clear(); }
+void FontManager::Clear() {
+    Fonts().clear();
+}
 
 }  // namespace ui

@@ -24,7 +24,8 @@ private:
 class DynamicFont : public BaseFont {
 public:
     // source: the font asset (a bundle asset or file name) the glyphs come from.
-    DynamicFont(std::string name, std::string source) : BaseFont(std::move(name)), source_(std::move(source)) {}
+    DynamicFont(std::string name, std::string source)
+        : BaseFont(std::move(name)), source_(std::move(source)) {}
     const std::string& source() const { return source_; }
 
 private:

@@ -14,18 +14,25 @@ void GButton::set_icon(const std::string& url) {
     if (auto child = GetChild("icon")) child->set_icon(url);
 }
 
-void GButton::set_selected(bool selected) { selected_ = selected; }
+void GButton::set_selected(bool selected) {
+    selected_ = selected;
+}
 
 void GButton::SetRelatedController(std::string controllerName, int page) {
     relatedController_ = std::move(controllerName);
     relatedPage_ = page;
     if (parent() && relatedPage_ >= 0)
-        if (Controller* c = parent()->GetController(relatedController_)) selected_ = c->selectedIndex() == page;
+        if (Controller* c = parent()->GetController(relatedController_))
+            selected_ = c->selectedIndex() == page;
 }
 
-void GButton::HandleTouchBegin(const InputInfo&) { down_ = true; }
+void GButton::HandleTouchBegin(const InputInfo&) {
+    down_ = true;
+}
 
-void GButton::HandleTouchEnd(const InputInfo&) { down_ = false; }
+void GButton::HandleTouchEnd(const InputInfo&) {
+    down_ = false;
+}
 
 void GButton::HandleClick(const InputInfo&) {
     if (mode_ == ButtonMode::Check) {

@@ -52,7 +52,8 @@ void GComponent::SortChildren() {
 }
 
 void GComponent::RemoveChild(GObject* child, bool dispose) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return;
     std::shared_ptr<GObject> keep = *it;  // alive until the end of this call
     children_.erase(it);

@@ -8,12 +8,14 @@
 namespace ui {
 namespace {
 
-const char* const kTypeNames[] = {"component", "button", "text",   "richtext", "image",
+const char* const kTypeNames[] = {"component", "button", "text",     "richtext", "image",
                                   "graph",     "loader", "progress", "slider"};
 
 }  // namespace
 
-const char* ObjectTypeName(ObjectType type) { return kTypeNames[static_cast<int>(type)]; }
+const char* ObjectTypeName(ObjectType type) {
+    return kTypeNames[static_cast<int>(type)];
+}
 
 bool ParseObjectType(const std::string& name, ObjectType& out) {
     for (int i = 0; i < static_cast<int>(std::size(kTypeNames)); ++i)
@@ -64,7 +66,9 @@ void GObject::SetPivot(float px, float py) {
     pivotY_ = py;
 }
 
-void GObject::set_alpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+void GObject::set_alpha(float a) {
+    alpha_ = std::clamp(a, 0.0f, 1.0f);
+}
 
 void GObject::set_sortingOrder(int order) {
     if (order == sortingOrder_) return;

@@ -20,9 +20,12 @@ std::string TitleText(ProgressTitleType type, double min, double max, double val
         case ProgressTitleType::Percent:
             // The small bias keeps 0.29 * 100 (28.999...) from showing as 28.
             return NumberText(std::floor(RangePercent(min, max, value) * 100 + 1e-9)) + "%";
-        case ProgressTitleType::ValueAndMax: return NumberText(value) + "/" + NumberText(max);
-        case ProgressTitleType::Value: return NumberText(value);
-        case ProgressTitleType::Max: return NumberText(max);
+        case ProgressTitleType::ValueAndMax:
+            return NumberText(value) + "/" + NumberText(max);
+        case ProgressTitleType::Value:
+            return NumberText(value);
+        case ProgressTitleType::Max:
+            return NumberText(max);
     }
     return {};
 }
@@ -69,7 +72,9 @@ void GProgressBar::set_titleType(ProgressTitleType t) {
     titleType_ = t;
     Refresh();
 }
-void GProgressBar::Refresh() { LayOut(*this, barFullWidth_, titleType_, min_, max_, value_); }
+void GProgressBar::Refresh() {
+    LayOut(*this, barFullWidth_, titleType_, min_, max_, value_);
+}
 
 void GSlider::set_min(double v) {
     min_ = v;
@@ -83,7 +88,9 @@ void GSlider::set_value(double v) {
     value_ = max_ > min_ ? std::clamp(v, min_, max_) : min_;
     Refresh();
 }
-void GSlider::set_wholeNumbers(bool w) { wholeNumbers_ = w; }
+void GSlider::set_wholeNumbers(bool w) {
+    wholeNumbers_ = w;
+}
 void GSlider::set_titleType(ProgressTitleType t) {
     titleType_ = t;
     Refresh();
@@ -100,7 +107,9 @@ void GSlider::HandleTouchBegin(const InputInfo& input) {
     if (changeOnClick_) SetByPointer(input);
 }
 
-void GSlider::HandleTouchMove(const InputInfo& input) { SetByPointer(input); }
+void GSlider::HandleTouchMove(const InputInfo& input) {
+    SetByPointer(input);
+}
 
 void GSlider::SetByPointer(const InputInfo& input) {
     if (width() <= 0 || !(max_ > min_)) return;

@@ -16,7 +16,9 @@ GRoot::GRoot(int screenWidth, int screenHeight)
     ApplyContentScale();
 }
 
-GRoot& GRoot::inst() { return Stage::inst().root(); }
+GRoot& GRoot::inst() {
+    return Stage::inst().root();
+}
 
 void GRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatchMode mode) {
     if (designWidth <= 0 || designHeight <= 0) {
@@ -41,9 +43,15 @@ void GRoot::ApplyContentScale() {
     float byWidth = sw / designWidth_, byHeight = sh / designHeight_;
     float s = 1.0f;
     switch (mode_) {
-        case ScreenMatchMode::MatchWidthOrHeight: s = std::min(byWidth, byHeight); break;
-        case ScreenMatchMode::MatchWidth: s = byWidth; break;
-        case ScreenMatchMode::MatchHeight: s = byHeight; break;
+        case ScreenMatchMode::MatchWidthOrHeight:
+            s = std::min(byWidth, byHeight);
+            break;
+        case ScreenMatchMode::MatchWidth:
+            s = byWidth;
+            break;
+        case ScreenMatchMode::MatchHeight:
+            s = byHeight;
+            break;
     }
     if (!(s > 0)) s = 1.0f;  // a screen of no size: keep the units usable
     scaleFactor_ = s;

@@ -16,7 +16,9 @@ struct Fault {
     std::string text;
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw Fault{where + ": " + what}; }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw Fault{where + ": " + what};
+}
 
 bool IsComponentKind(ObjectType t) {
     return t == ObjectType::Component || t == ObjectType::Button || t == ObjectType::ProgressBar ||
@@ -92,7 +94,8 @@ std::optional<engine::Color> ColorField(const json& node, const std::string& whe
     auto text = String(node, "color", where);
     if (!text) return std::nullopt;
     const std::string& s = *text;
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(where, "\"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        Fail(where, "\"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
     float channel[4] = {1, 1, 1, 1};
     for (size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
         int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
@@ -137,11 +140,13 @@ void ParseTransitionItem(const json& j, const std::string& where, TransitionItem
         }
         switch (item.property) {
             case TransitionProperty::Alpha:
-                if (!v->is_number()) Fail(where, std::string("\"") + key + "\" of an Alpha item must be a number");
+                if (!v->is_number())
+                    Fail(where, std::string("\"") + key + "\" of an Alpha item must be a number");
                 out[0] = v->get<float>();
                 break;
             case TransitionProperty::Visible:
-                if (!v->is_boolean()) Fail(where, std::string("\"") + key + "\" of a Visible item must be true or false");
+                if (!v->is_boolean())
+                    Fail(where, std::string("\"") + key + "\" of a Visible item must be true or false");
                 out[0] = v->get<bool>() ? 1.0f : 0.0f;
                 break;
             default: {
@@ -202,7 +207,8 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
     node.selected = Bool(j, "selected", where);
     node.controller = String(j, "controller", where).value_or("");
     node.page = Int(j, "page", where).value_or(-1);
-    if (!node.controller.empty() && node.page < 0) Fail(where, "a \"controller\" needs a \"page\" of 0 or more");
+    if (!node.controller.empty() && node.page < 0)
+        Fail(where, "a \"controller\" needs a \"page\" of 0 or more");
     if (!node.controller.empty() && node.type && *node.type != ObjectType::Button)
         Fail(where, "only a button can be bound to a controller page");
     node.min = Number(j, "min", where);
@@ -280,7 +286,8 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
             const json* items = Array(t, "items", at);
             if (!items) Fail(at, "needs a list of \"items\"");
             for (size_t k = 0; k < items->size(); ++k)
-                ParseTransitionItem((*items)[k], at + ".items[" + std::to_string(k) + "]", def.items.emplace_back());
+                ParseTransitionItem((*items)[k], at + ".items[" + std::to_string(k) + "]",
+                                    def.items.emplace_back());
             node.transitions.push_back(std::move(def));
         }
     }
@@ -292,7 +299,8 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
     for (const TransitionDef& t : node.transitions)
         for (const TransitionItem& item : t.items)
             if (!item.target.empty() && !names.count(item.target))
-                Fail(where, "transition \"" + t.name + "\" animates \"" + item.target + "\", which is not a child");
+                Fail(where,
+                     "transition \"" + t.name + "\" animates \"" + item.target + "\", which is not a child");
     for (const NodeDef& c : node.children) {
         std::string who = c.name ? "\"" + *c.name + "\"" : std::string("a child");
         for (const RelationDef& r : c.relations)

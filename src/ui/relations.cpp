@@ -36,7 +36,9 @@ bool Relations::Contains(const GObject* target) const {
     return false;
 }
 
-void Relations::ClearAll() { items_.clear(); }
+void Relations::ClearAll() {
+    items_.clear();
+}
 
 void Relations::OnTargetSizeChanged(const GObject* target, float dw, float dh) {
     // The owner started this change itself (a relation cycle): it already has its new size.

@@ -35,13 +35,19 @@ bool IsInside(const GObject* object, const GObject* container) {
 }  // namespace
 
 Stage::Stage(engine::World& world)
-    : world_(world), screenWidth_(world.settings().screenWidth), screenHeight_(world.settings().screenHeight) {
+    : world_(world),
+      screenWidth_(world.settings().screenWidth),
+      screenHeight_(world.settings().screenHeight) {
     root_ = std::make_shared<GRoot>(screenWidth_, screenHeight_);
 }
 
-Stage::~Stage() { root_->Dispose(); }
+Stage::~Stage() {
+    root_->Dispose();
+}
 
-Stage& Stage::inst() { return engine::World::Require().Service<Stage>(); }
+Stage& Stage::inst() {
+    return engine::World::Require().Service<Stage>();
+}
 
 void Stage::OnPhase(engine::FramePhase phase) {
     if (phase == engine::FramePhase::Input) {
@@ -107,9 +113,14 @@ void Stage::ReadInput() {
         fingers_[t.fingerId] = pos;
         lastPointer_ = pos;
         switch (t.phase) {
-            case engine::TouchPhase::Began: PointerBegan(t.fingerId, pos); break;
-            case engine::TouchPhase::Moved: PointerMoved(t.fingerId, pos); break;
-            case engine::TouchPhase::Stationary: break;
+            case engine::TouchPhase::Began:
+                PointerBegan(t.fingerId, pos);
+                break;
+            case engine::TouchPhase::Moved:
+                PointerMoved(t.fingerId, pos);
+                break;
+            case engine::TouchPhase::Stationary:
+                break;
             case engine::TouchPhase::Ended:
             case engine::TouchPhase::Canceled:
                 // Down and up within one frame reach us as an end only: it is still a tap.
@@ -126,8 +137,10 @@ void Stage::ReadInput() {
         fingers_[-1] = pos;
         lastPointer_ = pos;
     }
-    if (down) PointerBegan(-1, pos);
-    else if (held && presses_.count(-1) && !(presses_[-1].last == pos)) PointerMoved(-1, pos);
+    if (down)
+        PointerBegan(-1, pos);
+    else if (held && presses_.count(-1) && !(presses_[-1].last == pos))
+        PointerMoved(-1, pos);
     if (up && presses_.count(-1)) PointerEnded(-1, pos, false);
 }
 

@@ -72,8 +72,8 @@ private:
     engine::World& world_;
     std::shared_ptr<GRoot> root_;
     int screenWidth_, screenHeight_;
-    std::map<int, Press> presses_;                 // fingers that began on a UI object
-    std::map<int, engine::Vector2> fingers_;       // this frame's finger positions, stage coordinates
+    std::map<int, Press> presses_;            // fingers that began on a UI object
+    std::map<int, engine::Vector2> fingers_;  // this frame's finger positions, stage coordinates
     engine::Vector2 lastPointer_;
     bool mouseDown_ = false;
     int worldSpaceSortingOrder_ = 0;

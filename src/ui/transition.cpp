@@ -15,10 +15,14 @@ const char* const kEaseNames[] = {"Linear", "QuadIn", "QuadOut", "QuadInOut"};
 
 float Ease(TransitionEase ease, float t) {
     switch (ease) {
-        case TransitionEase::Linear: return t;
-        case TransitionEase::QuadIn: return t * t;
-        case TransitionEase::QuadOut: return t * (2 - t);
-        case TransitionEase::QuadInOut: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case TransitionEase::Linear:
+            return t;
+        case TransitionEase::QuadIn:
+            return t * t;
+        case TransitionEase::QuadOut:
+            return t * (2 - t);
+        case TransitionEase::QuadInOut:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     }
     return t;
 }
@@ -133,11 +137,21 @@ void Transition::ApplyAt(float t) {
         float a = item.from[0] + (item.to[0] - item.from[0]) * k;
         float b = item.from[1] + (item.to[1] - item.from[1]) * k;
         switch (item.property) {
-            case TransitionProperty::XY: target->SetXY(a, b); break;
-            case TransitionProperty::Size: target->SetSize(a, b); break;
-            case TransitionProperty::Scale: target->SetScale(a, b); break;
-            case TransitionProperty::Alpha: target->set_alpha(a); break;
-            case TransitionProperty::Visible: target->set_visible(item.to[0] != 0); break;
+            case TransitionProperty::XY:
+                target->SetXY(a, b);
+                break;
+            case TransitionProperty::Size:
+                target->SetSize(a, b);
+                break;
+            case TransitionProperty::Scale:
+                target->SetScale(a, b);
+                break;
+            case TransitionProperty::Alpha:
+                target->set_alpha(a);
+                break;
+            case TransitionProperty::Visible:
+                target->set_visible(item.to[0] != 0);
+                break;
         }
     }
 }

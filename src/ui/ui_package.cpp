@@ -82,9 +82,13 @@ void ApplyContent(const NodeDef& n, GObject& o) {
 UIPackage::UIPackage(std::unique_ptr<PackageDef> def) : def_(std::move(def)) {}
 UIPackage::~UIPackage() = default;
 
-UIPackage* UIPackage::AddPackage(std::string_view jsonText) { return AddPackage({}, jsonText); }
+UIPackage* UIPackage::AddPackage(std::string_view jsonText) {
+    return AddPackage({}, jsonText);
+}
 
-UIPackage* UIPackage::AddPackage(const std::vector<uint8_t>& bytes) { return AddPackage({}, AsText(bytes)); }
+UIPackage* UIPackage::AddPackage(const std::vector<uint8_t>& bytes) {
+    return AddPackage({}, AsText(bytes));
+}
 
 UIPackage* UIPackage::AddPackage(std::string_view name, const std::vector<uint8_t>& bytes) {
     return AddPackage(name, AsText(bytes));
@@ -114,7 +118,8 @@ UIPackage* UIPackage::AddPackage(const std::shared_ptr<engine::AssetBundle>& bun
     bool any = false;
     for (const std::string& asset : bundle->GetAllAssetNames()) {
         std::string_view file = engine::PathFileName(asset);
-        if (file.size() <= kSuffix.size() || engine::AsciiLower(file.substr(file.size() - kSuffix.size())) != kSuffix)
+        if (file.size() <= kSuffix.size() ||
+            engine::AsciiLower(file.substr(file.size() - kSuffix.size())) != kSuffix)
             continue;
         any = true;
         std::optional<std::string> bytes = bundle->LoadBytes(asset);
@@ -124,7 +129,9 @@ UIPackage* UIPackage::AddPackage(const std::shared_ptr<engine::AssetBundle>& bun
             last = pkg;
         }
     }
-    if (!any) engine::Log::Error("UIPackage.AddPackage: bundle '" + bundle->name() + "' holds no UI package (*_fui.json)");
+    if (!any)
+        engine::Log::Error("UIPackage.AddPackage: bundle '" + bundle->name() +
+                           "' holds no UI package (*_fui.json)");
     return last;
 }
 
@@ -138,9 +145,12 @@ void UIPackage::RemovePackage(std::string_view name) {
     if (it != Packages().end()) Packages().erase(it);
 }
 
-void UIPackage::RemoveAllPackages() { Packages().clear(); }
+void UIPackage::RemoveAllPackages() {
+    Packages().clear();
+}
 
-std::shared_ptr<GObject> UIPackage::CreateObject(std::string_view packageName, std::string_view componentName) {
+std::shared_ptr<GObject> UIPackage::CreateObject(std::string_view packageName,
+                                                 std::string_view componentName) {
     UIPackage* pkg = GetByName(packageName);
     if (!pkg) {
         engine::Log::Error("UIPackage.CreateObject: no package '" + std::string(packageName) + "' (for '" +
@@ -154,13 +164,16 @@ std::shared_ptr<GObject> UIPackage::CreateObjectFromURL(std::string_view url) {
     constexpr std::string_view kScheme = "ui://";
     size_t slash = url.rfind('/');
     if (url.substr(0, kScheme.size()) != kScheme || slash < kScheme.size()) {
-        engine::Log::Error("UIPackage.CreateObjectFromURL: '" + std::string(url) + "' is not ui://package/component");
+        engine::Log::Error("UIPackage.CreateObjectFromURL: '" + std::string(url) +
+                           "' is not ui://package/component");
         return nullptr;
     }
     return CreateObject(url.substr(kScheme.size(), slash - kScheme.size()), url.substr(slash + 1));
 }
 
-const std::string& UIPackage::name() const { return def_->name; }
+const std::string& UIPackage::name() const {
+    return def_->name;
+}
 
 std::vector<std::string> UIPackage::componentNames() const {
     std::vector<std::string> names;
@@ -218,7 +231,8 @@ std::shared_ptr<GObject> UIPackage::Build(const NodeDef& node) const {
     }
     ApplyContent(node, *o);
     if (GImage* image = o->asImage(); image && node.texture)
-        if (auto picture = GetTexture(*node.texture)) image->set_texture(std::make_shared<NTexture>(std::move(picture)));
+        if (auto picture = GetTexture(*node.texture))
+            image->set_texture(std::make_shared<NTexture>(std::move(picture)));
     return o;
 }
 

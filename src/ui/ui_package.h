@@ -44,7 +44,8 @@ public:
     static void RemovePackage(std::string_view name);
     static void RemoveAllPackages();
 
-    static std::shared_ptr<GObject> CreateObject(std::string_view packageName, std::string_view componentName);
+    static std::shared_ptr<GObject> CreateObject(std::string_view packageName,
+                                                 std::string_view componentName);
     // "ui://<package>/<component>".
     static std::shared_ptr<GObject> CreateObjectFromURL(std::string_view url);
 

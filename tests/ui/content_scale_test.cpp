@@ -35,7 +35,8 @@ TEST_P(ContentScale, FactorAndLogicalSizeFollowTheDesignSize) {
     EXPECT_EQ(root.designResolution(), engine::Vector2(float(c.designW), float(c.designH)));
 }
 
-// Single-precision quotients: 2340/1624 = 1.44088, 1920/1334 = 1.43928, 2040/1416 = 1.44068, 1280/1334 = 0.95952.
+// Single-precision quotients: 2340/1624 = 1.44088, 1920/1334 = 1.43928, 2040/1416 = 1.44068, 1280/1334 =
+// 0.95952.
 INSTANTIATE_TEST_SUITE_P(
     Screens, ContentScale,
     ::testing::Values(
@@ -43,10 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{1080, 2340, 750, 1624, ScreenMatchMode::MatchWidthOrHeight, 1.44f, 750.0f, 1625.0f},
         ScaleCase{1080, 2040, 750, 1416, ScreenMatchMode::MatchWidthOrHeight, 1.44f, 750.0f, 1416.6666f},
         // Slightly wider than the design: the height decides and the whole design stays on screen.
-        ScaleCase{1080, 1920, 750, 1334, ScreenMatchMode::MatchWidthOrHeight, 1920.0f / 1334.0f, 750.3748f, 1334.0f},
-        ScaleCase{720, 1280, 750, 1334, ScreenMatchMode::MatchWidthOrHeight, 1280.0f / 1334.0f, 750.3748f, 1334.0f},
+        ScaleCase{1080, 1920, 750, 1334, ScreenMatchMode::MatchWidthOrHeight, 1920.0f / 1334.0f, 750.3748f,
+                  1334.0f},
+        ScaleCase{720, 1280, 750, 1334, ScreenMatchMode::MatchWidthOrHeight, 1280.0f / 1334.0f, 750.3748f,
+                  1334.0f},
         ScaleCase{1080, 1920, 750, 1334, ScreenMatchMode::MatchWidth, 1.44f, 750.0f, 1333.3333f},
-        ScaleCase{1080, 2340, 750, 1334, ScreenMatchMode::MatchHeight, 2340.0f / 1334.0f, 615.6923f, 1334.0f}));
+        ScaleCase{1080, 2340, 750, 1334, ScreenMatchMode::MatchHeight, 2340.0f / 1334.0f, 615.6923f,
+                  1334.0f}));
 
 class RootUnits : public uitest::UiTest {
 protected:
@@ -63,8 +67,8 @@ TEST_F(RootUnits, ScreenPointsBecomeUIUnitsWithYDownwards) {
     struct {
         engine::Vector2 screen, ui;
     } cases[] = {
-        {{0, 2340}, {0, 0}},             // top-left corner
-        {{1080, 0}, {750, 1625}},        // bottom-right corner
+        {{0, 2340}, {0, 0}},              // top-left corner
+        {{1080, 0}, {750, 1625}},         // bottom-right corner
         {{540, 2340 - 144}, {375, 100}},  // 144 px below the top edge is 100 units
     };
     for (const auto& c : cases) {

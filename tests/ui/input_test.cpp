@@ -172,7 +172,8 @@ TEST_F(Clicks, ThrowingHandlerIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(updates, 2);  // both frames ran to their end
     auto exceptions = log.messages(engine::LogLevel::Exception);
     ASSERT_EQ(exceptions.size(), 1u);
-    EXPECT_NE(exceptions[0].find("onClick on 'upper' failed: bad handler"), std::string::npos) << exceptions[0];
+    EXPECT_NE(exceptions[0].find("onClick on 'upper' failed: bad handler"), std::string::npos)
+        << exceptions[0];
 }
 
 TEST_F(Clicks, TouchOverUIAndFingerPositions) {
@@ -183,7 +184,7 @@ TEST_F(Clicks, TouchOverUIAndFingerPositions) {
     Stage& stage = Stage::inst();
     EXPECT_FALSE(stage.isTouchOnUI());
 
-    Begin(3, 520, 520);  // on the knob
+    Begin(3, 520, 520);   // on the knob
     Begin(4, 700, 1200);  // on the panel's empty area (a panel is not opaque)
     world.RunFrames(1);
     EXPECT_TRUE(stage.IsTouchOnUI(3));

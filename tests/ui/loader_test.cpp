@@ -97,7 +97,7 @@ TEST_F(Loaders, ResultForAnEarlierAddressIsDropped) {
     std::ofstream(dir / "a.png", std::ios::binary) << engine::Texture2D(2, 2).EncodeToPNG();
     auto loader = std::make_shared<GLoader>();
     loader->set_url(dir / "a.png");
-    loader->set_url(dir / "missing.png");
+    loader->set_url("http://example.com/b.png");  // fails at once, while a.png is still being read
     world.RunFrames(10);
     EXPECT_EQ(loader->status(), LoaderStatus::Failed);
     EXPECT_EQ(loader->texture(), nullptr);

@@ -138,7 +138,9 @@ TEST_P(RefusedPackage, IsRefusedWholeWithTheFaultNamed) {
     EXPECT_NE(UIPackage::CreateObject("Loading", "LoginPanel"), nullptr);
 }
 
-std::string Panel(const std::string& body) { return R"({"components": {"P": {)" + body + "}}}"; }
+std::string Panel(const std::string& body) {
+    return R"({"components": {"P": {)" + body + "}}}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedPackage,
@@ -150,27 +152,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "P.children[0] \"w\": unknown type \"window\""},
         Malformed{"WrongValueType", Panel(R"("children": [{"type": "text", "x": "10"}])"),
                   "P.children[0]: \"x\" must be a number"},
-        Malformed{"NeitherTypeNorSrc", Panel(R"("children": [{"name": "a"}])"), "needs a \"type\" or a \"src\""},
+        Malformed{"NeitherTypeNorSrc", Panel(R"("children": [{"name": "a"}])"),
+                  "needs a \"type\" or a \"src\""},
         Malformed{"LeafWithChildren", Panel(R"("children": [{"type": "text", "children": []}])"),
                   "a text cannot hold children"},
         Malformed{"MissingSrc", Panel(R"("children": [{"src": "Nope"}])"), "\"src\" names \"Nope\""},
         Malformed{"SelfContaining", Panel(R"("children": [{"src": "P"}])"), "contains itself"},
         Malformed{"LeafAtTopLevel", R"({"components": {"P": {"type": "text"}}})", "must be a component"},
-        Malformed{"TransitionOfNoChild",
-                  Panel(R"("transitions": [{"name": "Hit", "items": [{"target": "x", "type": "Alpha", "to": 0}]}])"),
-                  "animates \"x\", which is not a child"},
-        Malformed{"UnknownEase",
-                  Panel(R"("children": [{"type": "image", "name": "i"}], "transitions": [{"name": "Hit", "items":
+        Malformed{
+            "TransitionOfNoChild",
+            Panel(
+                R"("transitions": [{"name": "Hit", "items": [{"target": "x", "type": "Alpha", "to": 0}]}])"),
+            "animates \"x\", which is not a child"},
+        Malformed{
+            "UnknownEase",
+            Panel(R"("children": [{"type": "image", "name": "i"}], "transitions": [{"name": "Hit", "items":
                         [{"target": "i", "type": "XY", "to": [1, 2], "ease": "Bounce"}]}])"),
-                  "unknown ease \"Bounce\""},
-        Malformed{"ControllerPageOutOfRange",
-                  Panel(R"("controllers": [{"name": "c", "pages": ["a"]}],
+            "unknown ease \"Bounce\""},
+        Malformed{"ControllerPageOutOfRange", Panel(R"("controllers": [{"name": "c", "pages": ["a"]}],
                            "children": [{"type": "button", "name": "b", "controller": "c", "page": 1}])"),
                   "bound to page 1 of \"c\", which has 1 pages"},
-        Malformed{"RelationToNoSibling",
-                  Panel(R"("children": [{"type": "image", "name": "i", "relations": [{"target": "j", "type": "Size"}]}])"),
-                  "relates to \"j\", which is not a sibling"},
-        Malformed{"BadColor", Panel(R"("children": [{"type": "text", "color": "red"}])"), "\"color\" must be"},
+        Malformed{
+            "RelationToNoSibling",
+            Panel(
+                R"("children": [{"type": "image", "name": "i", "relations": [{"target": "j", "type": "Size"}]}])"),
+            "relates to \"j\", which is not a sibling"},
+        Malformed{"BadColor", Panel(R"("children": [{"type": "text", "color": "red"}])"),
+                  "\"color\" must be"},
         Malformed{"TooDeep",
                   [] {
                       std::string s = R"({"type": "image"})";
@@ -181,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 // A bundle as the packer makes it: a zip of named assets.
-std::string WriteBundle(const qbtest::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& assets) {
+std::string WriteBundle(const qbtest::TempDir& dir,
+                        const std::vector<std::pair<std::string, std::string>>& assets) {
     std::string path = dir / "loading.abpack";
     int code = 0;
     zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);

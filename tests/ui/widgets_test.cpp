@@ -156,7 +156,7 @@ TEST_F(Widgets, TransitionRunsOverFramesAndCompletesOnce) {
     int completed = 0;
     hit->Play([&] { ++completed; });
     EXPECT_TRUE(hit->playing());
-    EXPECT_FLOAT_EQ(mark->alpha(), 1.0f);  // the start values apply at once
+    EXPECT_FLOAT_EQ(mark->alpha(), 1.0f);   // the start values apply at once
     EXPECT_FLOAT_EQ(mark->scaleX(), 1.0f);  // the scale item has not begun: the object keeps its own
 
     world.RunFrames(12);  // 0.2 s
