@@ -116,6 +116,8 @@ bool RunPack(const PackPlan& plan, std::ostream& out, std::ostream& err) {
     fs::create_directories(plan.out, ec);
     if (ec || !fs::is_directory(plan.out)) return fail("cannot create the package folder '" + plan.out + "'");
     const fs::path outDir(plan.out);
+    // A manifest from an earlier run would make a half-built package look complete.
+    fs::remove(outDir / "files.txt", ec);
 
     // Package path -> what writes it, to refuse two outputs on one file.
     std::map<std::string, std::string> written;

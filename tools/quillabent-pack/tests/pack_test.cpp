@@ -150,7 +150,7 @@ TEST_F(Packer, PlansThatWouldBuildAWrongPackageAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra[0] + " " + (c.extra.size() > 1 ? c.extra[1] : ""));
         const std::string out = dir / "refused";
-        fs::remove_all(out);
+        Put(out + "/files.txt", "from an earlier run");
         std::string error = Pack(out, c.extra);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_FALSE(fs::exists(out + "/files.txt"));
