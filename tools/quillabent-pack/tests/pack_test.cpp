@@ -153,7 +153,10 @@ TEST_F(Packer, PlansThatWouldBuildAWrongPackageAreRefused) {
         Put(out + "/files.txt", "from an earlier run");
         std::string error = Pack(out, c.extra);
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        EXPECT_FALSE(fs::exists(out + "/files.txt"));
+        // A run that started building takes away the earlier manifest; a malformed command line touches
+        // nothing.
+        const bool started = error.rfind("quillabent-pack: error:", 0) == 0;
+        EXPECT_EQ(fs::exists(out + "/files.txt"), !started);
     }
     pack::PackPlan plan;
     std::string error;
