@@ -375,6 +375,13 @@ void ArgError(lua_State* L, int index, const char* expected) {
     __builtin_unreachable();
 }
 
+void SequenceError(lua_State* L, int index, lua_Integer element, const char* expected) {
+    std::string message = std::string("table of ") + expected + " expected, element " + std::to_string(element) +
+                          " is " + DescribeValue(L, -1);
+    luaL_argerror(L, index, message.c_str());
+    __builtin_unreachable();
+}
+
 void SelfError(lua_State* L, TypeKey key) {
     const ClassInfo* cls = nullptr;
     Box* box = ToBox(L, 1, &cls);

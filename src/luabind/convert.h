@@ -50,13 +50,17 @@ template <class T>
 inline const char* TypeNameOf(lua_State* L) {
     if constexpr (requires { Converter<T>::kName; })
         return Converter<T>::kName;
+    else if constexpr (requires { typename Converter<T>::Pointee; })
+        return BoundClassName(L, TypeKeyOf<typename Converter<T>::Pointee>(), typeid(typename Converter<T>::Pointee));
     else
         return BoundClassName(L, TypeKeyOf<T>(), typeid(T));
 }
 
 template <class T>
 struct Converter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static constexpr const char* kName = sizeof(T) == 8 ? "int64" : "int32";
+    static constexpr const char* kName = std::is_signed_v<T>
+                                             ? (sizeof(T) == 8 ? "int64" : sizeof(T) == 4 ? "int32" : sizeof(T) == 2 ? "int16" : "int8")
+                                             : (sizeof(T) == 8 ? "uint64" : sizeof(T) == 4 ? "uint32" : sizeof(T) == 2 ? "uint16" : "uint8");
     static void Push(lua_State* L, T value) { lua_pushinteger(L, static_cast<lua_Integer>(value)); }
     static bool Is(lua_State* L, int index) { return lua_isinteger(L, index); }
     static bool To(lua_State* L, int index, T& out) {

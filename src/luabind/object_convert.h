@@ -124,6 +124,7 @@ struct Converter {
 
 template <class T>
 struct Converter<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>>> {
+    using Pointee = std::remove_cv_t<T>;
     static void Push(lua_State* L, T* object) { PushObject(L, object); }
     static bool Is(lua_State* L, int index) {
         T* unused = nullptr;
@@ -145,6 +146,7 @@ struct Converter<T*, std::enable_if_t<!std::is_same_v<std::remove_cv_t<T>, char>
 
 template <class T>
 struct Converter<std::shared_ptr<T>> {
+    using Pointee = std::remove_cv_t<T>;
     static void Push(lua_State* L, const std::shared_ptr<T>& object) { PushShared(L, object); }
     static bool Is(lua_State* L, int index) {
         std::shared_ptr<T> unused;
@@ -168,6 +170,7 @@ struct Converter<std::shared_ptr<T>> {
 
 template <class T>
 struct Converter<engine::Ref<T>> {
+    using Pointee = std::remove_cv_t<T>;
     static void Push(lua_State* L, const engine::Ref<T>& ref) { PushObject(L, ref.get()); }
     static bool Is(lua_State* L, int index) { return Converter<T*>::Is(L, index); }
     static bool To(lua_State* L, int index, engine::Ref<T>& out) {

@@ -161,6 +161,7 @@ std::string DescribeValue(lua_State* L, int index) {
     const ClassInfo* cls = nullptr;
     if (Box* box = ToBox(L, index, &cls)) {
         if (box->kind == BoxKind::Handle && !box->handle.get()) return cls->name + " (destroyed)";
+        if (box->kind == BoxKind::Pointer) return cls->name + " (borrowed)";
         return cls->name;
     }
     if (lua_type(L, index) == LUA_TNUMBER) return lua_isinteger(L, index) ? "integer" : "float";

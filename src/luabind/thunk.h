@@ -19,6 +19,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "luabind/error.h"
 #include "luabind/object_convert.h"
@@ -63,6 +64,8 @@ using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 [[noreturn]] void ArgError(lua_State* L, int index, const char* expected);
 // Raises the error for a bad `self`: a destroyed object, or a value of another type.
 [[noreturn]] void SelfError(lua_State* L, TypeKey key);
+// Raises "bad argument #i to 'f' (table of expected expected, element n is what the value on top is)".
+[[noreturn]] void SequenceError(lua_State* L, int index, lua_Integer element, const char* expected);
 // Raises "no overload of 'f' takes (...)" listing the argument types.
 [[noreturn]] void OverloadError(lua_State* L);
 
@@ -95,6 +98,40 @@ struct Arg<A, std::enable_if_t<std::is_lvalue_reference_v<A> && IsBoundClass<Pla
     }
     static bool Is(lua_State* L, int index) { return ToObject<Object>(L, index) != nullptr; }
     static Object& Pass(Stored value) { return *value; }
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+// A sequence names the element that does not convert.
+template <class A>
+struct Arg<A, std::enable_if_t<IsVector<Plain<A>>::value>> {
+    using Stored = Plain<A>;
+    using Element = typename Stored::value_type;
+    static Stored Get(lua_State* L, int index) {
+        Stored value;
+        if (Converter<Stored>::To(L, index, value)) return value;
+        if (lua_type(L, index) != LUA_TTABLE) ArgError(L, index, "table");
+        lua_Integer bad = 1;
+        for (;; ++bad) {
+            lua_rawgeti(L, index, bad);
+            Element element{};
+            bool ok = Converter<Element>::To(L, -1, element);
+            lua_pop(L, 1);
+            if (!ok) break;
+        }
+        lua_rawgeti(L, index, bad);
+        SequenceError(L, index, bad, TypeNameOf<Element>(L));
+    }
+    static bool Is(lua_State* L, int index) { return Converter<Stored>::Is(L, index); }
+    static decltype(auto) Pass(Stored& value) {
+        if constexpr (std::is_rvalue_reference_v<A>)
+            return std::move(value);
+        else
+            return (value);
+    }
 };
 
 template <class R>

@@ -1,0 +1,160 @@
+// Who keeps what alive: engine objects seen through handles that go dead with them, shared objects
+// that Lua keeps until it collects them, borrowed objects it never frees, and Lua functions held by
+// native code until they are released.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "lua_fixture.h"
+
+namespace {
+
+class Probe : public engine::Component {
+    ENGINE_COMPONENT("Test.Probe")
+public:
+    int Ping() { return ++pings; }
+    int pings = 0;
+};
+
+struct Tracked {
+    static inline int live = 0;
+    Tracked() { ++live; }
+    ~Tracked() { --live; }
+    int value = 1;
+};
+
+struct Keeper {
+    static inline std::shared_ptr<Tracked> kept;
+    static void Keep(std::shared_ptr<Tracked> t) { kept = std::move(t); }
+    static bool IsNull(Probe* p) { return p == nullptr; }
+};
+
+class ObjectLifetimeTest : public luatest::LuaTest {
+protected:
+    ObjectLifetimeTest() {
+        luabind::Class<engine::Component>(L(), "Engine.Component");
+        luabind::Class<Probe>(L(), "Test.Probe").Base<engine::Component>().Method<&Probe::Ping>("Ping");
+        luabind::Class<Tracked>(L(), "Test.Tracked").Field<&Tracked::value>("value");
+        luabind::Class<Keeper>(L(), "Keeper").StaticMethod<&Keeper::Keep>("Keep").StaticMethod<&Keeper::IsNull>("IsNull");
+        Tracked::live = 0;
+        Keeper::kept.reset();
+    }
+
+    template <class T>
+    void SetGlobal(const char* name, const T& value) {
+        luabind::Push(L(), value);
+        lua_setglobal(L(), name);
+    }
+
+    template <class T>
+    std::optional<T> Global(const char* name) {
+        lua_getglobal(L(), name);
+        T out{};
+        bool ok = luabind::Converter<T>::To(L(), -1, out);
+        lua_pop(L(), 1);
+        return ok ? std::optional<T>(out) : std::nullopt;
+    }
+
+    qbtest::HeadlessWorld world;
+};
+
+TEST_F(ObjectLifetimeTest, HandlesNameOneObjectAndGoDeadWithIt) {
+    engine::GameObject* go = world.CreateGameObject("probe");
+    Probe* probe = go->AddComponent<Probe>();
+    SetGlobal("probe", static_cast<engine::Component*>(probe));  // pushed as its most derived class
+    SetGlobal("again", probe);
+    SetGlobal("ref", engine::Ref<Probe>(probe));
+    EXPECT_EQ(Eval<bool>("rawequal(probe, again) and rawequal(probe, ref)"), true);
+    EXPECT_EQ(Eval<int>("(function() local t = {[probe] = 3} return t[again] end)()"), 3);
+    EXPECT_EQ(Eval<int>("probe:Ping() + again:Ping()"), 3);
+    EXPECT_EQ(Global<engine::Ref<Probe>>("probe"), engine::Ref<Probe>(probe));
+
+    engine::Destroy(go);
+    world.RunFrames(1);
+
+    std::string error = ErrorOf("probe:Ping()");
+    EXPECT_NE(error.find("attempt to use a destroyed Test.Probe"), std::string::npos) << error;
+    EXPECT_EQ(Eval<bool>("Keeper.IsNull(probe)"), true);  // a dead handle passes as null
+    EXPECT_EQ(Eval<std::string>("tostring(probe)"), "Test.Probe (destroyed)");
+    EXPECT_EQ(Global<Probe*>("probe"), nullptr);
+    EXPECT_FALSE(Global<engine::Ref<Probe>>("probe")->alive());
+
+    // A new object in the freed slot is another object to Lua too.
+    Probe* next = world.CreateGameObject("next")->AddComponent<Probe>();
+    SetGlobal("next", next);
+    EXPECT_EQ(Eval<bool>("next ~= probe and next:Ping() == 1"), true);
+}
+
+TEST_F(ObjectLifetimeTest, SharedObjectsLiveWhileLuaHoldsThem) {
+    auto tracked = std::make_shared<Tracked>();
+    SetGlobal("obj", tracked);
+    SetGlobal("same", tracked);
+    EXPECT_EQ(Eval<bool>("rawequal(obj, same)"), true);
+    tracked.reset();
+    lua.CollectGarbage();
+    EXPECT_EQ(Tracked::live, 1);
+    Run("obj.value = 5; same = nil");
+    lua.CollectGarbage();
+    EXPECT_EQ(Tracked::live, 1);
+
+    // Handed back to native code, ownership is shared with it.
+    Run("Keeper.Keep(obj); obj = nil");
+    lua.CollectGarbage();
+    ASSERT_EQ(Tracked::live, 1);
+    EXPECT_EQ(Keeper::kept->value, 5);
+    Keeper::kept.reset();
+    EXPECT_EQ(Tracked::live, 0);
+
+    SetGlobal("last", std::make_shared<Tracked>());
+    Run("last = nil");
+    lua.CollectGarbage();
+    EXPECT_EQ(Tracked::live, 0);
+
+    // Closing the state releases what Lua still holds; a borrowed object is never freed by Lua.
+    Tracked borrowed;
+    SetGlobal("held", std::make_shared<Tracked>());
+    SetGlobal("borrowed", &borrowed);
+    EXPECT_EQ(Tracked::live, 2);
+    lua.Close();
+    EXPECT_EQ(Tracked::live, 1);
+}
+
+TEST_F(ObjectLifetimeTest, BorrowedAndCopiedObjectsDoNotShareOwnership) {
+    Tracked borrowed;
+    SetGlobal("borrowed", &borrowed);
+    EXPECT_NE(ErrorOf("Keeper.Keep(borrowed)").find("Test.Tracked expected, got Test.Tracked (borrowed)"), std::string::npos);
+    EXPECT_EQ(Keeper::kept, nullptr);
+}
+
+TEST_F(ObjectLifetimeTest, FunctionReferencesAreReleasedAndCompareByIdentity) {
+    Run("fn = function(x) return x * 2 end; other = function() end\n"
+        "weak = setmetatable({}, {__mode = 'k'}); weak[fn] = true");
+    auto held = Global<luabind::LuaFunction>("fn");
+    ASSERT_TRUE(held && *held);
+    Run("fn = nil");
+    lua.CollectGarbage();
+    EXPECT_EQ(Eval<bool>("next(weak) ~= nil"), true);  // native code still holds it
+    EXPECT_EQ(held->Return<int>(21), 42);
+
+    // A list of callbacks: a second reference to the same function finds and removes the first.
+    std::vector<luabind::LuaFunction> callbacks = {*held, *Global<luabind::LuaFunction>("other")};
+    luabind::LuaFunction same = callbacks[0];
+    callbacks.erase(std::find(callbacks.begin(), callbacks.end(), same));
+    ASSERT_EQ(callbacks.size(), 1u);
+    EXPECT_FALSE(callbacks[0] == *held);
+
+    same.Reset();
+    held->Reset();
+    lua.CollectGarbage();
+    EXPECT_EQ(Eval<bool>("next(weak) == nil"), true);
+
+    // References outliving their state turn inert instead of touching freed memory.
+    luabind::LuaFunction orphan = callbacks[0];
+    lua.Close();
+    EXPECT_FALSE(orphan);
+    EXPECT_FALSE(orphan.Call());
+}
+
+}  // namespace
