@@ -1,13 +1,15 @@
 #include "ui/controller.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 #include "ui/gcomponent.h"
 
 namespace ui {
 
-Controller::Controller(std::string name, std::vector<std::string> pageNames)
+Controller::Controller(std::string name, std::vector<std::string> pageNames, int selected)
     : name_(std::move(name)), pages_(std::move(pageNames)) {
-    if (!pages_.empty()) selected_ = 0;
+    if (!pages_.empty()) selected_ = std::clamp(selected, 0, pageCount() - 1);
 }
 
 std::string Controller::GetPageName(int index) const {

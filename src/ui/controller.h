@@ -14,7 +14,8 @@ class GComponent;
 
 class Controller {
 public:
-    Controller(std::string name, std::vector<std::string> pageNames);
+    // Starts on page `selected` (held to the pages; -1 when there are none), without an onChanged.
+    Controller(std::string name, std::vector<std::string> pageNames, int selected = 0);
 
     const std::string& name() const { return name_; }
     GComponent* parent() const { return parent_; }

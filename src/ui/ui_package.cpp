@@ -211,10 +211,8 @@ std::shared_ptr<GObject> UIPackage::Build(const NodeDef& node) const {
     std::shared_ptr<GObject> o = UIObjectFactory::NewObject(*node.type);
     ApplyPlacement(node, *o);
     if (GComponent* com = o->asCom()) {
-        for (const ControllerDef& c : node.controllers) {
-            Controller* added = com->AddController(std::make_shared<Controller>(c.name, c.pages));
-            added->set_selectedIndex(c.selected);
-        }
+        for (const ControllerDef& c : node.controllers)
+            com->AddController(std::make_shared<Controller>(c.name, c.pages, c.selected));
         std::vector<GObject*> made;
         for (const NodeDef& c : node.children) made.push_back(com->AddChild(Build(c)));
         for (size_t i = 0; i < node.children.size(); ++i) {
