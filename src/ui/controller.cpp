@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 
 namespace ui {
 

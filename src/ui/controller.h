@@ -10,7 +10,7 @@
 
 namespace ui {
 
-class GComponent;
+class UiComponent;
 
 class Controller {
 public:
@@ -18,7 +18,7 @@ public:
     Controller(std::string name, std::vector<std::string> pageNames, int selected = 0);
 
     const std::string& name() const { return name_; }
-    GComponent* parent() const { return parent_; }
+    UiComponent* parent() const { return parent_; }
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
     // Empty when the index is out of range.
@@ -40,11 +40,11 @@ public:
     EventListener onChanged{"onChanged"};
 
 private:
-    friend class GComponent;
+    friend class UiComponent;
     std::string name_;
     std::vector<std::string> pages_;
     int selected_ = -1, previous_ = -1;
-    GComponent* parent_ = nullptr;
+    UiComponent* parent_ = nullptr;
 };
 
 }  // namespace ui

@@ -1,15 +1,15 @@
 #include "ui/draw_list.h"
 
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 
 namespace ui {
 namespace {
 
-void Collect(GObject& o, float alpha, std::vector<DrawItem>& out) {
+void Collect(UiObject& o, float alpha, std::vector<DrawItem>& out) {
     if (!o.visible()) return;
     alpha *= o.alpha();
     if (alpha <= 0) return;
-    if (GComponent* com = o.asCom()) {
+    if (UiComponent* com = o.asCom()) {
         for (const auto& child : com->children()) Collect(*child, alpha, out);
         return;
     }
@@ -18,7 +18,7 @@ void Collect(GObject& o, float alpha, std::vector<DrawItem>& out) {
 
 }  // namespace
 
-std::vector<DrawItem> BuildDrawList(GComponent& top) {
+std::vector<DrawItem> BuildDrawList(UiComponent& top) {
     std::vector<DrawItem> out;
     for (const auto& child : top.children()) Collect(*child, top.alpha(), out);
     return out;

@@ -8,11 +8,11 @@
 
 namespace ui {
 
-class GObject;
-class GComponent;
+class UiObject;
+class UiComponent;
 
 struct DrawItem {
-    GObject* object;    // an image, graph, text field or loader; valid until the tree changes
+    UiObject* object;    // an image, graph, text field or loader; valid until the tree changes
     engine::Rect rect;  // stage coordinates (pixels, origin top-left, y down)
     float alpha;        // the object's alpha times every parent's
 };
@@ -20,6 +20,6 @@ struct DrawItem {
 // Every visible leaf under the component (usually the root), in drawing order. Hidden objects, and
 // everything inside them, are left out, as are objects whose combined alpha is 0. A loader is one item
 // (its picture); a component it shows is not walked.
-std::vector<DrawItem> BuildDrawList(GComponent& top);
+std::vector<DrawItem> BuildDrawList(UiComponent& top);
 
 }  // namespace ui

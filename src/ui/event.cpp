@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/log.h"
-#include "ui/gobject.h"
+#include "ui/ui_object.h"
 
 namespace ui {
 
@@ -58,7 +58,7 @@ void EventListener::Call(EventContext& context) {
     }
 }
 
-void EventListener::Call(GObject* sender, double data) {
+void EventListener::Call(UiObject* sender, double data) {
     EventContext context;
     context.sender = sender;
     context.initiator = sender;

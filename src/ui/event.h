@@ -13,7 +13,7 @@
 
 namespace ui {
 
-class GObject;
+class UiObject;
 
 // The pointer behind a touch or click, in stage coordinates (pixels, origin top-left, y downwards).
 struct InputInfo {
@@ -26,8 +26,8 @@ struct InputInfo {
 // What a handler receives.
 struct EventContext {
     const char* type = "";         // "onClick", "onTouchBegin" ...
-    GObject* sender = nullptr;     // the object whose listener is running
-    GObject* initiator = nullptr;  // the object the finger hit
+    UiObject* sender = nullptr;     // the object whose listener is running
+    UiObject* initiator = nullptr;  // the object the finger hit
     InputInfo inputEvent;
     double data = 0;  // the new value of a change event, when it has one
 
@@ -62,7 +62,7 @@ public:
     // Calls every handler with the context (its type and sender filled in by the caller or here).
     void Call(EventContext& context);
     // A context with no pointer: for change events raised by code.
-    void Call(GObject* sender, double data = 0);
+    void Call(UiObject* sender, double data = 0);
 
 private:
     struct Handler {

@@ -1,11 +1,11 @@
 #include "ui/object_factory.h"
 
 #include "engine/log.h"
-#include "ui/gbutton.h"
-#include "ui/gimage.h"
-#include "ui/gloader.h"
-#include "ui/gprogress.h"
-#include "ui/gtext.h"
+#include "ui/ui_button.h"
+#include "ui/ui_image.h"
+#include "ui/ui_loader.h"
+#include "ui/ui_progress.h"
+#include "ui/ui_text.h"
 
 namespace ui {
 namespace {
@@ -17,43 +17,43 @@ LoaderFactory& Extension() {
 
 }  // namespace
 
-void UIObjectFactory::SetLoaderExtension(LoaderFactory factory) {
+void UiObjectFactory::SetLoaderExtension(LoaderFactory factory) {
     Extension() = std::move(factory);
 }
 
-std::shared_ptr<GLoader> UIObjectFactory::NewLoader() {
+std::shared_ptr<UiLoader> UiObjectFactory::NewLoader() {
     if (Extension()) {
         try {
-            if (std::shared_ptr<GLoader> loader = Extension()()) return loader;
+            if (std::shared_ptr<UiLoader> loader = Extension()()) return loader;
             engine::Log::Error(
-                "UIObjectFactory: the loader extension made no loader; using the default loader");
+                "UiObjectFactory: the loader extension made no loader; using the default loader");
         } catch (const std::exception& e) {
-            engine::Log::Exception(std::string("UIObjectFactory: the loader extension failed: ") + e.what());
+            engine::Log::Exception(std::string("UiObjectFactory: the loader extension failed: ") + e.what());
         }
     }
-    return std::make_shared<GLoader>();
+    return std::make_shared<UiLoader>();
 }
 
-std::shared_ptr<GObject> UIObjectFactory::NewObject(ObjectType type) {
+std::shared_ptr<UiObject> UiObjectFactory::NewObject(ObjectType type) {
     switch (type) {
         case ObjectType::Component:
-            return std::make_shared<GComponent>();
+            return std::make_shared<UiComponent>();
         case ObjectType::Button:
-            return std::make_shared<GButton>();
+            return std::make_shared<UiButton>();
         case ObjectType::Text:
-            return std::make_shared<GTextField>();
+            return std::make_shared<UiTextField>();
         case ObjectType::RichText:
-            return std::make_shared<GRichTextField>();
+            return std::make_shared<UiRichTextField>();
         case ObjectType::Image:
-            return std::make_shared<GImage>();
+            return std::make_shared<UiImage>();
         case ObjectType::Graph:
-            return std::make_shared<GGraph>();
+            return std::make_shared<UiGraph>();
         case ObjectType::Loader:
             return NewLoader();
         case ObjectType::ProgressBar:
-            return std::make_shared<GProgressBar>();
+            return std::make_shared<UiProgressBar>();
         case ObjectType::Slider:
-            return std::make_shared<GSlider>();
+            return std::make_shared<UiSlider>();
     }
     return nullptr;
 }

@@ -1,24 +1,24 @@
-// UIObjectFactory: makes the UI objects a package names, and holds the game's replacement loader class.
+// UiObjectFactory: makes the UI objects a package names, and holds the game's replacement loader class.
 #pragma once
 
 #include <functional>
 #include <memory>
 
-#include "ui/gobject.h"
+#include "ui/ui_object.h"
 
 namespace ui {
 
-using LoaderFactory = std::function<std::shared_ptr<GLoader>()>;
+using LoaderFactory = std::function<std::shared_ptr<UiLoader>()>;
 
-struct UIObjectFactory {
-    static std::shared_ptr<GObject> NewObject(ObjectType type);
+struct UiObjectFactory {
+    static std::shared_ptr<UiObject> NewObject(ObjectType type);
     // Every loader made from now on comes from this factory; an empty factory restores the toolkit's own.
     static void SetLoaderExtension(LoaderFactory factory);
     template <class T>
     static void SetLoaderExtension() {
-        SetLoaderExtension([] { return std::static_pointer_cast<GLoader>(std::make_shared<T>()); });
+        SetLoaderExtension([] { return std::static_pointer_cast<UiLoader>(std::make_shared<T>()); });
     }
-    static std::shared_ptr<GLoader> NewLoader();
+    static std::shared_ptr<UiLoader> NewLoader();
 };
 
 }  // namespace ui

@@ -1,5 +1,5 @@
 // What a UI package says, read from its JSON and checked, before any object is made from it. The format
-// is written down in README.md ("Package format"); UIPackage builds objects from these records.
+// is written down in README.md ("Package format"); UiPackage builds objects from these records.
 #pragma once
 
 #include <map>
@@ -9,9 +9,9 @@
 
 #include "engine/math_color.h"
 #include "engine/math_vector.h"
-#include "ui/gbutton.h"
-#include "ui/gobject.h"
-#include "ui/gprogress.h"
+#include "ui/ui_button.h"
+#include "ui/ui_object.h"
+#include "ui/ui_progress.h"
 #include "ui/relations.h"
 #include "ui/transition.h"
 

@@ -7,32 +7,32 @@
 
 namespace ui {
 
-class GObject;
+class UiObject;
 
 enum class RelationType { Width, Height, Size };
 
 class Relations {
 public:
-    explicit Relations(GObject* owner) : owner_(owner) {}
+    explicit Relations(UiObject* owner) : owner_(owner) {}
     Relations(const Relations&) = delete;
     Relations& operator=(const Relations&) = delete;
 
     // Binds the owner to the target; the same pair and type twice is one relation.
-    void Add(GObject* target, RelationType type);
-    void Remove(GObject* target, RelationType type);
-    bool Contains(const GObject* target) const;
+    void Add(UiObject* target, RelationType type);
+    void Remove(UiObject* target, RelationType type);
+    bool Contains(const UiObject* target) const;
     void ClearAll();
     int count() const { return static_cast<int>(items_.size()); }
 
     // Called by a target whose size changed by (dw, dh).
-    void OnTargetSizeChanged(const GObject* target, float dw, float dh);
+    void OnTargetSizeChanged(const UiObject* target, float dw, float dh);
 
 private:
     struct Item {
-        std::weak_ptr<GObject> target;
+        std::weak_ptr<UiObject> target;
         RelationType type;
     };
-    GObject* owner_;
+    UiObject* owner_;
     std::vector<Item> items_;
 };
 

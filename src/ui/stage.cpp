@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
-#include "ui/groot.h"
+#include "ui/ui_root.h"
 #include "ui/transition.h"
 
 namespace ui {
@@ -11,10 +11,10 @@ namespace {
 
 // Sends an event from the object the finger hit up through its parents, until a handler stops it. The
 // chain is held for the whole dispatch, so a handler may dispose any of it.
-void Bubble(GObject* initiator, EventListener GObject::*listener, const InputInfo& input) {
-    std::vector<std::shared_ptr<GObject>> chain;
-    for (GObject* o = initiator; o; o = o->parent())
-        if (std::shared_ptr<GObject> held = o->weak_from_this().lock()) chain.push_back(std::move(held));
+void Bubble(UiObject* initiator, EventListener UiObject::*listener, const InputInfo& input) {
+    std::vector<std::shared_ptr<UiObject>> chain;
+    for (UiObject* o = initiator; o; o = o->parent())
+        if (std::shared_ptr<UiObject> held = o->weak_from_this().lock()) chain.push_back(std::move(held));
     EventContext context;
     context.initiator = initiator;
     context.inputEvent = input;
@@ -26,8 +26,8 @@ void Bubble(GObject* initiator, EventListener GObject::*listener, const InputInf
     }
 }
 
-bool IsInside(const GObject* object, const GObject* container) {
-    for (const GObject* o = object; o; o = o->parent())
+bool IsInside(const UiObject* object, const UiObject* container) {
+    for (const UiObject* o = object; o; o = o->parent())
         if (o == container) return true;
     return false;
 }
@@ -38,7 +38,7 @@ Stage::Stage(engine::World& world)
     : world_(world),
       screenWidth_(world.settings().screenWidth),
       screenHeight_(world.settings().screenHeight) {
-    root_ = std::make_shared<GRoot>(screenWidth_, screenHeight_);
+    root_ = std::make_shared<UiRoot>(screenWidth_, screenHeight_);
 }
 
 Stage::~Stage() {
@@ -73,7 +73,7 @@ engine::Vector2 Stage::StageToScreen(engine::Vector2 p) const {
     return {p.x, static_cast<float>(screenHeight_) - p.y};
 }
 
-GObject* Stage::HitTest(engine::Vector2 stagePoint) const {
+UiObject* Stage::HitTest(engine::Vector2 stagePoint) const {
     return root_->HitTest(root_->ParentToLocal(stagePoint));
 }
 
@@ -145,40 +145,40 @@ void Stage::ReadInput() {
 }
 
 void Stage::PointerBegan(int touchId, engine::Vector2 pos) {
-    GObject* hit = HitTest(pos);
-    std::shared_ptr<GObject> target = hit ? hit->weak_from_this().lock() : nullptr;
+    UiObject* hit = HitTest(pos);
+    std::shared_ptr<UiObject> target = hit ? hit->weak_from_this().lock() : nullptr;
     presses_[touchId] = {target, pos};
     if (!target) return;
     InputInfo input{touchId, pos};
     target->HandleTouchBegin(input);
-    Bubble(target.get(), &GObject::onTouchBegin, input);
+    Bubble(target.get(), &UiObject::onTouchBegin, input);
 }
 
 void Stage::PointerMoved(int touchId, engine::Vector2 pos) {
     auto it = presses_.find(touchId);
     if (it == presses_.end()) return;
     it->second.last = pos;
-    std::shared_ptr<GObject> target = it->second.target.lock();
+    std::shared_ptr<UiObject> target = it->second.target.lock();
     if (!target || target->isDisposed()) return;
     InputInfo input{touchId, pos};
     target->HandleTouchMove(input);
-    Bubble(target.get(), &GObject::onTouchMove, input);
+    Bubble(target.get(), &UiObject::onTouchMove, input);
 }
 
 void Stage::PointerEnded(int touchId, engine::Vector2 pos, bool canceled) {
     auto it = presses_.find(touchId);
     if (it == presses_.end()) return;
-    std::shared_ptr<GObject> target = it->second.target.lock();
+    std::shared_ptr<UiObject> target = it->second.target.lock();
     presses_.erase(it);
     if (!target || target->isDisposed()) return;
     InputInfo input{touchId, pos};
     target->HandleTouchEnd(input);
-    Bubble(target.get(), &GObject::onTouchEnd, input);
+    Bubble(target.get(), &UiObject::onTouchEnd, input);
     if (canceled || target->isDisposed()) return;
     // A click: the finger came up over the object it went down on.
     if (IsInside(HitTest(pos), target.get())) {
         target->HandleClick(input);
-        Bubble(target.get(), &GObject::onClick, input);
+        Bubble(target.get(), &UiObject::onClick, input);
     }
 }
 

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "engine/world.h"
-#include "ui/gobject.h"
+#include "ui/ui_object.h"
 
 namespace ui {
 
-class GRoot;
+class UiRoot;
 class Transition;
 
 class Stage : public engine::WorldService {
@@ -30,7 +30,7 @@ public:
     // The current world's stage.
     static Stage& inst();
 
-    GRoot& root() { return *root_; }
+    UiRoot& root() { return *root_; }
     void OnPhase(engine::FramePhase phase) override;
 
     // Screen pixels (y up) to stage coordinates (y down) and back.
@@ -38,7 +38,7 @@ public:
     engine::Vector2 StageToScreen(engine::Vector2 stagePoint) const;
 
     // The topmost visible, touchable object at a stage point, or null.
-    GObject* HitTest(engine::Vector2 stagePoint) const;
+    UiObject* HitTest(engine::Vector2 stagePoint) const;
     // Some finger on the screen (or the mouse, when no finger is down) is over a UI object.
     bool isTouchOnUI() const;
     // This finger (-1: the mouse) is over a UI object.
@@ -59,7 +59,7 @@ public:
 
 private:
     struct Press {
-        std::weak_ptr<GObject> target;
+        std::weak_ptr<UiObject> target;
         engine::Vector2 last;
     };
     void ReadInput();
@@ -70,7 +70,7 @@ private:
     void PollWaits();
 
     engine::World& world_;
-    std::shared_ptr<GRoot> root_;
+    std::shared_ptr<UiRoot> root_;
     int screenWidth_, screenHeight_;
     std::map<int, Press> presses_;            // fingers that began on a UI object
     std::map<int, engine::Vector2> fingers_;  // this frame's finger positions, stage coordinates

@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 #include "ui/stage.h"
 
 namespace ui {
@@ -121,7 +121,7 @@ void Transition::Finish(bool runCallback) {
     }
 }
 
-GObject* Transition::Target(const TransitionItem& item) const {
+UiObject* Transition::Target(const TransitionItem& item) const {
     if (!owner_) return nullptr;
     if (item.target.empty()) return owner_;
     return owner_->GetChild(item.target).get();
@@ -130,7 +130,7 @@ GObject* Transition::Target(const TransitionItem& item) const {
 void Transition::ApplyAt(float t) {
     for (const TransitionItem& item : items_) {
         if (t < item.time) continue;  // not started yet: the object keeps what it has
-        GObject* target = Target(item);
+        UiObject* target = Target(item);
         if (!target) continue;
         float k = item.duration > 0 ? std::min((t - item.time) / item.duration, 1.0f) : 1.0f;
         k = Ease(item.ease, k);

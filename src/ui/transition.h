@@ -13,8 +13,8 @@
 
 namespace ui {
 
-class GComponent;
-class GObject;
+class UiComponent;
+class UiObject;
 
 enum class TransitionProperty { XY, Size, Scale, Alpha, Visible };
 enum class TransitionEase { Linear, QuadIn, QuadOut, QuadInOut };
@@ -38,7 +38,7 @@ public:
     Transition(std::string name, std::vector<TransitionItem> items);
 
     const std::string& name() const { return name_; }
-    GComponent* owner() const { return owner_; }
+    UiComponent* owner() const { return owner_; }
     // Length of one play, seconds.
     float totalDuration() const { return total_; }
     bool playing() const { return playing_; }
@@ -53,15 +53,15 @@ public:
     bool Advance(float dt);
 
 private:
-    friend class GComponent;
+    friend class UiComponent;
     void ApplyAt(float t);
-    GObject* Target(const TransitionItem& item) const;
+    UiObject* Target(const TransitionItem& item) const;
     void Finish(bool runCallback);
 
     std::string name_;
     std::vector<TransitionItem> items_;
     float total_ = 0;
-    GComponent* owner_ = nullptr;
+    UiComponent* owner_ = nullptr;
     bool playing_ = false;
     int timesLeft_ = 0;
     float delay_ = 0, elapsed_ = 0;

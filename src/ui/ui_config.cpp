@@ -2,12 +2,12 @@
 
 namespace ui {
 
-std::string UIConfig::defaultFont;
-bool UIConfig::enhancedTextOutlineEffect = false;
-std::string UIConfig::buttonSound;
-float UIConfig::buttonSoundVolumeScale = 1.0f;
+std::string UiConfig::defaultFont;
+bool UiConfig::enhancedTextOutlineEffect = false;
+std::string UiConfig::buttonSound;
+float UiConfig::buttonSoundVolumeScale = 1.0f;
 
-void UIConfig::Reset() {
+void UiConfig::Reset() {
     defaultFont.clear();
     enhancedTextOutlineEffect = false;
     buttonSound.clear();

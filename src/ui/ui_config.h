@@ -1,11 +1,11 @@
-// UIConfig: process-wide settings of the UI toolkit, set once at start-up.
+// UiConfig: process-wide settings of the UI toolkit, set once at start-up.
 #pragma once
 
 #include <string>
 
 namespace ui {
 
-struct UIConfig {
+struct UiConfig {
     // The font of text fields that name none (a FontManager name).
     static std::string defaultFont;
     // Outlines drawn with more samples so thick outlines stay closed.

@@ -1,9 +1,9 @@
-// UIPackage: named component trees loaded from a package's JSON (see README.md, "Package format"), and
+// UiPackage: named component trees loaded from a package's JSON (see README.md, "Package format"), and
 // the process-wide list of packages that CreateObject draws from.
 //
 //   AddPackage(bytes)          the package names itself ("name" in the JSON)
 //   AddPackage(name, bytes)    the caller names it; the JSON's name is ignored
-//   AddPackage(bundle)         every "<Name>_fui.json" asset of a bundle, named <Name>; the package's
+//   AddPackage(bundle)         every "<Name>.uipkg.json" asset of a bundle, named <Name>; the package's
 //                              pictures ("texture" of images, "ui://" loader items) come from that bundle
 //   CreateObject(pkg, comp)    a new object tree; null with an error line when either is missing
 //
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/texture.h"
-#include "ui/gobject.h"
+#include "ui/ui_object.h"
 
 namespace engine {
 class AssetBundle;
@@ -29,36 +29,36 @@ namespace ui {
 struct PackageDef;
 struct NodeDef;
 
-class UIPackage {
+class UiPackage {
 public:
-    ~UIPackage();
+    ~UiPackage();
 
     // The added package (replacing one of the same name), or null when refused.
-    static UIPackage* AddPackage(std::string_view jsonText);
-    static UIPackage* AddPackage(const std::vector<uint8_t>& bytes);
-    static UIPackage* AddPackage(std::string_view name, std::string_view bytes);
-    static UIPackage* AddPackage(std::string_view name, const std::vector<uint8_t>& bytes);
+    static UiPackage* AddPackage(std::string_view jsonText);
+    static UiPackage* AddPackage(const std::vector<uint8_t>& bytes);
+    static UiPackage* AddPackage(std::string_view name, std::string_view bytes);
+    static UiPackage* AddPackage(std::string_view name, const std::vector<uint8_t>& bytes);
     // The last package the bundle held, or null when it held none (an error line) or all were refused.
-    static UIPackage* AddPackage(const std::shared_ptr<engine::AssetBundle>& bundle);
-    static UIPackage* GetByName(std::string_view name);
+    static UiPackage* AddPackage(const std::shared_ptr<engine::AssetBundle>& bundle);
+    static UiPackage* GetByName(std::string_view name);
     static void RemovePackage(std::string_view name);
     static void RemoveAllPackages();
 
-    static std::shared_ptr<GObject> CreateObject(std::string_view packageName,
+    static std::shared_ptr<UiObject> CreateObject(std::string_view packageName,
                                                  std::string_view componentName);
     // "ui://<package>/<component>".
-    static std::shared_ptr<GObject> CreateObjectFromURL(std::string_view url);
+    static std::shared_ptr<UiObject> CreateObjectFromURL(std::string_view url);
 
     const std::string& name() const;
     std::vector<std::string> componentNames() const;
     bool HasComponent(std::string_view componentName) const;
-    std::shared_ptr<GObject> CreateObject(std::string_view componentName) const;
+    std::shared_ptr<UiObject> CreateObject(std::string_view componentName) const;
     // A picture of the package's bundle by asset name; null without a bundle or such a picture.
     std::shared_ptr<engine::Texture2D> GetTexture(std::string_view assetName) const;
 
 private:
-    explicit UIPackage(std::unique_ptr<PackageDef> def);
-    std::shared_ptr<GObject> Build(const NodeDef& node) const;
+    explicit UiPackage(std::unique_ptr<PackageDef> def);
+    std::shared_ptr<UiObject> Build(const NodeDef& node) const;
 
     std::unique_ptr<PackageDef> def_;
     std::shared_ptr<engine::AssetBundle> bundle_;

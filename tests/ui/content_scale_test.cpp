@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 #include "ui_fixture.h"
 
 using namespace ui;
@@ -27,7 +27,7 @@ TEST_P(ContentScale, FactorAndLogicalSizeFollowTheDesignSize) {
     settings.screenWidth = c.screenW;
     settings.screenHeight = c.screenH;
     qbtest::HeadlessWorld world(settings);
-    GRoot& root = GRoot::inst();
+    UiRoot& root = UiRoot::inst();
     root.SetContentScaleFactor(c.designW, c.designH, c.mode);
     EXPECT_FLOAT_EQ(root.contentScaleFactor(), c.factor);
     EXPECT_NEAR(root.width(), c.rootW, 0.01f);
@@ -85,8 +85,8 @@ TEST_F(RootUnits, ScreenPointsBecomeUIUnitsWithYDownwards) {
 }
 
 TEST_F(RootUnits, FullScreenPanelFollowsTheRootWhenTheScreenChanges) {
-    auto panel = std::make_shared<GComponent>();
-    auto strip = std::make_shared<GComponent>();  // a child bound to the panel's width only
+    auto panel = std::make_shared<UiComponent>();
+    auto strip = std::make_shared<UiComponent>();  // a child bound to the panel's width only
     strip->SetSize(700, 40);
     panel->AddChild(strip);
     panel->MakeFullScreen();
@@ -105,8 +105,8 @@ TEST_F(RootUnits, FullScreenPanelFollowsTheRootWhenTheScreenChanges) {
 }
 
 TEST_F(RootUnits, RelationCycleChangesEachSideOnce) {
-    auto a = std::make_shared<GComponent>();
-    auto b = std::make_shared<GComponent>();
+    auto a = std::make_shared<UiComponent>();
+    auto b = std::make_shared<UiComponent>();
     a->SetSize(100, 100);
     b->SetSize(50, 50);
     a->AddRelation(b.get(), RelationType::Size);

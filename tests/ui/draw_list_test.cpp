@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "ui/gimage.h"
-#include "ui/gtext.h"
+#include "ui/ui_image.h"
+#include "ui/ui_text.h"
 #include "ui_fixture.h"
 
 using namespace ui;
@@ -18,24 +18,24 @@ class DrawList : public uitest::UiTest {};
 
 TEST_F(DrawList, PaintsVisibleLeavesBackToFrontInPixels) {
     root.SetContentScaleFactor(540, 960);  // 1080x1920 screen: factor 2
-    auto panel = std::make_shared<GComponent>();
+    auto panel = std::make_shared<UiComponent>();
     panel->SetXY(10, 20);
     panel->set_alpha(0.5f);
     root.AddChild(panel);
-    auto top = std::make_shared<GImage>();
+    auto top = std::make_shared<UiImage>();
     top->SetSize(30, 40);
     top->set_sortingOrder(1);
     panel->AddChild(top);
-    auto label = std::make_shared<GTextField>();
+    auto label = std::make_shared<UiTextField>();
     label->SetXY(5, 5);
     label->SetSize(10, 10);
     label->set_alpha(0.5f);
     panel->AddChild(label);
-    auto hidden = std::make_shared<GComponent>();
+    auto hidden = std::make_shared<UiComponent>();
     hidden->set_visible(false);
-    hidden->AddChild(std::make_shared<GImage>());
+    hidden->AddChild(std::make_shared<UiImage>());
     panel->AddChild(hidden);
-    auto clear = std::make_shared<GImage>();
+    auto clear = std::make_shared<UiImage>();
     clear->set_alpha(0);
     panel->AddChild(clear);
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/game_object.h"
-#include "ui/gbutton.h"
-#include "ui/gimage.h"
+#include "ui/ui_button.h"
+#include "ui/ui_image.h"
 #include "ui_fixture.h"
 
 using namespace ui;
@@ -28,15 +28,15 @@ public:
 class Clicks : public uitest::UiTest {
 protected:
     Clicks() {
-        panel = std::make_shared<GComponent>();
+        panel = std::make_shared<UiComponent>();
         panel->set_name("panel");
         panel->MakeFullScreen();
         root.AddChild(panel);
         lower = MakeButton("lower", 100, 100);
         upper = MakeButton("upper", 150, 150);
     }
-    std::shared_ptr<GButton> MakeButton(const char* name, float x, float y) {
-        auto b = std::make_shared<GButton>();
+    std::shared_ptr<UiButton> MakeButton(const char* name, float x, float y) {
+        auto b = std::make_shared<UiButton>();
         b->set_name(name);
         b->SetXY(x, y);
         b->SetSize(100, 100);
@@ -45,8 +45,8 @@ protected:
         return b;
     }
 
-    std::shared_ptr<GComponent> panel;
-    std::shared_ptr<GButton> lower, upper;
+    std::shared_ptr<UiComponent> panel;
+    std::shared_ptr<UiButton> lower, upper;
     std::vector<std::string> clicks;
 };
 
@@ -177,7 +177,7 @@ TEST_F(Clicks, ThrowingHandlerIsLoggedAndTheFrameGoesOn) {
 }
 
 TEST_F(Clicks, TouchOverUIAndFingerPositions) {
-    auto knob = std::make_shared<GImage>();  // an image takes touches like any object
+    auto knob = std::make_shared<UiImage>();  // an image takes touches like any object
     knob->SetXY(500, 500);
     knob->SetSize(50, 50);
     panel->AddChild(knob);

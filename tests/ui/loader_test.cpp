@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/texture.h"
-#include "ui/gloader.h"
+#include "ui/ui_loader.h"
 #include "ui_fixture.h"
 
 using namespace ui;
@@ -18,13 +18,13 @@ namespace {
 std::vector<std::string>* gAsked = nullptr;
 
 // Stands in for a web loader: answers every external address with a 1x1 picture named after it.
-class RecordingLoader : public GLoader {
+class RecordingLoader : public UiLoader {
 protected:
     void LoadExternal() override {
         if (gAsked) gAsked->push_back(url());
         auto picture = std::make_shared<engine::Texture2D>(1, 1);
         picture->name = url();
-        onExternalLoadSuccess(std::make_shared<NTexture>(picture));
+        onExternalLoadSuccess(std::make_shared<UiTexture>(picture));
     }
 };
 
@@ -42,10 +42,10 @@ protected:
 };
 
 TEST_F(Loaders, ReplacedLoaderClassServesEveryExternalAddress) {
-    UIObjectFactory::SetLoaderExtension<RecordingLoader>();
-    UIPackage::AddPackage(kPanel);
-    auto card = As<GComponent>(UIPackage::CreateObject("Avatar", "Card"));
-    auto photo = As<GLoader>(card->GetChild("photo"));
+    UiObjectFactory::SetLoaderExtension<RecordingLoader>();
+    UiPackage::AddPackage(kPanel);
+    auto card = As<UiComponent>(UiPackage::CreateObject("Avatar", "Card"));
+    auto photo = As<UiLoader>(card->GetChild("photo"));
     ASSERT_NE(std::dynamic_pointer_cast<RecordingLoader>(photo), nullptr);
     EXPECT_EQ(photo->status(), LoaderStatus::Loaded);
     EXPECT_EQ(photo->texture()->nativeTexture()->name, "https://cdn.example/a.png");
@@ -57,8 +57,8 @@ TEST_F(Loaders, ReplacedLoaderClassServesEveryExternalAddress) {
     photo->set_url("http://cdn.example/b.png");
     EXPECT_EQ(asked.size(), 2u);
 
-    UIObjectFactory::SetLoaderExtension(nullptr);
-    auto plain = UIObjectFactory::NewObject(ObjectType::Loader);
+    UiObjectFactory::SetLoaderExtension(nullptr);
+    auto plain = UiObjectFactory::NewObject(ObjectType::Loader);
     EXPECT_EQ(std::dynamic_pointer_cast<RecordingLoader>(plain), nullptr);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Loaders, DefaultLoadingReadsPictureFilesOverFrames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
-        auto loader = std::make_shared<GLoader>();
+        auto loader = std::make_shared<UiLoader>();
         loader->set_url(c.url);
         world.RunFrames(10);
         EXPECT_EQ(loader->status(), c.settled);
@@ -95,7 +95,7 @@ TEST_F(Loaders, DefaultLoadingReadsPictureFilesOverFrames) {
 TEST_F(Loaders, ResultForAnEarlierAddressIsDropped) {
     qbtest::TempDir dir;
     std::ofstream(dir / "a.png", std::ios::binary) << engine::Texture2D(2, 2).EncodeToPNG();
-    auto loader = std::make_shared<GLoader>();
+    auto loader = std::make_shared<UiLoader>();
     loader->set_url(dir / "a.png");
     loader->set_url("http://example.com/b.png");  // fails at once, while a.png is still being read
     world.RunFrames(10);

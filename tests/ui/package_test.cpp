@@ -8,11 +8,11 @@
 #include "engine/bundle.h"
 #include "engine/texture.h"
 #include "ui/controller.h"
-#include "ui/gbutton.h"
-#include "ui/gimage.h"
-#include "ui/gloader.h"
-#include "ui/gprogress.h"
-#include "ui/gtext.h"
+#include "ui/ui_button.h"
+#include "ui/ui_image.h"
+#include "ui/ui_loader.h"
+#include "ui/ui_progress.h"
+#include "ui/ui_text.h"
 #include "ui/transition.h"
 #include "ui_fixture.h"
 
@@ -57,15 +57,15 @@ const char* const kLoading = R"({
 class Packages : public uitest::UiTest {};
 
 TEST_F(Packages, ObjectsAreBuiltAsThePackageDescribesThem) {
-    ASSERT_NE(UIPackage::AddPackage(kLoading), nullptr);
-    auto view = As<GComponent>(UIPackage::CreateObject("Loading", "LoadingPanel"));
+    ASSERT_NE(UiPackage::AddPackage(kLoading), nullptr);
+    auto view = As<UiComponent>(UiPackage::CreateObject("Loading", "LoadingPanel"));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->size(), engine::Vector2(750, 1334));
 
-    auto bar = As<GProgressBar>(view->GetChild("ProgressBar"));
+    auto bar = As<UiProgressBar>(view->GetChild("ProgressBar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->xy(), engine::Vector2(100, 1100));
-    auto title = As<GRichTextField>(view->GetChild("LoadingTitle"));
+    auto title = As<UiRichTextField>(view->GetChild("LoadingTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "[b]Loading[/b]");
     EXPECT_EQ(title->font(), "ziti1");
@@ -77,14 +77,14 @@ TEST_F(Packages, ObjectsAreBuiltAsThePackageDescribesThem) {
     EXPECT_EQ(view->GetChild("bg")->size(), engine::Vector2(800, 1400));
 
     // Every object made is new: two views share nothing.
-    auto other = As<GComponent>(UIPackage::CreateObject("Loading", "LoadingPanel"));
+    auto other = As<UiComponent>(UiPackage::CreateObject("Loading", "LoadingPanel"));
     other->GetChild("LoadingTitle")->set_text("x");
     EXPECT_EQ(title->text(), "[b]Loading[/b]");
 }
 
 TEST_F(Packages, ChildrenAreFoundByNameAndByPath) {
-    UIPackage::AddPackage(kLoading);
-    auto view = As<GComponent>(UIPackage::CreateObject("Loading", "LoginPanel"));
+    UiPackage::AddPackage(kLoading);
+    auto view = As<UiComponent>(UiPackage::CreateObject("Loading", "LoginPanel"));
     ASSERT_NE(view, nullptr);
 
     auto n4 = view->GetChild("n4");
@@ -110,10 +110,10 @@ TEST_F(Packages, ChildrenAreFoundByNameAndByPath) {
 }
 
 TEST_F(Packages, MissingPackageOrComponentGivesNullAndAnErrorLine) {
-    UIPackage::AddPackage(kLoading);
-    EXPECT_EQ(UIPackage::CreateObject("Fight", "CSFightingPanel"), nullptr);
+    UiPackage::AddPackage(kLoading);
+    EXPECT_EQ(UiPackage::CreateObject("Fight", "CSFightingPanel"), nullptr);
     EXPECT_TRUE(log.Contains("no package 'Fight'"));
-    EXPECT_EQ(UIPackage::CreateObject("Loading", "CSFightingPanel"), nullptr);
+    EXPECT_EQ(UiPackage::CreateObject("Loading", "CSFightingPanel"), nullptr);
     EXPECT_TRUE(log.Contains("package 'Loading' has no component 'CSFightingPanel'"));
 }
 
@@ -127,15 +127,15 @@ class RefusedPackage : public uitest::UiTest, public ::testing::WithParamInterfa
 
 TEST_P(RefusedPackage, IsRefusedWholeWithTheFaultNamed) {
     const Malformed& m = GetParam();
-    UIPackage::AddPackage(kLoading);
+    UiPackage::AddPackage(kLoading);
     log.Clear();
-    EXPECT_EQ(UIPackage::AddPackage("Loading", m.json), nullptr);
+    EXPECT_EQ(UiPackage::AddPackage("Loading", m.json), nullptr);
     ASSERT_EQ(log.messages(engine::LogLevel::Error).size(), 1u);
     std::string line = log.messages(engine::LogLevel::Error)[0];
-    EXPECT_NE(line.find("UIPackage 'Loading' refused"), std::string::npos) << line;
+    EXPECT_NE(line.find("UiPackage 'Loading' refused"), std::string::npos) << line;
     EXPECT_NE(line.find(m.fault), std::string::npos) << line;
     // The package added before stays in use.
-    EXPECT_NE(UIPackage::CreateObject("Loading", "LoginPanel"), nullptr);
+    EXPECT_NE(UiPackage::CreateObject("Loading", "LoginPanel"), nullptr);
 }
 
 std::string Panel(const std::string& body) {
@@ -207,21 +207,21 @@ TEST_F(Packages, BundlePackagesAreNamedByTheirAssetAndTakeTheirPicturesFromIt) {
     qbtest::TempDir dir;
     engine::Texture2D picture(4, 2);
     picture.SetPixel(0, 0, {255, 0, 0, 255});
-    std::string path = WriteBundle(dir, {{"Assets/Res/UI/Loading_fui.json", kLoading},
+    std::string path = WriteBundle(dir, {{"Assets/Res/UI/Loading.uipkg.json", kLoading},
                                          {"Assets/Res/UI/avatar.png", picture.EncodeToPNG()}});
     auto bundle = engine::AssetBundle::LoadFromFile(path);
     ASSERT_NE(bundle, nullptr);
-    UIPackage* pkg = UIPackage::AddPackage(bundle);
+    UiPackage* pkg = UiPackage::AddPackage(bundle);
     ASSERT_NE(pkg, nullptr);
     EXPECT_EQ(pkg->name(), "Loading");
 
-    auto view = As<GComponent>(UIPackage::CreateObject("Loading", "LoginPanel"));
+    auto view = As<UiComponent>(UiPackage::CreateObject("Loading", "LoginPanel"));
     const NTexturePtr& texture = view->GetChildByPath("n6.n7")->asImage()->texture();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->width(), 4);
     EXPECT_EQ(texture->nativeTexture()->GetPixel(0, 0).r, 255);
 
-    auto loader = std::make_shared<GLoader>();
+    auto loader = std::make_shared<UiLoader>();
     loader->set_url("ui://Loading/avatar");
     EXPECT_EQ(loader->status(), LoaderStatus::Loaded);
     EXPECT_EQ(loader->texture()->height(), 2);
@@ -231,7 +231,7 @@ TEST_F(Packages, BundleWithoutAPackageIsReported) {
     qbtest::TempDir dir;
     auto bundle = engine::AssetBundle::LoadFromFile(WriteBundle(dir, {{"readme.txt", "hello"}}));
     ASSERT_NE(bundle, nullptr);
-    EXPECT_EQ(UIPackage::AddPackage(bundle), nullptr);
+    EXPECT_EQ(UiPackage::AddPackage(bundle), nullptr);
     EXPECT_TRUE(log.Contains("holds no UI package"));
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_world.h"
-#include "ui/groot.h"
+#include "ui/ui_root.h"
 #include "ui/object_factory.h"
 #include "ui/stage.h"
 #include "ui/ui_package.h"
@@ -13,10 +13,10 @@ namespace uitest {
 
 class UiTest : public ::testing::Test {
 protected:
-    explicit UiTest(engine::WorldSettings settings = {}) : world(settings), root(ui::GRoot::inst()) {}
+    explicit UiTest(engine::WorldSettings settings = {}) : world(settings), root(ui::UiRoot::inst()) {}
     ~UiTest() override {
-        ui::UIPackage::RemoveAllPackages();
-        ui::UIObjectFactory::SetLoaderExtension(nullptr);
+        ui::UiPackage::RemoveAllPackages();
+        ui::UiObjectFactory::SetLoaderExtension(nullptr);
     }
 
     // A UI point (logical units, y down) as the screen reports it (pixels, y up).
@@ -43,7 +43,7 @@ protected:
 
     qbtest::HeadlessWorld world;
     qbtest::LogCapture log;
-    ui::GRoot& root;
+    ui::UiRoot& root;
 };
 
 }  // namespace uitest

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ui/controller.h"
-#include "ui/gbutton.h"
-#include "ui/gprogress.h"
+#include "ui/ui_button.h"
+#include "ui/ui_progress.h"
 #include "ui/transition.h"
 #include "ui_fixture.h"
 
@@ -44,15 +44,15 @@ const char* const kHud = R"({
 class Widgets : public uitest::UiTest {
 protected:
     Widgets() {
-        UIPackage::AddPackage(kHud);
-        view = As<GComponent>(UIPackage::CreateObject("Fight", "CSFightingPanel"));
+        UiPackage::AddPackage(kHud);
+        view = As<UiComponent>(UiPackage::CreateObject("Fight", "CSFightingPanel"));
         root.AddChild(view);
     }
-    std::shared_ptr<GComponent> view;
+    std::shared_ptr<UiComponent> view;
 };
 
 TEST_F(Widgets, ProgressBarShowsTheHeldPartOfItsRange) {
-    auto hp = As<GProgressBar>(view->GetChild("HpProgressBar"));
+    auto hp = As<UiProgressBar>(view->GetChild("HpProgressBar"));
     auto bar = hp->GetChild("bar");
     auto title = hp->GetChild("title");
     struct {
@@ -83,7 +83,7 @@ TEST_F(Widgets, ProgressBarShowsTheHeldPartOfItsRange) {
 }
 
 TEST_F(Widgets, SliderFiresChangeForTheFingerNotForCode) {
-    auto slider = As<GSlider>(view->GetChild("SensitiveSlider"));
+    auto slider = As<UiSlider>(view->GetChild("SensitiveSlider"));
     std::vector<double> changes;
     slider->onChanged.Add([&](EventContext& e) { changes.push_back(e.data); });
 

@@ -4,19 +4,19 @@
 #include <string>
 
 #include "engine/math_color.h"
-#include "ui/gobject.h"
+#include "ui/ui_object.h"
 
 namespace ui {
 
-class GTextField : public GObject {
+class UiTextField : public UiObject {
 public:
     ObjectType objectType() const override { return ObjectType::Text; }
-    GTextField* asTextField() override { return this; }
+    UiTextField* asTextField() override { return this; }
 
     std::string text() const override { return text_; }
     void set_text(const std::string& text) override { text_ = text; }
 
-    // A font name registered with the FontManager; empty: UIConfig's default font.
+    // A font name registered with the FontManager; empty: UiConfig's default font.
     const std::string& font() const { return font_; }
     void set_font(std::string font) { font_ = std::move(font); }
     int fontSize() const { return fontSize_; }
@@ -30,10 +30,10 @@ private:
     engine::Color color_ = engine::Color::black();
 };
 
-class GRichTextField : public GTextField {
+class UiRichTextField : public UiTextField {
 public:
     ObjectType objectType() const override { return ObjectType::RichText; }
-    GRichTextField* asRichTextField() override { return this; }
+    UiRichTextField* asRichTextField() override { return this; }
 };
 
 }  // namespace ui

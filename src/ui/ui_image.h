@@ -4,15 +4,15 @@
 #include <string>
 
 #include "engine/math_color.h"
-#include "ui/gobject.h"
-#include "ui/ntexture.h"
+#include "ui/ui_object.h"
+#include "ui/ui_texture.h"
 
 namespace ui {
 
-class GImage : public GObject {
+class UiImage : public UiObject {
 public:
     ObjectType objectType() const override { return ObjectType::Image; }
-    GImage* asImage() override { return this; }
+    UiImage* asImage() override { return this; }
 
     // The package's name for the picture ("knob", "bg" ...), as the package gives it.
     const std::string& source() const { return source_; }
@@ -28,10 +28,10 @@ private:
     engine::Color color_ = engine::Color::white();
 };
 
-class GGraph : public GObject {
+class UiGraph : public UiObject {
 public:
     ObjectType objectType() const override { return ObjectType::Graph; }
-    GGraph* asGraph() override { return this; }
+    UiGraph* asGraph() override { return this; }
 
     engine::Color color() const { return color_; }
     void set_color(engine::Color c) { color_ = c; }

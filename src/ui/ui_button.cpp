@@ -1,24 +1,24 @@
-#include "ui/gbutton.h"
+#include "ui/ui_button.h"
 
 #include "ui/controller.h"
 
 namespace ui {
 
-void GButton::set_title(const std::string& title) {
+void UiButton::set_title(const std::string& title) {
     title_ = title;
     if (auto child = GetChild("title")) child->set_text(title);
 }
 
-void GButton::set_icon(const std::string& url) {
+void UiButton::set_icon(const std::string& url) {
     icon_ = url;
     if (auto child = GetChild("icon")) child->set_icon(url);
 }
 
-void GButton::set_selected(bool selected) {
+void UiButton::set_selected(bool selected) {
     selected_ = selected;
 }
 
-void GButton::SetRelatedController(std::string controllerName, int page) {
+void UiButton::SetRelatedController(std::string controllerName, int page) {
     relatedController_ = std::move(controllerName);
     relatedPage_ = page;
     if (parent() && relatedPage_ >= 0)
@@ -26,15 +26,15 @@ void GButton::SetRelatedController(std::string controllerName, int page) {
             selected_ = c->selectedIndex() == page;
 }
 
-void GButton::HandleTouchBegin(const InputInfo&) {
+void UiButton::HandleTouchBegin(const InputInfo&) {
     down_ = true;
 }
 
-void GButton::HandleTouchEnd(const InputInfo&) {
+void UiButton::HandleTouchEnd(const InputInfo&) {
     down_ = false;
 }
 
-void GButton::HandleClick(const InputInfo&) {
+void UiButton::HandleClick(const InputInfo&) {
     if (mode_ == ButtonMode::Check) {
         selected_ = !selected_;
         onChanged.Call(this, selected_ ? 1 : 0);

@@ -1,22 +1,22 @@
-// GRoot: the top of the UI, one per world, the size of the screen in logical units.
+// UiRoot: the top of the UI, one per world, the size of the screen in logical units.
 //
 // Content scale: the root is given a design resolution and scales so that it fits the screen with the
 // match mode (MatchWidthOrHeight: the smaller of the two screen/design ratios, so the whole design stays
 // on screen). The root's logical size is then the screen size divided by the factor.
 #pragma once
 
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 
 namespace ui {
 
 enum class ScreenMatchMode { MatchWidthOrHeight, MatchWidth, MatchHeight };
 
-class GRoot : public GComponent {
+class UiRoot : public UiComponent {
 public:
-    GRoot(int screenWidth, int screenHeight);
+    UiRoot(int screenWidth, int screenHeight);
 
     // The current world's root (made with the world's UI stage on first use).
-    static GRoot& inst();
+    static UiRoot& inst();
 
     // Sets the design resolution; the factor and the root's size follow the screen from now on. A design
     // size of zero or less is refused with an error line.
@@ -36,7 +36,7 @@ public:
     void ApplyScreenSize(int screenWidth, int screenHeight);
 
     // The root itself never takes a touch; only what it holds does.
-    GObject* HitTest(engine::Vector2 localPoint) override;
+    UiObject* HitTest(engine::Vector2 localPoint) override;
 
 private:
     void ApplyContentScale();

@@ -1,9 +1,9 @@
-// GLoader: shows a picture (or a package component) named by an address.
+// UiLoader: shows a picture (or a package component) named by an address.
 //
 //   "ui://<package>/<item>"        a component of an added package (made when the address is set), or a
 //                                  picture of the bundle the package came from
 //   anything else                  an external picture: LoadExternal(), which a game may replace by
-//                                  installing its own loader class (UIObjectFactory::SetLoaderExtension)
+//                                  installing its own loader class (UiObjectFactory::SetLoaderExtension)
 //
 // The default external loading reads an image file (PNG, JPEG ...) over the frames that follow: a
 // "file://" address, an absolute path, or a path in the package's streaming folder; an address of any
@@ -15,17 +15,17 @@
 #include <memory>
 #include <string>
 
-#include "ui/gobject.h"
-#include "ui/ntexture.h"
+#include "ui/ui_object.h"
+#include "ui/ui_texture.h"
 
 namespace ui {
 
 enum class LoaderStatus { Empty, Loading, Loaded, Failed };
 
-class GLoader : public GObject {
+class UiLoader : public UiObject {
 public:
     ObjectType objectType() const override { return ObjectType::Loader; }
-    GLoader* asLoader() override { return this; }
+    UiLoader* asLoader() override { return this; }
 
     const std::string& url() const { return url_; }
     // A new address drops the current content and loads the new one; the same address does nothing.
@@ -38,7 +38,7 @@ public:
     // Shows a picture directly (the address is cleared).
     void set_texture(NTexturePtr texture);
     // The component shown for a "ui://" address, or null.
-    const std::shared_ptr<GObject>& component() const { return component_; }
+    const std::shared_ptr<UiObject>& component() const { return component_; }
 
     void Dispose() override;
 
@@ -56,7 +56,7 @@ private:
     std::string url_;
     LoaderStatus status_ = LoaderStatus::Empty;
     NTexturePtr texture_;
-    std::shared_ptr<GObject> component_;
+    std::shared_ptr<UiObject> component_;
 };
 
 }  // namespace ui

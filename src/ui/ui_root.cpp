@@ -1,4 +1,4 @@
-#include "ui/groot.h"
+#include "ui/ui_root.h"
 
 #include <algorithm>
 
@@ -7,22 +7,22 @@
 
 namespace ui {
 
-GRoot::GRoot(int screenWidth, int screenHeight)
+UiRoot::UiRoot(int screenWidth, int screenHeight)
     : screenWidth_(screenWidth),
       screenHeight_(screenHeight),
       designWidth_(static_cast<float>(screenWidth)),
       designHeight_(static_cast<float>(screenHeight)) {
-    set_name("GRoot");
+    set_name("UiRoot");
     ApplyContentScale();
 }
 
-GRoot& GRoot::inst() {
+UiRoot& UiRoot::inst() {
     return Stage::inst().root();
 }
 
-void GRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatchMode mode) {
+void UiRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatchMode mode) {
     if (designWidth <= 0 || designHeight <= 0) {
-        engine::Log::Error("GRoot.SetContentScaleFactor: design size " + std::to_string(designWidth) + "x" +
+        engine::Log::Error("UiRoot.SetContentScaleFactor: design size " + std::to_string(designWidth) + "x" +
                            std::to_string(designHeight) + " refused");
         return;
     }
@@ -32,13 +32,13 @@ void GRoot::SetContentScaleFactor(int designWidth, int designHeight, ScreenMatch
     ApplyContentScale();
 }
 
-void GRoot::ApplyScreenSize(int screenWidth, int screenHeight) {
+void UiRoot::ApplyScreenSize(int screenWidth, int screenHeight) {
     screenWidth_ = screenWidth;
     screenHeight_ = screenHeight;
     ApplyContentScale();
 }
 
-void GRoot::ApplyContentScale() {
+void UiRoot::ApplyContentScale() {
     float sw = static_cast<float>(screenWidth_), sh = static_cast<float>(screenHeight_);
     float byWidth = sw / designWidth_, byHeight = sh / designHeight_;
     float s = 1.0f;
@@ -59,17 +59,17 @@ void GRoot::ApplyContentScale() {
     SetSize(sw / s, sh / s);
 }
 
-engine::Vector2 GRoot::ScreenToUI(engine::Vector2 screenPoint) const {
+engine::Vector2 UiRoot::ScreenToUI(engine::Vector2 screenPoint) const {
     return GlobalToLocal({screenPoint.x, static_cast<float>(screenHeight_) - screenPoint.y});
 }
 
-engine::Vector2 GRoot::UIToScreen(engine::Vector2 uiPoint) const {
+engine::Vector2 UiRoot::UIToScreen(engine::Vector2 uiPoint) const {
     engine::Vector2 stage = LocalToGlobal(uiPoint);
     return {stage.x, static_cast<float>(screenHeight_) - stage.y};
 }
 
-GObject* GRoot::HitTest(engine::Vector2 p) {
-    GObject* hit = GComponent::HitTest(p);
+UiObject* UiRoot::HitTest(engine::Vector2 p) {
+    UiObject* hit = UiComponent::HitTest(p);
     return hit == this ? nullptr : hit;
 }
 

@@ -1,20 +1,20 @@
-// GButton: a component that takes clicks as a whole. Its "title" child shows the title and its "icon"
+// UiButton: a component that takes clicks as a whole. Its "title" child shows the title and its "icon"
 // child (a loader) the icon; a check button toggles when clicked, a radio button selects its page of a
 // controller of its parent.
 #pragma once
 
 #include <string>
 
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 
 namespace ui {
 
 enum class ButtonMode { Common, Check, Radio };
 
-class GButton : public GComponent {
+class UiButton : public UiComponent {
 public:
     ObjectType objectType() const override { return ObjectType::Button; }
-    GButton* asButton() override { return this; }
+    UiButton* asButton() override { return this; }
 
     const std::string& title() const { return title_; }
     void set_title(const std::string& title);

@@ -1,34 +1,34 @@
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 
 #include <algorithm>
 
 #include "engine/log.h"
 #include "ui/controller.h"
-#include "ui/gbutton.h"
+#include "ui/ui_button.h"
 #include "ui/transition.h"
 
 namespace ui {
 
-GComponent::GComponent() = default;
+UiComponent::UiComponent() = default;
 
-GComponent::~GComponent() {
+UiComponent::~UiComponent() {
     for (auto& child : children_) child->parent_ = nullptr;
     for (auto& c : controllers_) c->parent_ = nullptr;
     for (auto& t : transitions_) t->owner_ = nullptr;
 }
 
-GObject* GComponent::AddChild(std::shared_ptr<GObject> child) {
+UiObject* UiComponent::AddChild(std::shared_ptr<UiObject> child) {
     return AddChildAt(std::move(child), numChildren());
 }
 
-GObject* GComponent::AddChildAt(std::shared_ptr<GObject> child, int index) {
+UiObject* UiComponent::AddChildAt(std::shared_ptr<UiObject> child, int index) {
     if (!child) {
-        engine::Log::Error("GComponent.AddChild: no object given to '" + name() + "'");
+        engine::Log::Error("UiComponent.AddChild: no object given to '" + name() + "'");
         return nullptr;
     }
-    for (const GObject* o = this; o; o = o->parent_)
+    for (const UiObject* o = this; o; o = o->parent_)
         if (o == child.get()) {
-            engine::Log::Error("GComponent.AddChild: '" + child->name() + "' cannot go inside itself");
+            engine::Log::Error("UiComponent.AddChild: '" + child->name() + "' cannot go inside itself");
             return nullptr;
         }
     if (child->parent_ == this) {
@@ -40,34 +40,34 @@ GObject* GComponent::AddChildAt(std::shared_ptr<GObject> child, int index) {
     }
     index = std::clamp(index, 0, numChildren());
     child->parent_ = this;
-    GObject* raw = child.get();
+    UiObject* raw = child.get();
     children_.insert(children_.begin() + index, std::move(child));
     SortChildren();
     return raw;
 }
 
-void GComponent::SortChildren() {
+void UiComponent::SortChildren() {
     std::stable_sort(children_.begin(), children_.end(),
                      [](const auto& a, const auto& b) { return a->sortingOrder_ < b->sortingOrder_; });
 }
 
-void GComponent::RemoveChild(GObject* child, bool dispose) {
+void UiComponent::RemoveChild(UiObject* child, bool dispose) {
     auto it =
         std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return;
-    std::shared_ptr<GObject> keep = *it;  // alive until the end of this call
+    std::shared_ptr<UiObject> keep = *it;  // alive until the end of this call
     children_.erase(it);
     keep->parent_ = nullptr;
     if (dispose) keep->Dispose();
 }
 
-void GComponent::RemoveChildAt(int index, bool dispose) {
+void UiComponent::RemoveChildAt(int index, bool dispose) {
     if (index < 0 || index >= numChildren()) return;
     RemoveChild(children_[index].get(), dispose);
 }
 
-void GComponent::RemoveChildren(bool dispose) {
-    std::vector<std::shared_ptr<GObject>> old;
+void UiComponent::RemoveChildren(bool dispose) {
+    std::vector<std::shared_ptr<UiObject>> old;
     old.swap(children_);
     for (auto& c : old) {
         c->parent_ = nullptr;
@@ -75,20 +75,20 @@ void GComponent::RemoveChildren(bool dispose) {
     }
 }
 
-std::shared_ptr<GObject> GComponent::GetChildAt(int index) const {
+std::shared_ptr<UiObject> UiComponent::GetChildAt(int index) const {
     if (index < 0 || index >= numChildren()) return nullptr;
     return children_[index];
 }
 
-std::shared_ptr<GObject> GComponent::GetChild(std::string_view name) const {
+std::shared_ptr<UiObject> UiComponent::GetChild(std::string_view name) const {
     for (const auto& c : children_)
         if (c->name() == name) return c;
     return nullptr;
 }
 
-std::shared_ptr<GObject> GComponent::GetChildByPath(std::string_view path) const {
-    const GComponent* current = this;
-    std::shared_ptr<GObject> found;
+std::shared_ptr<UiObject> UiComponent::GetChildByPath(std::string_view path) const {
+    const UiComponent* current = this;
+    std::shared_ptr<UiObject> found;
     size_t start = 0;
     while (true) {
         size_t dot = path.find('.', start);
@@ -101,16 +101,16 @@ std::shared_ptr<GObject> GComponent::GetChildByPath(std::string_view path) const
     }
 }
 
-int GComponent::GetChildIndex(const GObject* child) const {
+int UiComponent::GetChildIndex(const UiObject* child) const {
     for (int i = 0; i < numChildren(); ++i)
         if (children_[i].get() == child) return i;
     return -1;
 }
 
-Controller* GComponent::AddController(std::shared_ptr<Controller> controller) {
+Controller* UiComponent::AddController(std::shared_ptr<Controller> controller) {
     if (!controller) return nullptr;
     if (controller->parent_ && controller->parent_ != this) {
-        engine::Log::Error("GComponent.AddController: controller '" + controller->name() +
+        engine::Log::Error("UiComponent.AddController: controller '" + controller->name() +
                            "' already belongs to '" + controller->parent_->name() + "'");
         return nullptr;
     }
@@ -119,54 +119,54 @@ Controller* GComponent::AddController(std::shared_ptr<Controller> controller) {
     return controllers_.back().get();
 }
 
-Controller* GComponent::GetController(std::string_view name) const {
+Controller* UiComponent::GetController(std::string_view name) const {
     for (const auto& c : controllers_)
         if (c->name() == name) return c.get();
     return nullptr;
 }
 
-Controller* GComponent::GetControllerAt(int index) const {
+Controller* UiComponent::GetControllerAt(int index) const {
     if (index < 0 || index >= static_cast<int>(controllers_.size())) return nullptr;
     return controllers_[index].get();
 }
 
-Transition* GComponent::AddTransition(std::shared_ptr<Transition> transition) {
+Transition* UiComponent::AddTransition(std::shared_ptr<Transition> transition) {
     if (!transition) return nullptr;
     transition->owner_ = this;
     transitions_.push_back(std::move(transition));
     return transitions_.back().get();
 }
 
-Transition* GComponent::GetTransition(std::string_view name) const {
+Transition* UiComponent::GetTransition(std::string_view name) const {
     for (const auto& t : transitions_)
         if (t->name() == name) return t.get();
     return nullptr;
 }
 
-GObject* GComponent::HitTest(engine::Vector2 p) {
+UiObject* UiComponent::HitTest(engine::Vector2 p) {
     if (!visible() || !touchable()) return nullptr;
     bool inside = p.x >= 0 && p.y >= 0 && p.x < width() && p.y < height();
     if (hitAsWhole()) return inside ? this : nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)
-        if (GObject* hit = (*it)->HitTest((*it)->ParentToLocal(p))) return hit;
+        if (UiObject* hit = (*it)->HitTest((*it)->ParentToLocal(p))) return hit;
     return opaque_ && inside ? this : nullptr;
 }
 
-void GComponent::Dispose() {
+void UiComponent::Dispose() {
     if (isDisposed()) return;
     for (auto& t : transitions_) t->Stop(false, false);
-    std::vector<std::shared_ptr<GObject>> old;
+    std::vector<std::shared_ptr<UiObject>> old;
     old.swap(children_);
     for (auto& c : old) {
         c->parent_ = nullptr;
         c->Dispose();
     }
-    GObject::Dispose();
+    UiObject::Dispose();
 }
 
-void GComponent::HandleControllerChanged(Controller* controller) {
+void UiComponent::HandleControllerChanged(Controller* controller) {
     for (const auto& c : children_)
-        if (GButton* b = c->asButton())
+        if (UiButton* b = c->asButton())
             if (b->relatedPage() >= 0 && b->relatedController() == controller->name())
                 b->set_selected(controller->selectedIndex() == b->relatedPage());
 }

@@ -1,4 +1,4 @@
-// NTexture: a picture as the UI shows it — the engine's texture it wraps, and its size.
+// UiTexture: a picture as the UI shows it — the engine's texture it wraps, and its size.
 #pragma once
 
 #include <memory>
@@ -7,9 +7,9 @@
 
 namespace ui {
 
-class NTexture {
+class UiTexture {
 public:
-    explicit NTexture(std::shared_ptr<engine::Texture2D> texture) : texture_(std::move(texture)) {}
+    explicit UiTexture(std::shared_ptr<engine::Texture2D> texture) : texture_(std::move(texture)) {}
 
     const std::shared_ptr<engine::Texture2D>& nativeTexture() const { return texture_; }
     int width() const { return texture_ ? texture_->width() : 0; }
@@ -19,6 +19,6 @@ private:
     std::shared_ptr<engine::Texture2D> texture_;
 };
 
-using NTexturePtr = std::shared_ptr<const NTexture>;
+using NTexturePtr = std::shared_ptr<const UiTexture>;
 
 }  // namespace ui

@@ -1,13 +1,13 @@
 // Range widgets: the progress bar and the slider. Both are components whose "bar" child is stretched to
 // the filled part (the bar's width as built is the full width) and whose "title" child shows the value.
 //
-//   GProgressBar   value in [min, max], set by code
-//   GSlider        the same, also dragged by a finger; a change made by the finger fires onChanged
+//   UiProgressBar   value in [min, max], set by code
+//   UiSlider        the same, also dragged by a finger; a change made by the finger fires onChanged
 #pragma once
 
 #include <string>
 
-#include "ui/gcomponent.h"
+#include "ui/ui_component.h"
 
 namespace ui {
 
@@ -18,10 +18,10 @@ bool ParseProgressTitleType(const std::string& name, ProgressTitleType& out);
 // The part of [min, max] that value fills, in 0..1 (0 when the range is empty).
 double RangePercent(double min, double max, double value);
 
-class GProgressBar : public GComponent {
+class UiProgressBar : public UiComponent {
 public:
     ObjectType objectType() const override { return ObjectType::ProgressBar; }
-    GProgressBar* asProgress() override { return this; }
+    UiProgressBar* asProgress() override { return this; }
 
     double min() const { return min_; }
     double max() const { return max_; }
@@ -41,10 +41,10 @@ private:
     float barFullWidth_ = -1;
 };
 
-class GSlider : public GComponent {
+class UiSlider : public UiComponent {
 public:
     ObjectType objectType() const override { return ObjectType::Slider; }
-    GSlider* asSlider() override { return this; }
+    UiSlider* asSlider() override { return this; }
 
     double min() const { return min_; }
     double max() const { return max_; }

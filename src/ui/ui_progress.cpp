@@ -1,4 +1,4 @@
-#include "ui/gprogress.h"
+#include "ui/ui_progress.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,7 +31,7 @@ std::string TitleText(ProgressTitleType type, double min, double max, double val
 }
 
 // Stretches "bar" to the filled part and writes "title"; the bar's width when first seen is its full width.
-void LayOut(GComponent& range, float& barFullWidth, ProgressTitleType type, double min, double max,
+void LayOut(UiComponent& range, float& barFullWidth, ProgressTitleType type, double min, double max,
             double value) {
     if (auto bar = range.GetChild("bar")) {
         if (barFullWidth < 0) barFullWidth = bar->width();
@@ -56,62 +56,62 @@ double RangePercent(double min, double max, double value) {
     return std::clamp((value - min) / (max - min), 0.0, 1.0);
 }
 
-void GProgressBar::set_min(double v) {
+void UiProgressBar::set_min(double v) {
     min_ = v;
     Refresh();
 }
-void GProgressBar::set_max(double v) {
+void UiProgressBar::set_max(double v) {
     max_ = v;
     Refresh();
 }
-void GProgressBar::set_value(double v) {
+void UiProgressBar::set_value(double v) {
     value_ = v;
     Refresh();
 }
-void GProgressBar::set_titleType(ProgressTitleType t) {
+void UiProgressBar::set_titleType(ProgressTitleType t) {
     titleType_ = t;
     Refresh();
 }
-void GProgressBar::Refresh() {
+void UiProgressBar::Refresh() {
     LayOut(*this, barFullWidth_, titleType_, min_, max_, value_);
 }
 
-void GSlider::set_min(double v) {
+void UiSlider::set_min(double v) {
     min_ = v;
     Refresh();
 }
-void GSlider::set_max(double v) {
+void UiSlider::set_max(double v) {
     max_ = v;
     Refresh();
 }
-void GSlider::set_value(double v) {
+void UiSlider::set_value(double v) {
     value_ = max_ > min_ ? std::clamp(v, min_, max_) : min_;
     Refresh();
 }
-void GSlider::set_wholeNumbers(bool w) {
+void UiSlider::set_wholeNumbers(bool w) {
     wholeNumbers_ = w;
 }
-void GSlider::set_titleType(ProgressTitleType t) {
+void UiSlider::set_titleType(ProgressTitleType t) {
     titleType_ = t;
     Refresh();
 }
 
-void GSlider::Refresh() {
+void UiSlider::Refresh() {
     LayOut(*this, barFullWidth_, titleType_, min_, max_, value_);
     // The grip sits at the end of the filled part.
     if (auto grip = GetChild("grip"))
         grip->set_x(static_cast<float>(percent()) * width() - grip->width() * 0.5f);
 }
 
-void GSlider::HandleTouchBegin(const InputInfo& input) {
+void UiSlider::HandleTouchBegin(const InputInfo& input) {
     if (changeOnClick_) SetByPointer(input);
 }
 
-void GSlider::HandleTouchMove(const InputInfo& input) {
+void UiSlider::HandleTouchMove(const InputInfo& input) {
     SetByPointer(input);
 }
 
-void GSlider::SetByPointer(const InputInfo& input) {
+void UiSlider::SetByPointer(const InputInfo& input) {
     if (width() <= 0 || !(max_ > min_)) return;
     float local = GlobalToLocal(input.position).x;
     double v = min_ + (max_ - min_) * std::clamp(local / width(), 0.0f, 1.0f);

@@ -1,4 +1,4 @@
-// GComponent: a container of UI objects, with controllers and transitions. Panels, buttons, progress bars
+// UiComponent: a container of UI objects, with controllers and transitions. Panels, buttons, progress bars
 // and sliders are components.
 //
 //   children     kept in drawing order: later ones lie above earlier ones; sorting order comes first
@@ -11,37 +11,37 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/gobject.h"
+#include "ui/ui_object.h"
 
 namespace ui {
 
 class Controller;
 class Transition;
 
-class GComponent : public GObject {
+class UiComponent : public UiObject {
 public:
-    GComponent();
-    ~GComponent() override;
+    UiComponent();
+    ~UiComponent() override;
 
     ObjectType objectType() const override { return ObjectType::Component; }
-    GComponent* asCom() override { return this; }
+    UiComponent* asCom() override { return this; }
 
     // Adds (or moves) the child to the top of its sorting order; returns it. A child that already has a
     // parent leaves it first. An object cannot hold itself or one of its parents.
-    GObject* AddChild(std::shared_ptr<GObject> child);
-    GObject* AddChildAt(std::shared_ptr<GObject> child, int index);
-    void RemoveChild(GObject* child, bool dispose = false);
+    UiObject* AddChild(std::shared_ptr<UiObject> child);
+    UiObject* AddChildAt(std::shared_ptr<UiObject> child, int index);
+    void RemoveChild(UiObject* child, bool dispose = false);
     void RemoveChildAt(int index, bool dispose = false);
     void RemoveChildren(bool dispose = false);
 
     int numChildren() const { return static_cast<int>(children_.size()); }
-    const std::vector<std::shared_ptr<GObject>>& children() const { return children_; }
+    const std::vector<std::shared_ptr<UiObject>>& children() const { return children_; }
     // Null (no log) when the index or name is not there; GetChild gives the first child of that name.
-    std::shared_ptr<GObject> GetChildAt(int index) const;
-    std::shared_ptr<GObject> GetChild(std::string_view name) const;
+    std::shared_ptr<UiObject> GetChildAt(int index) const;
+    std::shared_ptr<UiObject> GetChild(std::string_view name) const;
     // Names separated by '.', each looked up in the component the previous one names.
-    std::shared_ptr<GObject> GetChildByPath(std::string_view path) const;
-    int GetChildIndex(const GObject* child) const;
+    std::shared_ptr<UiObject> GetChildByPath(std::string_view path) const;
+    int GetChildIndex(const UiObject* child) const;
 
     bool opaque() const { return opaque_; }
     void set_opaque(bool o) { opaque_ = o; }
@@ -55,7 +55,7 @@ public:
     Transition* GetTransition(std::string_view name) const;
     const std::vector<std::shared_ptr<Transition>>& transitions() const { return transitions_; }
 
-    GObject* HitTest(engine::Vector2 localPoint) override;
+    UiObject* HitTest(engine::Vector2 localPoint) override;
     void Dispose() override;
 
     // A controller of this component changed page: buttons bound to it follow. Called by Controller.
@@ -66,10 +66,10 @@ protected:
     virtual bool hitAsWhole() const { return false; }
 
 private:
-    friend class GObject;
+    friend class UiObject;
     void SortChildren();
 
-    std::vector<std::shared_ptr<GObject>> children_;
+    std::vector<std::shared_ptr<UiObject>> children_;
     std::vector<std::shared_ptr<Controller>> controllers_;
     std::vector<std::shared_ptr<Transition>> transitions_;
     bool opaque_ = false;
@@ -77,7 +77,7 @@ private:
 
 // The object as a T (a shared handle), or null.
 template <class T>
-std::shared_ptr<T> As(const std::shared_ptr<GObject>& object) {
+std::shared_ptr<T> As(const std::shared_ptr<UiObject>& object) {
     return std::dynamic_pointer_cast<T>(object);
 }
 

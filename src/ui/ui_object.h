@@ -1,11 +1,11 @@
-// GObject: the base of everything the UI shows — placement, size, visibility, touch events, relations.
+// UiObject: the base of everything the UI shows — placement, size, visibility, touch events, relations.
 //
 // Coordinates are logical UI units with the origin at the top-left and y downwards. An object's
 // position is the top-left of its unscaled rectangle in its parent; scale turns about the pivot (given as
 // fractions of the size). "Global" coordinates are the stage's: screen pixels, origin top-left, y down;
 // the root's scale is the content scale factor, so logical units become pixels there.
 //
-//   GObject          placement, visibility, alpha, touchable, sorting order, events, relations, casts
+//   UiObject          placement, visibility, alpha, touchable, sorting order, events, relations, casts
 //   ObjectType       the kinds a package may name
 #pragma once
 
@@ -20,15 +20,15 @@
 
 namespace ui {
 
-class GComponent;
-class GButton;
-class GTextField;
-class GRichTextField;
-class GImage;
-class GGraph;
-class GLoader;
-class GProgressBar;
-class GSlider;
+class UiComponent;
+class UiButton;
+class UiTextField;
+class UiRichTextField;
+class UiImage;
+class UiGraph;
+class UiLoader;
+class UiProgressBar;
+class UiSlider;
 
 enum class ObjectType { Component, Button, Text, RichText, Image, Graph, Loader, ProgressBar, Slider };
 
@@ -36,12 +36,12 @@ enum class ObjectType { Component, Button, Text, RichText, Image, Graph, Loader,
 const char* ObjectTypeName(ObjectType type);
 bool ParseObjectType(const std::string& name, ObjectType& out);
 
-class GObject : public std::enable_shared_from_this<GObject> {
+class UiObject : public std::enable_shared_from_this<UiObject> {
 public:
-    GObject();
-    virtual ~GObject();
-    GObject(const GObject&) = delete;
-    GObject& operator=(const GObject&) = delete;
+    UiObject();
+    virtual ~UiObject();
+    UiObject(const UiObject&) = delete;
+    UiObject& operator=(const UiObject&) = delete;
 
     virtual ObjectType objectType() const = 0;
 
@@ -88,7 +88,7 @@ public:
     virtual std::string icon() const { return {}; }
     virtual void set_icon(const std::string& url) {}
 
-    GComponent* parent() const { return parent_; }
+    UiComponent* parent() const { return parent_; }
     void RemoveFromParent();
     // True when the object is visible and every parent up to the root is too.
     bool onStage() const;
@@ -99,8 +99,8 @@ public:
     // Full size of the UI root, placed at the root's origin.
     void MakeFullScreen();
     Relations& relations() { return relations_; }
-    void AddRelation(GObject* target, RelationType type) { relations_.Add(target, type); }
-    void RemoveRelation(GObject* target, RelationType type) { relations_.Remove(target, type); }
+    void AddRelation(UiObject* target, RelationType type) { relations_.Add(target, type); }
+    void RemoveRelation(UiObject* target, RelationType type) { relations_.Remove(target, type); }
 
     // Coordinate conversions between this object's local space, its parent's and the stage's.
     engine::Vector2 LocalToParent(engine::Vector2 p) const;
@@ -111,18 +111,18 @@ public:
     engine::Rect globalRect() const;
 
     // The topmost touchable, visible object under a point of this object's local space, or null.
-    virtual GObject* HitTest(engine::Vector2 localPoint);
+    virtual UiObject* HitTest(engine::Vector2 localPoint);
 
     // Casts; null when the object is not of that kind.
-    virtual GComponent* asCom() { return nullptr; }
-    virtual GButton* asButton() { return nullptr; }
-    virtual GTextField* asTextField() { return nullptr; }
-    virtual GRichTextField* asRichTextField() { return nullptr; }
-    virtual GImage* asImage() { return nullptr; }
-    virtual GGraph* asGraph() { return nullptr; }
-    virtual GLoader* asLoader() { return nullptr; }
-    virtual GProgressBar* asProgress() { return nullptr; }
-    virtual GSlider* asSlider() { return nullptr; }
+    virtual UiComponent* asCom() { return nullptr; }
+    virtual UiButton* asButton() { return nullptr; }
+    virtual UiTextField* asTextField() { return nullptr; }
+    virtual UiRichTextField* asRichTextField() { return nullptr; }
+    virtual UiImage* asImage() { return nullptr; }
+    virtual UiGraph* asGraph() { return nullptr; }
+    virtual UiLoader* asLoader() { return nullptr; }
+    virtual UiProgressBar* asProgress() { return nullptr; }
+    virtual UiSlider* asSlider() { return nullptr; }
 
     // Touch events; begin, move and end go to the object the finger first hit, and bubble up to the root
     // (a handler may stop that). A click is an end over the same object the finger began on.
@@ -142,7 +142,7 @@ protected:
     virtual void HandleSizeChanged() {}
 
 private:
-    friend class GComponent;
+    friend class UiComponent;
     friend class Relations;
     void NotifySizeDependents(float dw, float dh);
 
@@ -153,9 +153,9 @@ private:
     bool visible_ = true, touchable_ = true, disposed_ = false;
     bool notifyingDependents_ = false;
     int sortingOrder_ = 0;
-    GComponent* parent_ = nullptr;
+    UiComponent* parent_ = nullptr;
     Relations relations_{this};
-    std::vector<std::weak_ptr<GObject>> sizeDependents_;  // owners of relations that target this object
+    std::vector<std::weak_ptr<UiObject>> sizeDependents_;  // owners of relations that target this object
 };
 
 }  // namespace ui
