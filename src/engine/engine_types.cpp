@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/navigation.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -27,6 +28,7 @@ void RegisterEngineTypes() {
         .Field("speed", &Animator::speed);
 
     RegisterPhysicsTypes();
+    RegisterNavigationTypes();
 }
 
 }  // namespace engine
