@@ -78,7 +78,9 @@ private:
     const GameMain::ECS::ValueList args_;
 };
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 template <bool kLocked>
 double RunBaseline(const std::vector<uint32_t>& starts, const Scripts::TimerHandler& action) {
@@ -112,12 +114,17 @@ void BM_AddAndDrainMillionTimers(benchmark::State& state) {
         locked += RunBaseline<true>(starts, action);
         plain += RunBaseline<false>(starts, action);
     }
-    if (fired != 3 * static_cast<int64_t>(n) * state.iterations()) state.SkipWithError("not every timer fired");
+    if (fired != 3 * static_cast<int64_t>(n) * state.iterations())
+        state.SkipWithError("not every timer fired");
     state.counters["ratio_locked"] = ours / locked;
     state.counters["ratio_plain"] = ours / plain;
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-BENCHMARK(BM_AddAndDrainMillionTimers)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AddAndDrainMillionTimers)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -131,11 +131,11 @@ public:
     }
     // Sized for the source's count and filled by Add of each of its pairs in its order.
     template <class Map>
-        requires requires(const Map& m) {
-            m.size();
-            m.begin()->first;
-            m.begin()->second;
-        }
+    requires requires(const Map& m) {
+        m.size();
+        m.begin()->first;
+        m.begin()->second;
+    }
     explicit SerializableDictionary(const Map& dictionary, Comparer comparer = Comparer{})
         : SerializableDictionary(static_cast<int32_t>(dictionary.size()), std::move(comparer)) {
         for (const auto& [key, value] : dictionary) Add(key, value);
@@ -255,10 +255,11 @@ public:
             throw ArgumentOutOfRangeError(
                 "index", GameMain::ECS::Format("index = {0} array.Length = {1}", {index, length}));
         if (length - index < Count())
-            throw ArgumentError(GameMain::ECS::Format(
-                "The number of elements in the dictionary ({0}) is greater than the available space from index to "
-                "the end of the destination array {1}.",
-                {Count(), length}));
+            throw ArgumentError(
+                GameMain::ECS::Format("The number of elements in the dictionary ({0}) is greater than the "
+                                      "available space from index to "
+                                      "the end of the destination array {1}.",
+                                      {Count(), length}));
         for (int32_t i = 0; i < _Count; ++i)
             if (_HashCodes[i] >= 0) array[index++] = Pair(_Keys[i], _Values[i]);
     }
@@ -271,8 +272,8 @@ public:
             : dictionary_(&dictionary), version_(dictionary._Version) {}
         bool MoveNext() {
             if (version_ != dictionary_->_Version)
-                throw InvalidOperationError(GameMain::ECS::Format("Enumerator version {0} != Dictionary version {1}",
-                                                                  {version_, dictionary_->_Version}));
+                throw InvalidOperationError(GameMain::ECS::Format(
+                    "Enumerator version {0} != Dictionary version {1}", {version_, dictionary_->_Version}));
             while (next_ < dictionary_->_Count) {
                 const int32_t i = next_++;
                 if (dictionary_->_HashCodes[i] >= 0) {
@@ -318,8 +319,8 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
     SerializedState Save() const {
-        return SerializedState{_Buckets, _HashCodes, _Next, Keys(),  Values(), _Count,
-                               _Version, _FreeList, _FreeCount};
+        return SerializedState{_Buckets, _HashCodes, _Next,     Keys(),    Values(),
+                               _Count,   _Version,   _FreeList, _FreeCount};
     }
 
     // Takes a stored form as it is, after checking that its chains and free list are sound; the stored
@@ -413,7 +414,8 @@ private:
             error = why;
             return false;
         };
-        if (n < 1 || static_cast<int64_t>(s.HashCodes.size()) != n || static_cast<int64_t>(s.Next.size()) != n)
+        if (n < 1 || static_cast<int64_t>(s.HashCodes.size()) != n ||
+            static_cast<int64_t>(s.Next.size()) != n)
             return fail("_Buckets, _HashCodes and _Next must have one same, non-zero length");
         if (s.Count < 0 || s.Count > n) return fail("_Count is outside the arrays");
         if (static_cast<int64_t>(s.Keys.size()) < s.Count || static_cast<int64_t>(s.Keys.size()) > n ||
@@ -442,7 +444,8 @@ private:
         if (walk(s.FreeList, true, -1) != s.FreeCount) return fail("the free list is broken");
         if (used + s.FreeCount != s.Count) return fail("a slot in use is on no chain");
         for (int32_t i = 0; i < s.Count; ++i)
-            if (s.HashCodes[i] >= 0 && dictionary_detail::IsMissing(s.Keys[i])) return fail("a key is missing");
+            if (s.HashCodes[i] >= 0 && dictionary_detail::IsMissing(s.Keys[i]))
+                return fail("a key is missing");
 
         _Buckets = std::move(s.Buckets);
         _HashCodes = std::move(s.HashCodes);

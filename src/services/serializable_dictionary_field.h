@@ -24,10 +24,12 @@ struct FieldCodec<Scripts::SerializableDictionary<K, V, C>> {
             return false;
         }
         typename Dictionary::SerializedState state;
-        if (!ReadInts(in, "_Buckets", state.Buckets, error) || !ReadInts(in, "_HashCodes", state.HashCodes, error) ||
+        if (!ReadInts(in, "_Buckets", state.Buckets, error) ||
+            !ReadInts(in, "_HashCodes", state.HashCodes, error) ||
             !ReadInts(in, "_Next", state.Next, error) || !ReadItems(in, "_Keys", state.Keys, ctx, error) ||
-            !ReadItems(in, "_Values", state.Values, ctx, error) || !ReadInt(in, "_Count", state.Count, error) ||
-            !ReadInt(in, "_Version", state.Version, error) || !ReadInt(in, "_FreeList", state.FreeList, error) ||
+            !ReadItems(in, "_Values", state.Values, ctx, error) ||
+            !ReadInt(in, "_Count", state.Count, error) || !ReadInt(in, "_Version", state.Version, error) ||
+            !ReadInt(in, "_FreeList", state.FreeList, error) ||
             !ReadInt(in, "_FreeCount", state.FreeCount, error))
             return false;
         return out.Restore(std::move(state), error);
@@ -57,7 +59,8 @@ private:
         out = it->template get<int32_t>();
         return true;
     }
-    static bool ReadInts(const nlohmann::json& in, const char* name, std::vector<int32_t>& out, std::string& error) {
+    static bool ReadInts(const nlohmann::json& in, const char* name, std::vector<int32_t>& out,
+                         std::string& error) {
         auto it = in.find(name);
         if (it == in.end() || !it->is_array()) {
             error = std::string(name) + " must be an array of integers";
@@ -75,8 +78,8 @@ private:
         return true;
     }
     template <class T>
-    static bool ReadItems(const nlohmann::json& in, const char* name, std::vector<T>& out, const FieldContext& ctx,
-                          std::string& error) {
+    static bool ReadItems(const nlohmann::json& in, const char* name, std::vector<T>& out,
+                          const FieldContext& ctx, std::string& error) {
         auto it = in.find(name);
         if (it == in.end() || !it->is_array()) {
             error = std::string(name) + " must be an array";

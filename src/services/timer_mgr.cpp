@@ -101,9 +101,10 @@ uint32_t TimerMgr::Add(uint32_t start, int32_t interval, TimerHandler handler, V
     }
     counters_->addCount.fetch_add(1, std::memory_order_relaxed);
     if (!accepted)
-        ScriptLog::Inst().Warn("TimerMgr.AddTimer: timer {0} has no callback taking {1} arguments; it will do "
-                               "nothing when due",
-                               {static_cast<int64_t>(id), argCount});
+        ScriptLog::Inst().Warn(
+            "TimerMgr.AddTimer: timer {0} has no callback taking {1} arguments; it will do "
+            "nothing when due",
+            {static_cast<int64_t>(id), argCount});
     return id;
 }
 
@@ -146,7 +147,8 @@ void TimerMgr::Tick() {
                                         {static_cast<int64_t>(timer->NTimerId), e.what()});
             return;
         } catch (...) {
-            ScriptLog::Inst().Exception("TimerMgr.Tick: timer {0} failed", {static_cast<int64_t>(timer->NTimerId)});
+            ScriptLog::Inst().Exception("TimerMgr.Tick: timer {0} failed",
+                                        {static_cast<int64_t>(timer->NTimerId)});
             return;
         }
     }

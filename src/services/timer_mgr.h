@@ -84,7 +84,8 @@ public:
         return Add(start, interval, std::move(handler), {std::move(a1), std::move(a2), std::move(a3)});
     }
     uint32_t AddTimer(uint32_t start, TimerHandler handler, Value a1, Value a2, Value a3, Value a4) {
-        return Add(start, 0, std::move(handler), {std::move(a1), std::move(a2), std::move(a3), std::move(a4)});
+        return Add(start, 0, std::move(handler),
+                   {std::move(a1), std::move(a2), std::move(a3), std::move(a4)});
     }
     uint32_t AddTimer(uint32_t start, int32_t interval, TimerHandler handler, Value a1, Value a2, Value a3,
                       Value a4) {

@@ -1,16 +1,17 @@
 // The keyed priority queue: order and tie-breaks, removal by key against a model, head-changed events,
 // the pruned search by priority, and subscribing from several threads.
+#include "services/keyed_priority_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "services/keyed_priority_queue.h"
 
 using Scripts::KeyedPriorityQueue;
 
@@ -30,13 +31,20 @@ struct Op {
     std::string value;
     int priority = 0;
 };
-Op E(int key, std::string value, int priority) { return {Op::Enqueue, key, std::move(value), priority}; }
-Op D() { return {Op::Dequeue}; }
-Op R(int key) { return {Op::Remove, key}; }
+Op E(int key, std::string value, int priority) {
+    return {Op::Enqueue, key, std::move(value), priority};
+}
+Op D() {
+    return {Op::Dequeue};
+}
+Op R(int key) {
+    return {Op::Remove, key};
+}
 
 using Event = std::pair<std::string, std::string>;  // old head, new head ("" for none)
 
 struct EventCase {
+    friend void PrintTo(const EventCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::vector<Op> ops;
     std::vector<Event> events;
@@ -53,10 +61,18 @@ TEST_P(HeadChanged, RaisedOnlyWhenTheHeadChanges) {
     });
     for (const Op& op : GetParam().ops) {
         switch (op.kind) {
-            case Op::Enqueue: q.Enqueue(op.key, op.value, op.priority); break;
-            case Op::Dequeue: q.Dequeue(); break;
-            case Op::Remove: q.Remove(op.key); break;
-            case Op::Clear: q.Clear(); break;
+            case Op::Enqueue:
+                q.Enqueue(op.key, op.value, op.priority);
+                break;
+            case Op::Dequeue:
+                q.Dequeue();
+                break;
+            case Op::Remove:
+                q.Remove(op.key);
+                break;
+            case Op::Clear:
+                q.Clear();
+                break;
         }
     }
     EXPECT_EQ(seen, GetParam().events);
@@ -109,6 +125,7 @@ TEST(QueueEvents, SubscribingFromManyThreadsKeepsEverySubscriber) {
 }
 
 struct OrderCase {
+    friend void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::vector<std::pair<std::string, int>> enqueued;  // value, priority (keys are positions)
     std::vector<std::string> dequeued;
@@ -123,15 +140,14 @@ TEST_P(QueueOrder, LowestPriorityLeavesFirst) {
     EXPECT_EQ(Drain(q), GetParam().dequeued);
 }
 
-INSTANTIATE_TEST_SUITE_P(Queue, QueueOrder,
-                         ::testing::Values(OrderCase{"Ascending", {{"c", 3}, {"a", 1}, {"b", 2}}, {"a", "b", "c"}},
-                                           OrderCase{"TwoEqualSecondFirst", {{"a", 1}, {"b", 1}}, {"b", "a"}},
-                                           OrderCase{"NewEqualRisesAboveEqualAncestors",
-                                                     {{"a", 1}, {"b", 1}, {"c", 1}},
-                                                     {"c", "a", "b"}},
-                                           OrderCase{"EqualsAfterALowerOne", {{"x", 0}, {"a", 4}, {"b", 4}},
-                                                     {"x", "a", "b"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Queue, QueueOrder,
+    ::testing::Values(
+        OrderCase{"Ascending", {{"c", 3}, {"a", 1}, {"b", 2}}, {"a", "b", "c"}},
+        OrderCase{"TwoEqualSecondFirst", {{"a", 1}, {"b", 1}}, {"b", "a"}},
+        OrderCase{"NewEqualRisesAboveEqualAncestors", {{"a", 1}, {"b", 1}, {"c", 1}}, {"c", "a", "b"}},
+        OrderCase{"EqualsAfterALowerOne", {{"x", 0}, {"a", 4}, {"b", 4}}, {"x", "a", "b"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QueueEmpty, PeekDequeueAndRemoveYieldEmpty) {
     Queue q;

@@ -1,6 +1,8 @@
 // The serializable dictionary against an ordinary map over long random runs, its growth through the
 // prime table, slot reuse and slot-aligned copies, errors, enumeration after changes, the pair view, and
 // the stored form with its checks.
+#include "services/serializable_dictionary.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <random>
 #include <string>
 #include <typeinfo>
@@ -15,7 +18,6 @@
 #include <vector>
 
 #include "services/prime_helper.h"
-#include "services/serializable_dictionary.h"
 #include "services/serializable_dictionary_field.h"
 
 using Scripts::PrimeHelper;
@@ -88,7 +90,8 @@ void RunAgainstModel(unsigned seed, int keySpace, MakeKey makeKey) {
                 ASSERT_EQ(got, it->second);
             }
         } else if (roll < 999) {
-            const bool any = std::any_of(model.begin(), model.end(), [&](const auto& kv) { return kv.second == value; });
+            const bool any =
+                std::any_of(model.begin(), model.end(), [&](const auto& kv) { return kv.second == value; });
             ASSERT_EQ(dict.ContainsValue(value), any) << "step " << step;
         } else if (!growing) {
             dict.Clear();
@@ -109,10 +112,12 @@ TEST(DictionaryModel, IntKeysInFewChains) {
 }
 
 TEST(DictionaryModel, TextKeys) {
-    RunAgainstModel<SerializableDictionary<std::string, int>>(3, 6000, [](int i) { return "k" + std::to_string(i); });
+    RunAgainstModel<SerializableDictionary<std::string, int>>(3, 6000,
+                                                              [](int i) { return "k" + std::to_string(i); });
 }
 
 struct GrowthCase {
+    friend void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.capacity << "+" << c.inserts; }
     int32_t capacity;
     int inserts;
     size_t buckets;
@@ -128,10 +133,11 @@ TEST_P(DictionaryGrowth, TakesTheNextSizeFromThePrimeTable) {
 
 INSTANTIATE_TEST_SUITE_P(Dictionary, DictionaryGrowth,
                          ::testing::Values(GrowthCase{0, 0, 3}, GrowthCase{0, 3, 3}, GrowthCase{0, 4, 7},
-                                           GrowthCase{0, 8, 17}, GrowthCase{0, 18, 37}, GrowthCase{100, 0, 107},
-                                           GrowthCase{100, 108, 239}));
+                                           GrowthCase{0, 8, 17}, GrowthCase{0, 18, 37},
+                                           GrowthCase{100, 0, 107}, GrowthCase{100, 108, 239}));
 
 struct PrimeCase {
+    friend void PrintTo(const PrimeCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::function<int32_t()> compute;
     int32_t expected;
@@ -139,7 +145,9 @@ struct PrimeCase {
 
 class Primes : public ::testing::TestWithParam<PrimeCase> {};
 
-TEST_P(Primes, Size) { EXPECT_EQ(GetParam().compute(), GetParam().expected); }
+TEST_P(Primes, Size) {
+    EXPECT_EQ(GetParam().compute(), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Dictionary, Primes,
@@ -149,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimeCase{"LastTableEntry", [] { return PrimeHelper::GetPrime(7199369); }, 7199369},
                       PrimeCase{"PastTheTable", [] { return PrimeHelper::GetPrime(8000000); }, 8000017},
                       PrimeCase{"ExpandDoublesThenRounds", [] { return PrimeHelper::ExpandPrime(3); }, 7},
-                      PrimeCase{"ExpandCapsAtTheLargestLength", [] { return PrimeHelper::ExpandPrime(1073741823); },
+                      PrimeCase{"ExpandCapsAtTheLargestLength",
+                                [] { return PrimeHelper::ExpandPrime(1073741823); },
                                 PrimeHelper::kMaxPrimeArrayLength},
                       PrimeCase{"TwoIsPrime", [] { return int32_t(PrimeHelper::IsPrime(2)); }, 1},
                       PrimeCase{"OddSquareIsNot", [] { return int32_t(PrimeHelper::IsPrime(49)); }, 0},
@@ -211,6 +220,7 @@ TEST_F(ThreeEntries, PairView) {
 }
 
 struct ErrorCase {
+    friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::function<void(SerializableDictionary<std::string, int>&)> act;
     const std::type_info* type;
@@ -244,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "The given key was not present in the dictionary: zz"},
         ErrorCase{"NegativeCapacity", [](auto&) { SerializableDictionary<std::string, int> bad(-1); },
                   &typeid(Scripts::ArgumentOutOfRangeError), "Non-negative number required: capacity"},
-        ErrorCase{"NegativeMinimumSize", [](auto&) { PrimeHelper::GetPrime(-1); }, &typeid(Scripts::ArgumentError),
-                  "min < 0"},
+        ErrorCase{"NegativeMinimumSize", [](auto&) { PrimeHelper::GetPrime(-1); },
+                  &typeid(Scripts::ArgumentError), "min < 0"},
         ErrorCase{"CopyToBeforeTheArray",
                   [](auto& d) {
                       Pairs out(2);
@@ -258,21 +268,22 @@ INSTANTIATE_TEST_SUITE_P(
                       d.CopyTo(out, 3);
                   },
                   &typeid(Scripts::ArgumentOutOfRangeError), "index = 3 array.Length = 2"},
-        ErrorCase{"CopyToWithoutRoom",
-                  [](auto& d) {
-                      Pairs out(2);
-                      d.CopyTo(out, 1);
-                  },
-                  &typeid(Scripts::ArgumentError),
-                  "The number of elements in the dictionary (2) is greater than the available space from index to "
-                  "the end of the destination array 2."}),
+        ErrorCase{
+            "CopyToWithoutRoom",
+            [](auto& d) {
+                Pairs out(2);
+                d.CopyTo(out, 1);
+            },
+            &typeid(Scripts::ArgumentError),
+            "The number of elements in the dictionary (2) is greater than the available space from index to "
+            "the end of the destination array 2."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DictionaryErrors, MissingKeysAreRefused) {
     SerializableDictionary<std::shared_ptr<int>, int> dict;
     const std::vector<std::function<void()>> acts = {
-        [&] { dict.Add(nullptr, 1); },         [&] { dict.Set(nullptr, 1); },
-        [&] { dict.Remove(nullptr); },         [&] { (void)dict.ContainsKey(nullptr); },
+        [&] { dict.Add(nullptr, 1); },       [&] { dict.Set(nullptr, 1); },
+        [&] { dict.Remove(nullptr); },       [&] { (void)dict.ContainsKey(nullptr); },
         [&] { (void)dict.Get(nullptr, 0); },
     };
     for (size_t i = 0; i < acts.size(); ++i) {
@@ -289,6 +300,7 @@ TEST(DictionaryErrors, MissingKeysAreRefused) {
 }
 
 struct ChangeCase {
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::function<void(SerializableDictionary<std::string, int>&)> change;
     bool fails;
@@ -407,8 +419,8 @@ TEST_F(StoredForm, RoundTripKeepsSlotsAndStaysWritable) {
 
 TEST_F(StoredForm, HashCodesFromAnotherHashAreRecomputed) {
     nlohmann::json stored = {{"_Buckets", {0, 1, -1}}, {"_HashCodes", {3, 4, -1}}, {"_Next", {-1, -1, -1}},
-                             {"_Keys", {"x", "y"}},    {"_Values", {1, 2}},         {"_Count", 2},
-                             {"_Version", 2},          {"_FreeList", -1},           {"_FreeCount", 0}};
+                             {"_Keys", {"x", "y"}},    {"_Values", {1, 2}},        {"_Count", 2},
+                             {"_Version", 2},          {"_FreeList", -1},          {"_FreeCount", 0}};
     Dict restored;
     std::string error;
     ASSERT_TRUE(Codec::Read(stored, restored, ctx, error)) << error;
@@ -417,6 +429,7 @@ TEST_F(StoredForm, HashCodesFromAnotherHashAreRecomputed) {
 }
 
 struct DamageCase {
+    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     std::function<void(nlohmann::json&)> damage;
 };
@@ -436,20 +449,20 @@ TEST_P(DamagedStoredForm, IsRefusedAndLeavesTheTargetAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dictionary, DamagedStoredForm,
-    ::testing::Values(
-        DamageCase{"BucketPointsPastTheSlots",
-                   [](auto& j) {
-                       for (auto& b : j["_Buckets"])
-                           if (b != -1) b = 999;
-                   }},
-        DamageCase{"ChainLoops", [](auto& j) { j["_Next"][0] = 0; }},
-        DamageCase{"FreeListMiscounted", [](auto& j) { j["_FreeCount"] = 2; }},
-        DamageCase{"KeysShorterThanTheSlotsInUse", [](auto& j) { j["_Keys"].erase(j["_Keys"].size() - 1); }},
-        DamageCase{"ArraysOfDifferentLengths", [](auto& j) { j["_Next"].push_back(-1); }},
-        DamageCase{"CountPastTheArrays", [](auto& j) { j["_Count"] = 1000; }},
-        DamageCase{"KeyStoredTwice", [](auto& j) { j["_Keys"][1] = j["_Keys"][0]; }},
-        DamageCase{"NotAnObject", [](auto& j) { j = nlohmann::json::array(); }},
-        DamageCase{"TextWhereAnIndexBelongs", [](auto& j) { j["_FreeList"] = "x"; }}),
+    ::testing::Values(DamageCase{"BucketPointsPastTheSlots",
+                                 [](auto& j) {
+                                     for (auto& b : j["_Buckets"])
+                                         if (b != -1) b = 999;
+                                 }},
+                      DamageCase{"ChainLoops", [](auto& j) { j["_Next"][0] = 0; }},
+                      DamageCase{"FreeListMiscounted", [](auto& j) { j["_FreeCount"] = 2; }},
+                      DamageCase{"KeysShorterThanTheSlotsInUse",
+                                 [](auto& j) { j["_Keys"].erase(j["_Keys"].size() - 1); }},
+                      DamageCase{"ArraysOfDifferentLengths", [](auto& j) { j["_Next"].push_back(-1); }},
+                      DamageCase{"CountPastTheArrays", [](auto& j) { j["_Count"] = 1000; }},
+                      DamageCase{"KeyStoredTwice", [](auto& j) { j["_Keys"][1] = j["_Keys"][0]; }},
+                      DamageCase{"NotAnObject", [](auto& j) { j = nlohmann::json::array(); }},
+                      DamageCase{"TextWhereAnIndexBelongs", [](auto& j) { j["_FreeList"] = "x"; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The timer manager on a headless world's clock: when timers fire, in which order, with which
 // arguments, what callbacks may do to the queue, failures, ids, statistics, dead managers and threads.
+#include "services/timer_mgr.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,7 +14,6 @@
 #include <vector>
 
 #include "services/tick_clock.h"
-#include "services/timer_mgr.h"
 #include "support/test_world.h"
 
 using GameMain::ECS::Value;
@@ -49,6 +51,7 @@ protected:
 };
 
 struct ScheduleCase {
+    friend void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     uint32_t start;
     int32_t interval;
@@ -101,7 +104,9 @@ TEST_F(Timers, DueTimersFireEarliestFirstAndOfTwoEqualTheLastAdded) {
 
 TEST_F(Timers, CallbacksGetTheirArgumentsOnEveryFiring) {
     std::vector<ValueList> got;
-    auto record = [&](int n) { return MakeTimerAction(n, [&](const ValueList& args) { got.push_back(args); }); };
+    auto record = [&](int n) {
+        return MakeTimerAction(n, [&](const ValueList& args) { got.push_back(args); });
+    };
     mgr->AddTimer(0, record(1), Value(1));
     mgr->AddTimer(1, record(2), Value(1), Value("two"));
     mgr->AddTimer(2, record(3), Value(1), Value("two"), Value(3.5));
@@ -126,8 +131,9 @@ TEST_F(Timers, CallbackOfTheWrongShapeDoesNothingAndIsReported) {
     auto twoArgs = MakeTimerAction(2, [&](const ValueList&) { ++calls; });
     const uint32_t wrong = mgr->AddTimer(0, twoArgs, Value(1));
     const uint32_t missing = mgr->AddTimer(0, Scripts::TimerHandler{});
-    const uint32_t any = mgr->AddTimer(0, MakeTimerAction(TimerAction::kAnyArgs, [&](const ValueList&) { ++calls; }),
-                                       Value(1), Value(2), Value(3));
+    const uint32_t any =
+        mgr->AddTimer(0, MakeTimerAction(TimerAction::kAnyArgs, [&](const ValueList&) { ++calls; }), Value(1),
+                      Value(2), Value(3));
     EXPECT_NE(wrong, 0u);
     EXPECT_NE(missing, 0u);
     TickAfter(1);
@@ -175,7 +181,8 @@ TEST_F(Timers, FailingCallbackEndsTheTickAndTheRestFireNext) {
     TickAfter(6);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(log.messages(engine::LogLevel::Exception),
-              std::vector<std::string>{"[Scripts]TimerMgr.Tick: timer " + std::to_string(failing) + " failed: boom"});
+              std::vector<std::string>{"[Scripts]TimerMgr.Tick: timer " + std::to_string(failing) +
+                                       " failed: boom"});
     TickAfter(1);
     EXPECT_EQ(calls, 1);
     log.Clear();
@@ -323,6 +330,7 @@ TEST(TimerThreads, TimersDeletedFromAnotherThreadNeverComeBack) {
 }
 
 struct ClockCase {
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
     double frameStep;
     int frames;
@@ -345,7 +353,8 @@ TEST_P(TickClockReading, CountsTheWorldsRealTimeFromZero) {
 
 INSTANTIATE_TEST_SUITE_P(Timers, TickClockReading,
                          ::testing::Values(ClockCase{"SixtiethsAddUpExactly", 1.0 / 60.0, 21, 1.0f, 350},
-                                           ClockCase{"PartialMillisecondsAreDropped", 1.0 / 60.0, 1, 1.0f, 16},
+                                           ClockCase{"PartialMillisecondsAreDropped", 1.0 / 60.0, 1, 1.0f,
+                                                     16},
                                            ClockCase{"GameTimeScaleDoesNotSlowIt", 0.001, 1000, 0.0f, 1000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
