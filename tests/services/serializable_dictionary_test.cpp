@@ -219,6 +219,15 @@ TEST_F(ThreeEntries, PairView) {
     EXPECT_EQ(out, (std::vector<Pair>{{}, {"a", 1}, {"z", 26}, {"c", 3}, {}}));
 }
 
+TEST(DictionaryFromAMap, AddsThePairsInTheSourcesOrder) {
+    const std::map<std::string, int> sorted = {{"b", 2}, {"a", 1}, {"c", 3}};
+    SerializableDictionary<std::string, int> dict(sorted);
+    EXPECT_EQ(dict.Keys(), (std::vector<std::string>{"a", "b", "c"}));
+    const std::vector<std::pair<std::string, int>> repeated = {{"x", 1}, {"x", 2}};
+    using Dict = SerializableDictionary<std::string, int>;
+    EXPECT_THROW(Dict{repeated}, Scripts::ArgumentError);
+}
+
 struct ErrorCase {
     friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
     const char* name;
