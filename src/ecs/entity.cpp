@@ -1,0 +1,138 @@
+#include "ecs/entity.h"
+
+#include <algorithm>
+
+#include "ecs/entity_component.h"
+#include "ecs/module_logs.h"
+#include "ecs/storage_adapter.h"
+#include "engine/world.h"
+
+namespace GameMain::ECS {
+
+void AutoRefCounter::Release(OwnerId owner) {
+    auto it = std::find(owners_.begin(), owners_.end(), owner);
+    if (it == owners_.end()) {
+        Exception("Entity AutoRefCounter Release exception");
+        return;
+    }
+    owners_.erase(it);
+}
+
+void Entity::Initialize(int32_t creationIndex, int32_t, const AutoRefCounterPtr& arc) {
+    instId_ = creationIndex;
+    refCounter_ = arc ? arc : std::make_shared<AutoRefCounter>(this);
+}
+
+bool Entity::IsLeaving(const engine::Component* c) const {
+    for (const auto& ref : leaving_)
+        if (ref.get() == c) return true;
+    return false;
+}
+
+engine::Component* Entity::Find(std::string_view comType) const {
+    engine::GameObject* go = sceneObject_.get();
+    if (!go) return nullptr;
+    for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
+        engine::Component* c = go->componentAt(i);
+        if (comType == c->TypeName() && (leaving_.empty() || !IsLeaving(c))) return c;
+    }
+    return nullptr;
+}
+
+bool Entity::IsHasComponents(const std::vector<std::string>& indices) const {
+    for (const std::string& name : indices)
+        if (!Find(name)) return false;
+    return true;
+}
+
+bool Entity::IsHasAnyComponent(const std::vector<std::string>& indices) const {
+    for (const std::string& name : indices)
+        if (Find(name)) return true;
+    return false;
+}
+
+engine::Component* Entity::AddComponent(std::string_view comType) { return AddNewComponent(comType, nullptr); }
+
+engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMaker make) {
+    if (!enabled_) {
+        ECSLog::Inst().Error("component's enabled is false");
+        return nullptr;
+    }
+    engine::GameObject* go = sceneObject_.get();
+    if (!go) {
+        ECSLog::Inst().Error("component's scene object is missing, type:{0}", {comType});
+        return nullptr;
+    }
+    std::erase_if(leaving_, [](const engine::Ref<engine::Component>& r) { return !r; });
+    if (Find(comType)) {
+        ECSLog::Inst().Error("component is already exist, type:{0}", {comType});
+        return nullptr;
+    }
+    engine::Component* c = make ? make(go) : go->AddComponent(comType);
+    if (!c) return nullptr;  // an unknown type name; the engine said so
+    if (auto* ic = dynamic_cast<IComponent*>(c)) {
+        ic->Initialize(shared_from_this());
+        if (auto* storage = dynamic_cast<IStorage*>(c)) storage->ReadFromLocalStorage();
+    }
+    // Every component counts for the groups, not only entity components: a matcher may name any type.
+    onComponentAdded_.Raise("OnComponentAdded", *this, EntityChangedEvtArgs::Create(this, c->TypeName(), c));
+    return c;
+}
+
+engine::Component* Entity::GetComponent(std::string_view comType) const {
+    engine::Component* c = Find(comType);
+    if (!c) ECSLog::Inst().Warn("Cann not get component type:{0}", {comType});
+    return c;
+}
+
+void Entity::RemoveComponent(std::string_view comType) {
+    if (!enabled_) return;
+    engine::Component* c = Find(comType);
+    if (!c) {
+        ECSLog::Inst().Error("component type is not exist, type:{0}", {comType});
+        return;
+    }
+    // The engine destroys it at the end of the frame; for the groups it is gone from now on.
+    leaving_.emplace_back(c);
+    onComponentRemoved_.Raise("OnComponentRemoved", *this, EntityChangedEvtArgs::Create(this, c->TypeName(), c));
+    if (engine::World* w = c->world()) w->Destroy(c);
+}
+
+void Entity::Load() {
+    engine::GameObject* go = sceneObject_.get();
+    if (!go) return;
+    for (size_t i = 0; i < go->componentCount(); ++i)
+        if (auto* ic = dynamic_cast<IComponent*>(go->componentAt(i))) ic->Load();
+}
+
+void Entity::Destory() {
+    EntityPtr keep = weak_from_this().lock();  // a destroy handler may drop the last holder
+    enabled_ = false;
+    onComponentAdded_.Clear();
+    onComponentRemoved_.Clear();
+    onEntityDestroy_.Raise("OnEntityDestroy", *this, EntityReleasedEvtArgs::Create(this));
+}
+
+void Entity::InternalDestroy() {
+    enabled_ = false;
+    onEntityDestroy_.Clear();
+    onComponentAdded_.Clear();
+    onComponentRemoved_.Clear();
+}
+
+EntityPtr Entity::Retain(OwnerId owner) {
+    if (refCounter_) refCounter_->Retain(owner);
+    return shared_from_this();
+}
+
+// Only the release that takes the count to 0 raises the event: releasing for an owner that holds
+// nothing changes nothing, and must not release the entity a second time.
+void Entity::Release(OwnerId owner) {
+    if (!refCounter_) return;
+    int32_t before = refCounter_->Count();
+    refCounter_->Release(owner);
+    if (before > 0 && refCounter_->Count() == 0)
+        onEntityReleased_.Raise("OnEntityReleased", *this, EntityReleasedEvtArgs::Create(this));
+}
+
+}  // namespace GameMain::ECS

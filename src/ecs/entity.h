@@ -1,0 +1,225 @@
+// Entities: handles on scene objects, counted by their holders and reused by their context.
+//
+//   IAutoRefCounter / AutoRefCounter   who holds an entity: an ordered list of owners (a node)
+//   BaseEvtArgs, EntityChangedEvtArgs, EntityReleasedEvtArgs   the entity events' arguments
+//   IEntity / Entity   the handle: its components are the components on its scene object, named by full
+//                      type name; AddComponent, GetComponent, RemoveComponent, Retain, Release, Destory
+//   COMPONENT          the component slot numbers offered to the scripts
+//
+// An owner is any object, compared by address (a context, a group, an observer, a script table).
+// Lifecycle: created (enabled, held by its context) → Destory() (disabled; its context lets go of it and
+// takes it out of its groups) → released when the last holder lets go (back on the context's reusable
+// stack) → reused by the next CreateEntity with a new creation index and a new counter.
+// A component taken off with RemoveComponent stops counting at once, although the engine destroys it
+// at the end of the frame. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ecs/callback.h"
+#include "ecs/node.h"
+#include "ecs/value.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/object.h"
+
+namespace GameMain::ECS {
+
+class IEntity;
+class Group;
+class Context;
+using EntityPtr = std::shared_ptr<IEntity>;
+using EntityArray = std::shared_ptr<const std::vector<EntityPtr>>;
+using OwnerId = const void*;
+
+class IAutoRefCounter {
+public:
+    virtual ~IAutoRefCounter() = default;
+    virtual int32_t Count() const = 0;
+    virtual void Retain(OwnerId owner) = 0;
+    virtual void Release(OwnerId owner) = 0;
+};
+using AutoRefCounterPtr = std::shared_ptr<IAutoRefCounter>;
+
+class AutoRefCounter final : public Node, public IAutoRefCounter {
+public:
+    explicit AutoRefCounter(IEntity* entity) : entity_(entity) {}
+
+    int32_t Count() const override { return static_cast<int32_t>(owners_.size()); }
+    // Appends; one owner may hold several times.
+    void Retain(OwnerId owner) override { owners_.push_back(owner); }
+    // Takes out the first occurrence; an owner that holds nothing is an exception line.
+    void Release(OwnerId owner) override;
+    const std::vector<OwnerId>& Owners() const { return owners_; }
+    IEntity* Entity() const { return entity_; }
+
+private:
+    IEntity* entity_;
+    std::vector<OwnerId> owners_;
+};
+
+struct BaseEvtArgs {
+    virtual ~BaseEvtArgs() = default;
+    virtual void Clear() {}
+};
+
+struct EntityChangedEvtArgs : BaseEvtArgs {
+    IEntity* Entity = nullptr;
+    std::string_view ComType;  // a component's full type name (static text)
+    engine::Component* Component = nullptr;
+    static EntityChangedEvtArgs Create(IEntity* entity, std::string_view comType, engine::Component* com) {
+        EntityChangedEvtArgs a;
+        a.Entity = entity;
+        a.ComType = comType;
+        a.Component = com;
+        return a;
+    }
+};
+
+struct EntityReleasedEvtArgs : BaseEvtArgs {
+    IEntity* Entity = nullptr;
+    static EntityReleasedEvtArgs Create(IEntity* entity) {
+        EntityReleasedEvtArgs a;
+        a.Entity = entity;
+        return a;
+    }
+};
+
+using EntityChangedEvent = Event<IEntity&, const EntityChangedEvtArgs&>;
+using EntityReleasedEvent = Event<IEntity&, const EntityReleasedEvtArgs&>;
+using EntityChangedHandler = EntityChangedEvent::Handler;
+using EntityReleasedHandler = EntityReleasedEvent::Handler;
+
+class IEntity : public ValueObject, public std::enable_shared_from_this<IEntity> {
+public:
+    std::string ClassName() const override { return "GameMain.ECS.Entity"; }
+
+    virtual engine::GameObject* SceneObject() const = 0;
+    virtual void SetSceneObject(engine::GameObject* go) = 0;
+    virtual const std::string& Id() const = 0;
+    virtual void SetId(std::string id) = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual int32_t RefCount() const = 0;
+    virtual EntityChangedEvent& OnComponentAdded() = 0;
+    virtual EntityChangedEvent& OnComponentRemoved() = 0;
+    virtual EntityReleasedEvent& OnEntityReleased() = 0;
+    virtual EntityReleasedEvent& OnEntityDestroy() = 0;
+
+    // Stores the creation index and the counter (an AutoRefCounter when none is given).
+    virtual void Initialize(int32_t creationIndex, int32_t totalComponents, const AutoRefCounterPtr& arc) = 0;
+    // Load() on every entity component of the scene object.
+    virtual void Load() = 0;
+    virtual bool IsHasComponent(std::string_view comType) const = 0;
+    virtual bool IsHasComponents(const std::vector<std::string>& indices) const = 0;
+    virtual bool IsHasAnyComponent(const std::vector<std::string>& indices) const = 0;
+    // Adds a component by full type name (through the engine's type registry); nothing, with an error
+    // line, when the entity is disabled, has no scene object, or already has one of that type.
+    virtual engine::Component* AddComponent(std::string_view comType) = 0;
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddNewComponent(T::kTypeName, [](engine::GameObject* go) -> engine::Component* {
+            return go->AddComponent<T>();
+        }));
+    }
+    // The component of that type, or nothing with a warning.
+    virtual engine::Component* GetComponent(std::string_view comType) const = 0;
+    template <class T>
+    T* GetComponent() const {
+        return dynamic_cast<T*>(GetComponent(T::kTypeName));
+    }
+    virtual void RemoveComponent(std::string_view comType) = 0;
+    virtual void Destory() = 0;
+    virtual void ClearEvtOnEntityReleased() = 0;
+    virtual void InternalDestroy() = 0;
+    virtual void Reactivate() = 0;
+    virtual EntityPtr Retain(OwnerId owner) = 0;
+    virtual void Release(OwnerId owner) = 0;
+
+protected:
+    using ComponentMaker = engine::Component* (*)(engine::GameObject* go);
+    virtual engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) = 0;
+
+private:
+    // Book-keeping of the context and the groups that hold this entity.
+    friend class Group;
+    friend class Context;
+    struct GroupLink {
+        Group* group;
+        uint32_t index;  // position in the group's member list
+    };
+    std::vector<GroupLink> groupLinks_;
+    int32_t contextSlot_ = -1;  // position in the context's entity list
+    bool reusable_ = false;     // waiting on the context's reusable stack
+};
+
+class Entity : public IEntity {
+public:
+    Entity() = default;
+
+    engine::GameObject* SceneObject() const override { return sceneObject_.get(); }
+    void SetSceneObject(engine::GameObject* go) override { sceneObject_ = go; }
+    const std::string& Id() const override { return id_; }
+    void SetId(std::string id) override { id_ = std::move(id); }
+    bool IsEnabled() const override { return enabled_; }
+    int32_t RefCount() const override { return refCounter_ ? refCounter_->Count() : 0; }
+    EntityChangedEvent& OnComponentAdded() override { return onComponentAdded_; }
+    EntityChangedEvent& OnComponentRemoved() override { return onComponentRemoved_; }
+    EntityReleasedEvent& OnEntityReleased() override { return onEntityReleased_; }
+    EntityReleasedEvent& OnEntityDestroy() override { return onEntityDestroy_; }
+
+    int32_t InstId() const { return instId_; }
+    const AutoRefCounterPtr& RefCounter() const { return refCounter_; }
+
+    void Initialize(int32_t creationIndex, int32_t totalComponents, const AutoRefCounterPtr& arc) override;
+    void Load() override;
+    bool IsHasComponent(std::string_view comType) const override { return Find(comType) != nullptr; }
+    bool IsHasComponents(const std::vector<std::string>& indices) const override;
+    bool IsHasAnyComponent(const std::vector<std::string>& indices) const override;
+    engine::Component* AddComponent(std::string_view comType) override;
+    engine::Component* GetComponent(std::string_view comType) const override;
+    void RemoveComponent(std::string_view comType) override;
+    // Disables the entity, drops its component subscribers and raises OnEntityDestroy, so that its
+    // context lets go of it.
+    void Destory() override;
+    void ClearEvtOnEntityReleased() override { onEntityReleased_.Clear(); }
+    void InternalDestroy() override;
+    void Reactivate() override { enabled_ = true; }
+    EntityPtr Retain(OwnerId owner) override;
+    // Raises OnEntityReleased when the count falls to 0.
+    void Release(OwnerId owner) override;
+
+protected:
+    engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) override;
+
+private:
+    engine::Component* Find(std::string_view comType) const;
+    bool IsLeaving(const engine::Component* c) const;
+
+    engine::Ref<engine::GameObject> sceneObject_;
+    std::string id_;
+    bool enabled_ = true;
+    int32_t instId_ = 0;
+    AutoRefCounterPtr refCounter_;
+    EntityChangedEvent onComponentAdded_, onComponentRemoved_;
+    EntityReleasedEvent onEntityReleased_, onEntityDestroy_;
+    // Removed components the engine has not destroyed yet.
+    std::vector<engine::Ref<engine::Component>> leaving_;
+};
+
+class COMPONENT {
+public:
+    COMPONENT() = default;
+    static constexpr int32_t None = 0, Property = 1, Event = 2, Base = 3, Ui = 4, Ai = 5, Body = 6, Weapon = 7,
+                             Hud = 8, Head = 9, LowerBody = 10, Shield = 11, Buff = 12, Camera = 13, Category = 14,
+                             Collider = 15, Data = 16, Destroy = 17, Input = 18, Sound = 19, Transform = 20,
+                             Effect = 21, Bullet = 22, Bounds = 23, Health = 24, Camp = 25, Exhibition = 26,
+                             Animator = 27, Resource = 28, Terrian = 29, Goal = 30, Precondition = 31,
+                             PlannerMgr = 32, Actuator = 33, Result = 34, Memory = 35, Brain = 36,
+                             StateMachine = 37, AI_StateGoto = 38, AI_StateIdle = 39;
+};
+
+}  // namespace GameMain::ECS

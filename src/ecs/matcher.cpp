@@ -1,0 +1,117 @@
+#include "ecs/matcher.h"
+
+#include <algorithm>
+
+#include "ecs/entity.h"
+#include "engine/log.h"
+
+namespace GameMain::ECS {
+namespace {
+
+int32_t gNextMatcherId = 0;
+
+std::string Joined(const NameList& names) {
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) out += ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+CompoundMatcher::CompoundMatcher() : id_(gNextMatcherId++) {}
+
+NameList CompoundMatcher::Sorted(const NameList& names) {
+    NameList copy = names;
+    std::sort(copy.begin(), copy.end());
+    return copy;
+}
+
+NameList CompoundMatcher::MergeNames(const std::vector<MatcherPtr>& matchers) {
+    NameList names;
+    for (const MatcherPtr& m : matchers) {
+        const NameList& indices = m ? m->Indices() : NameList();
+        if (indices.size() != 1) engine::Log::Error("matcher.Indices.Length != 1");
+        if (!indices.empty()) names.push_back(indices.front());
+    }
+    return names;
+}
+
+std::shared_ptr<CompoundMatcher> CompoundMatcher::Self() {
+    return std::static_pointer_cast<CompoundMatcher>(shared_from_this());
+}
+
+const NameList& CompoundMatcher::Indices() const {
+    if (!indices_) {
+        NameList all;
+        for (const OptionalNames* list : {&allOf_, &anyOf_, &noneOf_})
+            if (*list) all.insert(all.end(), (*list)->begin(), (*list)->end());
+        indices_ = Sorted(all);
+    }
+    return *indices_;
+}
+
+bool CompoundMatcher::Matches(const IEntity& entity) const {
+    if (allOf_ && !entity.IsHasComponents(*allOf_)) return false;
+    if (anyOf_ && !entity.IsHasAnyComponent(*anyOf_)) return false;
+    if (noneOf_ && entity.IsHasAnyComponent(*noneOf_)) return false;
+    return true;
+}
+
+const std::string& CompoundMatcher::ToString() const {
+    if (!text_) {
+        std::string s;
+        if (allOf_) s += "AllOf(" + Joined(*allOf_) + ")";
+        if (anyOf_) {
+            if (allOf_) s += ".";
+            s += "AnyOf(" + Joined(*anyOf_) + ")";
+        }
+        if (noneOf_) s += ".NoneOf(" + Joined(*noneOf_) + ")";
+        text_ = std::move(s);
+    }
+    return *text_;
+}
+
+std::shared_ptr<IAnyOfMatcher> CompoundMatcher::AnyOf(const NameList& indices) {
+    anyOf_ = Sorted(indices);
+    indices_.reset();
+    return Self();
+}
+
+std::shared_ptr<IAnyOfMatcher> CompoundMatcher::AnyOf(const std::vector<MatcherPtr>& matchers) {
+    return AnyOf(MergeNames(matchers));
+}
+
+std::shared_ptr<INoneOfMatcher> CompoundMatcher::NoneOf(const NameList& indices) {
+    noneOf_ = Sorted(indices);
+    indices_.reset();
+    return Self();
+}
+
+std::shared_ptr<INoneOfMatcher> CompoundMatcher::NoneOf(const std::vector<MatcherPtr>& matchers) {
+    return NoneOf(MergeNames(matchers));
+}
+
+std::shared_ptr<IAllOfMatcher> Matcher::AllOf(const NameList& indices) {
+    auto m = std::make_shared<CompoundMatcher>();
+    m->SetAllOfIndices(CompoundMatcher::Sorted(indices));
+    return m;
+}
+
+std::shared_ptr<IAllOfMatcher> Matcher::AllOf(const std::vector<MatcherPtr>& matchers) {
+    return AllOf(CompoundMatcher::MergeNames(matchers));
+}
+
+std::shared_ptr<IAnyOfMatcher> Matcher::AnyOf(const NameList& indices) {
+    auto m = std::make_shared<CompoundMatcher>();
+    m->SetAnyOfIndices(CompoundMatcher::Sorted(indices));
+    return m;
+}
+
+std::shared_ptr<IAnyOfMatcher> Matcher::AnyOf(const std::vector<MatcherPtr>& matchers) {
+    return AnyOf(CompoundMatcher::MergeNames(matchers));
+}
+
+}  // namespace GameMain::ECS
