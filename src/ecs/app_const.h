@@ -1,0 +1,33 @@
+// AppConst: the application's settings record (process-wide, no instances, in the global namespace as the
+// scripts name it). It lives in the entity framework, the lowest layer of the system, because the shell,
+// the Lua host, the device bridge and the games all read it; the scripts read and write its fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct AppConst {
+    static bool IsResourceEditorMode;
+    static bool IsStandaloneMode;
+    // True on every platform except Android; set by ResetForPlatform() at start.
+    static bool IsDebugMode;
+    static constexpr const char* AppName = "Quillabent";
+    static constexpr bool LuaByteMode = false;
+    static constexpr bool IsUpdateMode = false;
+    static constexpr const char* ResDir = "Res/";
+    static constexpr const char* LuaTempDir = "lua/";
+    static constexpr const char* ExtName = ".abpack";
+    static constexpr const char* AssetDir = "StreamingAssets";
+    static std::string AppVersion;
+    static float ScreenWidth;
+    static float ScreenHeight;
+    static bool isAdvertising;
+    static std::string PlayerInfo;  // holds the account pass: never logged
+    static std::string AvatarUrl;
+    static int64_t ServerTime;
+    static bool isWhite;
+
+    // Back to the initial values, with IsDebugMode as the engine's current platform implies.
+    static void ResetForPlatform();
+};
+
