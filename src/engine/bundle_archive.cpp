@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 #include "engine/file_path.h"
 
 namespace engine {
@@ -181,7 +183,8 @@ bool BundleArchive::Read(const Asset& asset, std::string& out, std::string& erro
         error = ZipErrorText(zip_get_error(zip_));
         return false;
     }
-    out.reserve(size_t(asset.size));
+    // The recorded size is only a claim until the data is read; reserve it only up to a sane amount.
+    out.reserve(size_t(std::min<uint64_t>(asset.size, uint64_t(16) << 20)));
     uint64_t done = 0;
     bool finished = false;
     bool ok = ReadEntry(file, asset.size, &out, done, UINT64_MAX, finished, error);

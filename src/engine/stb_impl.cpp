@@ -3,6 +3,13 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 // Readable failure reasons ("unknown image type" rather than a code); they end up in log lines.
 #define STBI_FAILURE_USERMSG
+// Only the formats games ship and web servers send. The rest stay out: this decoder's 16-bit PNM path
+// writes past its buffer on a crafted header, and pictures from the web are outside input.
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_GIF
+#define STBI_ONLY_TGA
 
 // The library's own code is not held to our warning set.
 #pragma GCC diagnostic push

@@ -74,6 +74,8 @@ TEST(Texture, DataThatIsNoPictureGivesAReasonNotATexture) {
         {"png cut in half", png.substr(0, png.size() / 2), ""},
         {"png header only", png.substr(0, 33), ""},
         {"a header claiming a giant picture", huge, "image too large: 9000x9000"},
+        // Formats outside PNG/JPEG/BMP/GIF/TGA are not decoded; this 16-bit one once overran a buffer.
+        {"a 16-bit PNM", std::string("P5\n2 2\n510\n\0P\xA0\xFF\0P\xA0\xFF", 19), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
