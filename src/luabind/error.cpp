@@ -25,15 +25,9 @@ int Traceback(lua_State* L) {
     return 1;
 }
 
-bool ProtectedCall(lua_State* L, int nargs, int nresults, CallError* error) {
-    int handler = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, Traceback);
-    lua_insert(L, handler);
+bool CallWithHandler(lua_State* L, int handler, int nargs, int nresults, CallError* error) {
     int status = lua_pcall(L, nargs, nresults, handler);
-    if (status == LUA_OK) {
-        lua_remove(L, handler);
-        return true;
-    }
+    if (status == LUA_OK) return true;
     CallError failure;
     const char* message = lua_tostring(L, -1);
     failure.message = message ? message : "(error object is not a string)";
@@ -48,6 +42,15 @@ bool ProtectedCall(lua_State* L, int nargs, int nresults, CallError* error) {
     else
         LogLuaError(failure);
     return false;
+}
+
+bool ProtectedCall(lua_State* L, int nargs, int nresults, CallError* error) {
+    int handler = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, Traceback);
+    lua_insert(L, handler);
+    if (!CallWithHandler(L, handler, nargs, nresults, error)) return false;
+    lua_remove(L, handler);
+    return true;
 }
 
 void LogLuaError(const CallError& error) {

@@ -4,6 +4,7 @@
 //   CallError            message and Lua traceback of a failed protected call
 //   Traceback            the message handler every protected call of the bridge uses
 //   ProtectedCall        lua_pcall with the traceback handler; logs the error unless asked for it
+//   CallWithHandler      the same with the handler already pushed (callers that walk to the function)
 //   LogLuaError          how a Lua error reaches the engine log (an exception entry, traceback as stack)
 //   GuardNative          runs a bound native call; a C++ exception becomes a Lua error
 //   RaiseError           luaL_error with a std::string (for bound code that must raise)
@@ -33,6 +34,11 @@ int Traceback(lua_State* L);
 // `nresults` values replace them; on failure nothing is left, the error goes to `error` when given and to
 // the log otherwise, and the result is false.
 bool ProtectedCall(lua_State* L, int nargs, int nresults, CallError* error = nullptr);
+
+// The same with Traceback already on the stack at `handler` (below the function, not necessarily right
+// below it). On success the results replace the function and its arguments and everything from
+// `handler` down stays for the caller to clear; on failure the stack is cut to below `handler`.
+bool CallWithHandler(lua_State* L, int handler, int nargs, int nresults, CallError* error = nullptr);
 
 // One log entry for a Lua error: level exception, "LuaException: <message>", the traceback as its stack.
 void LogLuaError(const CallError& error);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "luabind/registry.h"
 
 namespace luabind {
 
@@ -13,66 +14,51 @@ namespace {
 // Lua's own limit on __index chains.
 constexpr int kMaxIndexHops = 2000;
 
-// Stack: container, key. Replaces the key with container[key] and returns true when that needs no
-// function call (plain tables and __index tables); otherwise leaves the stack as it was and returns false.
-bool IndexWithoutCalls(lua_State* L) {
-    lua_pushvalue(L, -2);  // container, key, t
-    for (int hop = 0; hop < kMaxIndexHops; ++hop) {
-        if (lua_type(L, -1) == LUA_TTABLE) {
-            lua_pushvalue(L, -2);
-            if (lua_rawget(L, -2) != LUA_TNIL) {  // container, key, t, value
-                lua_replace(L, -3);
-                lua_pop(L, 1);
-                return true;
-            }
-            lua_pop(L, 1);
-        }
-        int handler = LUA_TNIL;
-        if (lua_getmetatable(L, -1)) {  // container, key, t, mt
-            handler = lua_getfield(L, -1, "__index");
-            lua_remove(L, -2);  // container, key, t, handler
-        } else {
-            lua_pushnil(L);
-        }
-        if (handler == LUA_TNIL) {
-            lua_pop(L, 2);
-            lua_pushnil(L);
-            lua_replace(L, -2);
-            return true;
-        }
-        if (handler != LUA_TTABLE) {
-            lua_pop(L, 2);
-            return false;
-        }
-        lua_replace(L, -2);  // container, key, handler as the new t
-    }
-    lua_pop(L, 1);
-    return false;
-}
+enum class Walk { Done, NeedsCalls };
 
-// Walks with plain indexing when possible. Stack on entry: owner (nil), current. Returns false when a
-// segment needs an __index function.
-bool WalkWithoutCalls(lua_State* L, std::string_view path) {
-    size_t start = 0;
-    for (;;) {
-        size_t dot = path.find('.', start);
-        std::string_view segment = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
-        if (segment.empty() || lua_isnil(L, -1)) {
-            lua_pushnil(L);
-            lua_replace(L, -3);
-            lua_pushnil(L);
-            lua_replace(L, -2);
-            return true;
+// The walk every frame's calls take: raw lookups in tables and in __index tables, no function called.
+// Starting from the value on top, pushes what each segment finds (and the __index tables it passed)
+// without removing anything, so a step costs two API calls. On Done the value is on top, its type in
+// *type, and *owner is the stack index of the table the last segment was looked up in (0 when an
+// earlier segment was missing). NeedsCalls when an __index function is in the way.
+Walk WalkRaw(lua_State* L, int top, const std::vector<int>& segments, int* type, int* owner) {
+    if (!lua_checkstack(L, static_cast<int>(segments.size()) * 3 + 4)) return Walk::NeedsCalls;
+    // `top` is always the index of the value on top: the one the next lookup indexes.
+    int current = lua_type(L, top);
+    *owner = 0;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        if (current == LUA_TNIL) break;  // an earlier segment was missing
+        *owner = top;
+        int lookup = current;
+        for (int hop = 0;; ++hop) {
+            if (lookup == LUA_TTABLE) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, segments[i]);
+                current = lua_rawget(L, top);
+                if (current != LUA_TNIL) {
+                    ++top;
+                    break;
+                }
+                lua_pop(L, 1);
+            }
+            if (!lua_getmetatable(L, top)) {
+                lua_pushnil(L);
+                current = LUA_TNIL;
+                ++top;
+                break;
+            }
+            int handler = lua_getfield(L, top + 1, "__index");
+            top += 2;
+            if (handler == LUA_TNIL) {
+                current = LUA_TNIL;  // the nil __index field stands as the value
+                break;
+            }
+            if (handler != LUA_TTABLE || hop == kMaxIndexHops) return Walk::NeedsCalls;
+            lookup = LUA_TTABLE;
         }
-        lua_pushlstring(L, segment.data(), segment.size());
-        if (!IndexWithoutCalls(L)) {
-            lua_pop(L, 1);
-            return false;
-        }
-        lua_remove(L, -3);  // current becomes the owner
-        if (dot == std::string_view::npos) return true;
-        start = dot + 1;
+        if (current == LUA_TNIL && i + 1 < segments.size()) *owner = 0;
     }
+    *type = current;
+    return Walk::Done;
 }
 
 // The same walk with full indexing, in protected mode. Arguments: root, light userdata of the path.
@@ -105,12 +91,30 @@ int WalkWithCalls(lua_State* L) {
 }  // namespace
 
 int PushPath(lua_State* L, int index, std::string_view path) {
-    index = lua_absindex(L, index);
     int top = lua_gettop(L);
-    lua_pushnil(L);
-    lua_pushvalue(L, index);
-    if (WalkWithoutCalls(L, path)) return lua_type(L, -1);
-    lua_settop(L, top);
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = top + 1 + index;
+    const std::vector<int>* segments = RegistryOf(L)->PathSegments(L, path);
+    if (segments && segments->empty()) {  // an empty segment names nothing
+        lua_pushnil(L);
+        lua_pushnil(L);
+        return LUA_TNIL;
+    }
+    if (segments) {
+        lua_pushvalue(L, index);
+        int type = LUA_TNIL;
+        int owner = 0;
+        if (WalkRaw(L, top + 1, *segments, &type, &owner) == Walk::Done) {
+            if (owner)
+                lua_pushvalue(L, owner);
+            else
+                lua_pushnil(L);
+            lua_copy(L, -1, top + 1);
+            lua_copy(L, -2, top + 2);
+            lua_settop(L, top + 2);
+            return type;
+        }
+        lua_settop(L, top);
+    }
     lua_pushcfunction(L, WalkWithCalls);
     lua_pushvalue(L, index);
     lua_pushlightuserdata(L, &path);
@@ -119,6 +123,27 @@ int PushPath(lua_State* L, int index, std::string_view path) {
         lua_pushnil(L);
     }
     return lua_type(L, -1);
+}
+
+int BeginPathCall(lua_State* L, int index, std::string_view path) {
+    int handler = lua_gettop(L) + 1;
+    if (index < 0 && index > LUA_REGISTRYINDEX) index = handler + index;
+    lua_pushcfunction(L, Traceback);
+    const std::vector<int>* segments = RegistryOf(L)->PathSegments(L, path);
+    if (segments && !segments->empty()) {
+        lua_pushvalue(L, index);
+        int type = LUA_TNIL;
+        int owner = 0;
+        if (WalkRaw(L, handler + 1, *segments, &type, &owner) == Walk::Done) {
+            if (type == LUA_TFUNCTION) return handler;
+            lua_settop(L, handler - 1);
+            return 0;
+        }
+        lua_settop(L, handler);
+    }
+    if (PushPath(L, index, path) == LUA_TFUNCTION) return handler;
+    lua_settop(L, handler - 1);
+    return 0;
 }
 
 void SetGlobalPath(lua_State* L, std::string_view name) {

@@ -36,18 +36,21 @@ struct PathFunction {
 
 PathFunction FindFunction(lua_State* L, int index, std::string_view path);
 
+// For CallPath: pushes the traceback handler and, above it, the function at `path` (with what the walk
+// passed left in between). Returns the handler's index, or 0 with the stack as it was when `path`
+// names no function.
+int BeginPathCall(lua_State* L, int index, std::string_view path);
+
 // Calls the function at `path` with `args` (no results). False when there is none (no log) or when the
 // call raised an error (logged with its traceback).
 template <class... A>
 bool CallPath(lua_State* L, int index, std::string_view path, const A&... args) {
-    int top = lua_gettop(L);
-    if (PushPath(L, index, path) != LUA_TFUNCTION) {
-        lua_settop(L, top);
-        return false;
-    }
-    lua_remove(L, -2);
+    int handler = BeginPathCall(L, index, path);
+    if (!handler) return false;
     (luabind::Push(L, args), ...);
-    return ProtectedCall(L, static_cast<int>(sizeof...(A)), 0);
+    if (!CallWithHandler(L, handler, static_cast<int>(sizeof...(A)), 0)) return false;
+    lua_settop(L, handler - 1);
+    return true;
 }
 
 }  // namespace luabind

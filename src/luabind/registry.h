@@ -12,12 +12,15 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/object.h"
 
@@ -108,7 +111,25 @@ public:
     // Set by the traceback handler, read by the protected call that caught the error.
     std::string lastTraceback;
 
+    // Dotted paths already split: each segment as a registry reference to its interned Lua string, so a
+    // path the game calls every frame is walked without hashing its segments again. Empty when a segment
+    // is empty (the path names nothing).
+    const std::vector<int>* PathSegments(lua_State* L, std::string_view path);
+
 private:
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> paths_;
+    // In front of paths_, a few entries found by the address of the caller's text (a literal or a
+    // long-lived string), confirmed by comparing the text: no hashing of the path on a hit.
+    struct PathMemo {
+        const char* data = nullptr;
+        const std::string* text = nullptr;
+        const std::vector<int>* segments = nullptr;
+    };
+    std::array<PathMemo, 64> pathMemo_{};
     std::unordered_map<TypeKey, std::unique_ptr<ClassInfo>> byKey_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
     std::shared_ptr<StateLife> life_;
