@@ -87,13 +87,13 @@ void Variable::Notify(const Value& oldValue) const {
 void Variable::SetValue(const Value& value) {
     if (listeners_.empty()) {
         value_ = value;
-    } else {
-        // A listener may remove this variable from its last container.
-        VariablePtr keep = shared_from_this();
-        Value old = std::move(value_);
-        value_ = value;
-        Notify(old);
+        if (isStorage_) WriteToLocalStorage();
+        return;
     }
+    VariablePtr keep = shared_from_this();  // a listener may remove this variable from its last container
+    Value old = std::move(value_);
+    value_ = value;
+    Notify(old);
     if (isStorage_) WriteToLocalStorage();
 }
 

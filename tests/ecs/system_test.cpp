@@ -30,15 +30,16 @@ class ExecuteOnly : public ISystem, public IExecuteSystem {
 public:
     ExecuteOnly(Trace& trace, std::string name, std::function<void()> also = nullptr)
         : trace_(trace), name_(std::move(name)), also_(std::move(also)) {}
+    // Held weakly, as EcsSystem does: a feature holds its systems.
     void SetFeature(const FeaturePtr& f) override { feature = f; }
-    FeaturePtr GetFeature() const override { return feature; }
+    FeaturePtr GetFeature() const override { return feature.lock(); }
     void InitContext(const ContextPtr& c) override { context = c; }
     void Execute() override {
         trace_.push_back(name_);
         if (also_) also_();
     }
-    FeaturePtr feature;
-    ContextPtr context;
+    std::weak_ptr<IFeature> feature;
+    std::weak_ptr<IContext> context;
 
 private:
     Trace& trace_;
@@ -151,12 +152,12 @@ TEST_F(Systems, FeaturesOwnContainersThatTheirSystemsReach) {
     root->Add(top, ctx);
 
     EXPECT_EQ(root->GetFeature(), root->AsFeature());
-    EXPECT_EQ(top->feature, root->AsFeature());
-    EXPECT_EQ(early->feature, combat->AsFeature());
-    EXPECT_EQ(late->feature, combat->AsFeature());
+    EXPECT_EQ(top->GetFeature(), root->AsFeature());
+    EXPECT_EQ(early->GetFeature(), combat->AsFeature());
+    EXPECT_EQ(late->GetFeature(), combat->AsFeature());
     EXPECT_EQ(combat->GetFeature(), root->AsFeature());  // the feature it was added to
 
-    FeaturePtr f = late->feature;
+    FeaturePtr f = late->GetFeature();
     EXPECT_EQ(f->GetVariableContainer()->Module(), "Combat");
     f->DeclareVariable("Ammo", 30);
     EXPECT_FALSE(ctx->IsHasProperty("Ammo"));
