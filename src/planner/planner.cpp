@@ -58,9 +58,8 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
             if (OruvelLog::Writes(DebugLevel::Full)) OruvelLog::Inst().Log("无法验证目标");
             continue;
         }
-        Precondition* searchGoal = goalState->Clone();
-        Node* start = Node::Instantiate(this, searchGoal, nullptr, nullptr, nullptr);
-        Node* found = astar_.Run(start, searchGoal, settings_.MaxIterations, settings_.IsPlanningEarlyExit);
+        Node* start = Node::Instantiate(this, goalState, nullptr, nullptr, nullptr);
+        Node* found = astar_.Run(start, start->Goal(), settings_.MaxIterations, settings_.IsPlanningEarlyExit);
         path_.Clear();
         if (found) found->CalculatePath(path_);
         if (!settings_.IsDebugPlan) astar_.ReleaseNodes();

@@ -31,6 +31,7 @@ void PlannerMgr::ForgetBrain(IBrain* brain) {
 }
 
 void PlannerMgr::Awake() {
+    GlobalComponent::Awake();
     if (started_) return;
     Node::WarmUp(NodeWarmUpCount);
     Precondition::WarmUp(BehaviorWarmUpCount);
@@ -86,14 +87,16 @@ void PlannerMgr::OnDonePlan(PlannerThread& worker, Work& work, IGoal* newGoal) {
     }
     std::lock_guard<std::mutex> guard(doneLock_);
     doneWorks_.push_back(std::move(work));
+    doneCount_.store(static_cast<int>(doneWorks_.size()), std::memory_order_release);
 }
 
 void PlannerMgr::Tick() {
     if (!started_ || ticking_) return;
     ticking_ = true;
-    {
+    if (doneCount_.load(std::memory_order_acquire) > 0) {
         std::lock_guard<std::mutex> guard(doneLock_);
         delivering_.swap(doneWorks_);
+        doneCount_.store(0, std::memory_order_relaxed);
     }
     // By index: a callback may forget a brain whose result is further down the batch.
     for (deliverAt_ = 0; deliverAt_ < delivering_.size(); ++deliverAt_) {
@@ -128,6 +131,7 @@ void PlannerMgr::Forget(IBrain* brain) {
         doneWorks_.erase(std::remove_if(doneWorks_.begin(), doneWorks_.end(),
                                         [brain](const Work& w) { return w.Brain == brain; }),
                          doneWorks_.end());
+        doneCount_.store(static_cast<int>(doneWorks_.size()), std::memory_order_relaxed);
     }
     for (size_t i = deliverAt_ + 1; i < delivering_.size(); ++i)
         if (delivering_[i].Brain == brain) delivering_[i] = Work();
@@ -149,6 +153,7 @@ void PlannerMgr::Shutdown() {
     }
     std::lock_guard<std::mutex> guard(doneLock_);
     doneWorks_.clear();
+    doneCount_.store(0, std::memory_order_relaxed);
 }
 
 int PlannerMgr::QueuedCount() {

@@ -15,13 +15,14 @@
 // next step, joins every thread and drops what was still queued or undelivered.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "engine/component.h"
+#include "ecs/entity_component.h"
 #include "planner/planner_thread.h"
 
 namespace Oruvel {
@@ -35,7 +36,7 @@ public:
     virtual void Tick() = 0;
 };
 
-class PlannerMgr : public engine::Component, public IPlannerMgr {
+class PlannerMgr : public Scripts::GlobalComponent, public IPlannerMgr {
     ENGINE_COMPONENT("Oruvel.PlannerMgr")
 public:
     PlannerMgr() = default;
@@ -79,6 +80,7 @@ private:
     std::vector<std::thread> listThread_;
     std::mutex doneLock_;
     std::vector<Work> doneWorks_;
+    std::atomic<int> doneCount_{0};  // doneWorks_.size() as last published, for a lock-free look
     std::vector<Work> delivering_;  // the batch being delivered by Tick
     size_t deliverAt_ = 0;
     bool started_ = false;

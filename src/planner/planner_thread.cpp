@@ -10,6 +10,7 @@ void WorkQueue::PushLocked(Work work) {
         head_ = 0;
     }
     items_.push_back(std::move(work));
+    Publish();
 }
 
 bool WorkQueue::PopLocked(Work& out) {
@@ -21,6 +22,7 @@ bool WorkQueue::PopLocked(Work& out) {
         items_.clear();
         head_ = 0;
     }
+    Publish();
     return true;
 }
 
@@ -36,12 +38,14 @@ int WorkQueue::RemoveBrainLocked(const IBrain* brain) {
         ++kept;
     }
     items_.resize(kept);
+    Publish();
     return dropped;
 }
 
 void WorkQueue::ClearLocked() {
     items_.clear();
     head_ = 0;
+    Publish();
 }
 
 PlannerThread::PlannerThread(const PlannerSetting& plannerSettings, WorkQueue& queue, DoneCallback onEvtDone)
@@ -67,6 +71,7 @@ void PlannerThread::MainLoop() {
 }
 
 bool PlannerThread::CheckWorkers() {
+    if (queue_.LooksEmpty()) return false;
     {
         std::lock_guard<std::mutex> guard(queue_.Mutex());
         if (!isRunning_.load() || !queue_.PopLocked(work_)) return false;

@@ -40,14 +40,20 @@ public:
     // False when empty.
     bool PopLocked(Work& out);
     int CountLocked() const { return static_cast<int>(items_.size() - head_); }
+    // The count as last published, readable without the lock: idle workers poll this instead of
+    // contending for the lock.
+    bool LooksEmpty() const { return published_.load(std::memory_order_acquire) == 0; }
     // Drops the requests of brain; how many were dropped.
     int RemoveBrainLocked(const IBrain* brain);
     void ClearLocked();
 
 private:
+    void Publish() { published_.store(CountLocked(), std::memory_order_release); }
+
     std::mutex mutex_;
     std::vector<Work> items_;  // items_[head_ ...] wait; the front part is reused storage
     size_t head_ = 0;
+    std::atomic<int> published_{0};
 };
 
 class PlannerThread {

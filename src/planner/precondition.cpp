@@ -1,9 +1,11 @@
 #include "planner/precondition.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "planner/condition_vector.h"
 #include "planner/oruvel_log.h"
+#include "planner/shared_pool.h"
 
 namespace Oruvel {
 
@@ -13,16 +15,21 @@ namespace {
 
 const Value kAbsent;
 
-// Locks up to three distinct mutexes in address order and releases them in reverse.
+// Locks up to three distinct mutexes in address order and releases them in reverse. Sorted by hand:
+// this runs several times per search node.
 class LockSet {
 public:
-    LockSet(std::mutex* a, std::mutex* b = nullptr, std::mutex* c = nullptr) {
-        std::mutex* all[3] = {a, b, c};
-        for (std::mutex* m : all) {
-            if (!m || std::find(held_, held_ + count_, m) != held_ + count_) continue;
-            held_[count_++] = m;
+    LockSet(StateLock* a, StateLock* b = nullptr, StateLock* c = nullptr) {
+        if (b == a) b = nullptr;
+        if (c == a || c == b) c = nullptr;
+        if (a) held_[count_++] = a;
+        if (b) held_[count_++] = b;
+        if (c) held_[count_++] = c;
+        if (count_ > 1 && held_[1] < held_[0]) std::swap(held_[0], held_[1]);
+        if (count_ > 2) {
+            if (held_[2] < held_[1]) std::swap(held_[1], held_[2]);
+            if (held_[1] < held_[0]) std::swap(held_[0], held_[1]);
         }
-        std::sort(held_, held_ + count_);
         for (int i = 0; i < count_; ++i) held_[i]->lock();
     }
     ~LockSet() {
@@ -32,21 +39,17 @@ public:
     LockSet& operator=(const LockSet&) = delete;
 
 private:
-    std::mutex* held_[3] = {};
+    StateLock* held_[3] = {};
     int count_ = 0;
 };
 
-struct StatePool {
-    std::mutex lock;
-    std::vector<Precondition*> free;
-};
-
-StatePool& Pool() {
-    static StatePool* pool = new StatePool();  // outlives every worker thread
-    return *pool;
-}
-
 }  // namespace
+
+void StateLock::Pause(int spins) {
+    // Holders keep the lock for one short walk over a map; past a few hundred spins the holder is
+    // probably not running, so give it the processor.
+    if (spins > 200) std::this_thread::yield();
+}
 
 size_t ConditionHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
@@ -70,15 +73,28 @@ void ConditionBuffer::Set(std::string_view key, size_t hash, const Value& value)
             return;
         }
     }
+    Append(key, hash, value);
+}
+
+void ConditionBuffer::Append(std::string_view key, size_t hash, const Value& value) {
     if (static_cast<size_t>(count_) < entries_.size()) {
         ConditionEntry& e = entries_[static_cast<size_t>(count_)];
-        e.Key.assign(key);
+        // A reused slot often held this very key before.
+        if (e.Hash != hash || e.Key != key) e.Key.assign(key);
         e.Hash = hash;
         e.Val = value;
     } else {
         entries_.push_back(ConditionEntry{std::string(key), hash, value});
     }
     ++count_;
+}
+
+void ConditionBuffer::CopyFrom(const ConditionBuffer& other) {
+    Clear();
+    for (int i = 0; i < other.count_; ++i) {
+        const ConditionEntry& e = other.entries_[static_cast<size_t>(i)];
+        Append(e.Key, e.Hash, e.Val);
+    }
 }
 
 bool ConditionBuffer::Remove(std::string_view key, size_t hash) {
@@ -106,25 +122,23 @@ void ConditionBuffer::Clear() {
 // ---- pool -----------------------------------------------------------------------------------------------
 
 Precondition* Precondition::Instantiate(const Precondition* old) {
-    Precondition* p = nullptr;
-    {
-        StatePool& pool = Pool();
-        std::lock_guard<std::mutex> guard(pool.lock);
-        if (!pool.free.empty()) {
-            p = pool.free.back();
-            pool.free.pop_back();
-            p->inPool_ = false;
-        }
-    }
-    if (!p) p = new Precondition();
-    LockSet locks(&p->lock_, old ? &old->lock_ : nullptr);
-    p->current_->Clear();
-    p->name_.clear();
-    if (old && old != p) {
-        const ConditionBuffer& from = *old->current_;
-        for (int i = 0; i < from.Count(); ++i) p->InsertLocked(from.At(i));
-    }
+    Precondition* p = SharedPool<Precondition>::Pop();
+    if (p)
+        p->inPool_ = false;
+    else
+        p = new Precondition();
+    p->CopyFrom(old);
     return p;
+}
+
+void Precondition::CopyFrom(const Precondition* old) {
+    if (old == this) return;
+    LockSet locks(&lock_, old ? &old->lock_ : nullptr);
+    name_.clear();
+    if (old)
+        current_->CopyFrom(*old->current_);
+    else
+        current_->Clear();
 }
 
 void Precondition::WarmUp(int count) {
@@ -134,23 +148,12 @@ void Precondition::WarmUp(int count) {
         fresh.push_back(new Precondition());
         fresh.back()->inPool_ = true;
     }
-    StatePool& pool = Pool();
-    {
-        std::lock_guard<std::mutex> guard(pool.lock);
-        pool.free.swap(fresh);
-    }
-    for (Precondition* p : fresh) delete p;
+    SharedPool<Precondition>::Replace(std::move(fresh));
 }
 
-int Precondition::PoolCount() {
-    StatePool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    return static_cast<int>(pool.free.size());
-}
+int Precondition::PoolCount() { return SharedPool<Precondition>::Count(); }
 
 void Precondition::Recycle() {
-    StatePool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
     if (inPool_) {
         // A second recycle would hand the same state to two owners.
         if (OruvelLog::Writes(DebugLevel::Error))
@@ -158,7 +161,7 @@ void Precondition::Recycle() {
         return;
     }
     inPool_ = true;
-    pool.free.push_back(this);
+    SharedPool<Precondition>::Push(this);
 }
 
 Precondition* Precondition::Add(const Precondition& a, const Precondition& b) {
@@ -170,36 +173,36 @@ Precondition* Precondition::Add(const Precondition& a, const Precondition& b) {
 // ---- single entries -------------------------------------------------------------------------------------
 
 int Precondition::Count() const {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     return current_->Count();
 }
 
 void Precondition::Set(std::string_view key, const Value& value) {
     size_t hash = ConditionHash(key);
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     current_->Set(key, hash, value);
 }
 
 void Precondition::Remove(std::string_view key) {
     size_t hash = ConditionHash(key);
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     current_->Remove(key, hash);
 }
 
 bool Precondition::IsHasKey(std::string_view key) const {
     size_t hash = ConditionHash(key);
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     return current_->Find(key, hash) != nullptr;
 }
 
 void Precondition::Clear() {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     current_->Clear();
 }
 
 Value Precondition::GetValue(std::string_view key) const {
     size_t hash = ConditionHash(key);
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     const ConditionEntry* e = current_->Find(key, hash);
     return e ? e->Val : Value();
 }
@@ -260,7 +263,7 @@ engine::Vector3 Precondition::Get<engine::Vector3>(std::string_view key) const {
 }
 
 std::vector<ConditionEntry> Precondition::GetValues() const {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     std::vector<ConditionEntry> out;
     out.reserve(static_cast<size_t>(current_->Count()));
     for (int i = 0; i < current_->Count(); ++i) out.push_back(current_->At(i));
@@ -268,13 +271,13 @@ std::vector<ConditionEntry> Precondition::GetValues() const {
 }
 
 void Precondition::SetValues(const std::vector<ConditionEntry>& values) {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     current_->Clear();
     for (const ConditionEntry& e : values) current_->Set(e.Key, ConditionHash(e.Key), e.Val);
 }
 
 std::string Precondition::ToString() const {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     std::string out;
     for (int i = 0; i < current_->Count(); ++i) {
         const ConditionEntry& e = current_->At(i);
@@ -287,7 +290,7 @@ std::string Precondition::ToString() const {
 }
 
 int Precondition::CurrentBufferIndex() const {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<StateLock> guard(lock_);
     return current_ == &buffers_[0] ? 0 : 1;
 }
 

@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -29,6 +30,22 @@
 namespace Oruvel {
 
 using GameMain::ECS::Value;
+
+// The lock of one state: a flag taken with one atomic exchange and released with one store, because
+// a search takes it several times per node. A waiter spins briefly, then yields its time slice.
+class StateLock {
+public:
+    void lock() {
+        int spins = 0;
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed)) Pause(++spins);
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    static void Pause(int spins);
+    std::atomic<bool> held_{false};
+};
 
 // One condition: its name, the name's hash (compared first), and its value.
 struct ConditionEntry {
@@ -49,6 +66,10 @@ public:
     // Null when the key is absent.
     const ConditionEntry* Find(std::string_view key, size_t hash) const;
     void Set(std::string_view key, size_t hash, const Value& value);
+    // Adds an entry known to be absent.
+    void Append(std::string_view key, size_t hash, const Value& value);
+    // Becomes a copy of other (which is not this buffer).
+    void CopyFrom(const ConditionBuffer& other);
     bool Remove(std::string_view key, size_t hash);
     void Clear();
 
@@ -78,6 +99,8 @@ public:
     Precondition& operator=(const Precondition&) = delete;
 
     Precondition* Clone() const { return Instantiate(this); }
+    // Becomes an empty state (old none) or a copy of old's entries; the name is cleared.
+    void CopyFrom(const Precondition* old);
     // Back to the pool; the state must not be used afterwards.
     void Recycle();
 
@@ -132,7 +155,7 @@ private:
     bool ReadTyped(std::string_view key, GameMain::ECS::ValueKind kind, Value& out) const;
     void InsertLocked(const ConditionEntry& e) { current_->Set(e.Key, e.Hash, e.Val); }
 
-    mutable std::mutex lock_;
+    mutable StateLock lock_;
     std::string name_;
     ConditionBuffer buffers_[2];
     ConditionBuffer* current_ = &buffers_[0];

@@ -1,21 +1,10 @@
 #include "planner/search_node.h"
 
-#include <mutex>
-
 #include "planner/oruvel_log.h"
+#include "planner/shared_pool.h"
 
 namespace Oruvel {
 namespace {
-
-struct NodePool {
-    std::mutex lock;
-    std::vector<Node*> free;
-};
-
-NodePool& Pool() {
-    static NodePool* pool = new NodePool();  // outlives every worker thread
-    return *pool;
-}
 
 Precondition* WorldStateOf(IPlanner* planner) {
     IBrain* brain = planner ? planner->GetCurrentBrain() : nullptr;
@@ -29,17 +18,11 @@ const std::string kNoAction = "NoAction";
 
 Node* Node::Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                         const Precondition* settings) {
-    Node* node = nullptr;
-    {
-        NodePool& pool = Pool();
-        std::lock_guard<std::mutex> guard(pool.lock);
-        if (!pool.free.empty()) {
-            node = pool.free.back();
-            pool.free.pop_back();
-            node->inPool_ = false;
-        }
-    }
-    if (!node) node = new Node();
+    Node* node = SharedPool<Node>::Pop();
+    if (node)
+        node->inPool_ = false;
+    else
+        node = new Node();
     node->Init(planner, newGoal, parent, action, settings);
     return node;
 }
@@ -51,32 +34,13 @@ void Node::WarmUp(int count) {
         fresh.push_back(new Node());
         fresh.back()->inPool_ = true;
     }
-    NodePool& pool = Pool();
-    {
-        std::lock_guard<std::mutex> guard(pool.lock);
-        pool.free.swap(fresh);
-    }
-    for (Node* n : fresh) delete n;
+    SharedPool<Node>::Replace(std::move(fresh));
 }
 
-int Node::PoolCount() {
-    NodePool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    return static_cast<int>(pool.free.size());
-}
-
-Node::~Node() { ReleaseStates(); }
-
-void Node::ReleaseStates() {
-    for (Precondition** s : {&state_, &goal_, &settings_, &goalMergedWithWorld_}) {
-        if (*s) (*s)->Recycle();
-        *s = nullptr;
-    }
-}
+int Node::PoolCount() { return SharedPool<Node>::Count(); }
 
 void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                 const Precondition* settings) {
-    ReleaseStates();
     expandList_.clear();
     planner_ = planner;
     parent_ = parent;
@@ -85,52 +49,51 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
     preconditions_ = nullptr;
     QueueIndex = 0;
     Priority = 0;
-    if (settings) settings_ = settings->Clone();
+    hasSettings_ = settings != nullptr;
+    if (settings) settings_.CopyFrom(settings);
 
     Precondition* world = WorldStateOf(planner);
     if (parent) {
-        state_ = parent->state_->Clone();
+        state_.CopyFrom(&parent->state_);
         g_ = parent->g_;
     } else {
-        state_ = Precondition::Instantiate(world);
+        state_.CopyFrom(world);
         g_ = 0;
     }
 
+    goal_.CopyFrom(newGoal);
     if (action) {
-        goal_ = Precondition::Instantiate(newGoal);
         ActuatorStack record;
-        record.CurrentState = state_;
-        record.GoalState = goal_;
+        record.CurrentState = &state_;
+        record.GoalState = &goal_;
         record.Brain = planner ? planner->GetCurrentBrain() : nullptr;
         record.Next = action;
-        record.Settings = settings_;
+        record.Settings = GetSettings();
         preconditions_ = action->GetPrecondition(record);
         effects_ = action->GetEffects(record);
         g_ += action->GetCost(record);
         if (effects_) {
-            state_->AddFromOther(*effects_);
-            goal_->ReplaceWithMissingDifference(*effects_);
+            state_.AddFromOther(*effects_);
+            goal_.ReplaceWithMissingDifference(*effects_);
         }
-        if (preconditions_) goal_->AddFromOther(*preconditions_);
-    } else {
-        goal_ = newGoal ? newGoal : Precondition::Instantiate();
+        if (preconditions_) goal_.AddFromOther(*preconditions_);
     }
 
-    h_ = static_cast<float>(goal_->Count());
+    h_ = static_cast<float>(goal_.Count());
     cost_ = g_ + heuristicMultiplier_ * h_;
 
-    goalMergedWithWorld_ = Precondition::Instantiate();
+    goalMergedWithWorld_.Clear();
     if (world)
-        goal_->MissingDifference(*world, goalMergedWithWorld_);
+        goal_.MissingDifference(*world, &goalMergedWithWorld_);
     else
-        goalMergedWithWorld_->AddFromOther(*goal_);
+        goalMergedWithWorld_.AddFromOther(goal_);
 }
 
 const std::vector<Node*>& Node::Expand() {
     expandList_.clear();
     ActuatorStack record;
-    record.CurrentState = state_;
-    record.GoalState = goal_;
+    record.CurrentState = &state_;
+    record.GoalState = &goal_;
     record.Brain = planner_ ? planner_->GetCurrentBrain() : nullptr;
     record.Next = actuator_;
     record.Settings = nullptr;
@@ -145,11 +108,11 @@ const std::vector<Node*>& Node::Expand() {
             record.Settings = variant;
             Precondition* preconditions = action->GetPrecondition(record);
             Precondition* effects = action->GetEffects(record);
-            if (!effects || !effects->IsHasAny(*goal_)) continue;
-            if (preconditions && goal_->IsHasAnyConflict(*effects, *preconditions)) continue;
-            if (goal_->IsHasAnyConflict(*effects)) continue;
+            if (!effects || !effects->IsHasAny(goal_)) continue;
+            if (preconditions && goal_.IsHasAnyConflict(*effects, *preconditions)) continue;
+            if (goal_.IsHasAnyConflict(*effects)) continue;
             if (!action->CheckProceduralCondition(record)) continue;
-            expandList_.push_back(Instantiate(planner_, goal_, this, action, variant));
+            expandList_.push_back(Instantiate(planner_, &goal_, this, action, variant));
         }
     }
     return expandList_;
@@ -162,7 +125,8 @@ Plan Node::CalculatePath() const {
 }
 
 void Node::CalculatePath(Plan& result) const {
-    for (const Node* n = this; n && n->parent_; n = n->parent_) result.Enqueue(n->actuator_, n->settings_);
+    for (const Node* n = this; n && n->parent_; n = n->parent_)
+        result.Enqueue(n->actuator_, n->hasSettings_ ? &n->settings_ : nullptr);
 }
 
 int Node::CompareTo(const Node& other) const {
@@ -174,19 +138,21 @@ int Node::CompareTo(const Node& other) const {
 const std::string& Node::Name() const { return actuator_ ? actuator_->GetName() : kNoAction; }
 
 void Node::Recycle() {
-    ReleaseStates();
-    expandList_.clear();
-    parent_ = nullptr;
-    actuator_ = nullptr;
-    NodePool& pool = Pool();
-    std::lock_guard<std::mutex> guard(pool.lock);
     if (inPool_) {
         if (OruvelLog::Writes(DebugLevel::Error))
             OruvelLog::Inst().Error("Search node recycled twice; the second recycle is ignored");
         return;
     }
     inPool_ = true;
-    pool.free.push_back(this);
+    expandList_.clear();
+    parent_ = nullptr;
+    actuator_ = nullptr;
+    // Objects held by the states are let go now rather than when the node is next used.
+    state_.Clear();
+    goal_.Clear();
+    settings_.Clear();
+    goalMergedWithWorld_.Clear();
+    SharedPool<Node>::Push(this);
 }
 
 }  // namespace Oruvel

@@ -5,8 +5,10 @@
 // Its parent is the node it was expanded from, which is the step after it in execution order, so
 // following the parents from the node found yields the plan first step first.
 //
-// A node owns four pooled states (its state, its goal, its settings copy and the part of its goal that
-// the world does not satisfy yet) and gives all of them back in Recycle.
+// A node owns four states (its state, its goal, its settings copy and the part of its goal that the
+// world does not satisfy yet) that travel with it through the pool, so setting a node up allocates
+// nothing and touches no other pool. Each thread keeps a few free nodes of its own in front of the
+// process-wide stack, so that workers rarely meet on the stack's lock.
 #pragma once
 
 #include <cstdint>
@@ -24,46 +26,46 @@ public:
     // A node from the pool (or a new one) set up by Init.
     static Node* Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                              const Precondition* settings);
-    // Replaces the pool's free nodes by `count` new ones.
+    // Replaces the pool's free nodes (and this thread's own) by `count` new ones.
     static void WarmUp(int count);
+    // Free nodes in the pool and in this thread's own share.
     static int PoolCount();
 
     Node() = default;
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
-    ~Node();
 
     // With an action, Goal becomes a copy of newGoal reduced by the action's effects plus its
-    // preconditions; without one (the start node) the node takes newGoal itself and will recycle it.
+    // preconditions; without one (the start node), a copy of newGoal.
     void Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action, const Precondition* settings);
     // The children: every action (last to first) and settings variant that achieves part of the goal
     // without contradicting it. The list is the node's own and is reused by the next call.
     const std::vector<Node*>& Expand();
     // Everything still needed already holds in the brain's world state (the argument is not read).
-    bool IsGoal(const Precondition* goal) const { return goalMergedWithWorld_->Count() == 0; }
+    bool IsGoal(const Precondition* goal) const { return goalMergedWithWorld_.Count() == 0; }
     // The steps from this node up to the start node, first step first.
     Plan CalculatePath() const;
     void CalculatePath(Plan& result) const;
     // Three-way comparison of the total costs.
     int CompareTo(const Node& other) const;
-    // Gives the node's states back and the node to the pool; it must not be used afterwards.
+    // Back to the pool; the node must not be used afterwards.
     void Recycle();
 
     IActuator* GetActuator() const { return actuator_; }
     void SetActuator(IActuator* action) { actuator_ = action; }
-    Precondition* GetSettings() const { return settings_; }
-    void SetSettings(Precondition* settings) { settings_ = settings; }
-    Precondition* GetState() const { return state_; }
+    // The copy of the settings variant, or none.
+    Precondition* GetSettings() { return hasSettings_ ? &settings_ : nullptr; }
+    Precondition* GetState() { return &state_; }
     Node* GetParent() const { return parent_; }
     float GetCost() const { return cost_; }
     float GetHeuristicCost() const { return h_; }
     float GetPathCost() const { return g_; }
     // The action's name, or "NoAction" for the start node.
     const std::string& Name() const;
-    Precondition* Goal() const { return goal_; }
+    Precondition* Goal() { return &goal_; }
     Precondition* Effects() const { return effects_; }
     Precondition* Preconditions() const { return preconditions_; }
-    Precondition* GoalMergedWithWorld() const { return goalMergedWithWorld_; }
+    Precondition* GoalMergedWithWorld() { return &goalMergedWithWorld_; }
 
     // The frontier's bookkeeping.
     int QueueIndex = 0;
@@ -71,21 +73,20 @@ public:
     int64_t InsertionIndex = 0;
 
 private:
-    void ReleaseStates();
-
     IActuator* actuator_ = nullptr;
-    Precondition* settings_ = nullptr;
+    Precondition settings_;
+    bool hasSettings_ = false;
     Node* parent_ = nullptr;
     IPlanner* planner_ = nullptr;
-    Precondition* state_ = nullptr;
-    Precondition* goal_ = nullptr;
+    Precondition state_;
+    Precondition goal_;
     Precondition* effects_ = nullptr;        // the action's own object
     Precondition* preconditions_ = nullptr;  // the action's own object
     float g_ = 0;
     float h_ = 0;
     float heuristicMultiplier_ = 1;
     float cost_ = 0;
-    Precondition* goalMergedWithWorld_ = nullptr;
+    Precondition goalMergedWithWorld_;
     std::vector<Node*> expandList_;
     SettingsList settingsScratch_;
     bool inPool_ = false;
