@@ -9,7 +9,8 @@
 //   MethodThunk<T, Fn>            instance method: member function, or free function taking the object first
 //   StaticThunk<Fn, First>        static function, arguments from index First
 //   OverloadThunk / StaticOverloadThunk   the first candidate whose argument count and types fit
-//   SetterThunk, FieldGetThunk, FieldSetThunk, StaticFieldGetThunk, StaticFieldSetThunk
+//   FieldGetThunk, FieldSetThunk, StaticFieldGetThunk, StaticFieldSetThunk
+//   (property setters are MethodThunk<T, Set, 3>)
 //
 // Property getters are called as (self, key) and setters as (self, key, value) by the class's __index and
 // __newindex; static ones get the class table as self.
@@ -287,13 +288,16 @@ struct MemberTraits<V C::*> {
     using Value = V;
 };
 
+// Fields copy their value in and out (a math type field reads as a copy, like a property).
 template <class T, auto Member>
 int FieldGetThunk(lua_State* L) {
     using C = typename MemberTraits<decltype(Member)>::Class;
     using V = typename MemberTraits<decltype(Member)>::Value;
     T* self = CheckSelf<T>(L);
-    Converter<std::remove_cv_t<V>>::Push(L, static_cast<C*>(self)->*Member);
-    return 1;
+    return GuardNative(L, [&]() -> int {
+        Converter<std::remove_cv_t<V>>::Push(L, static_cast<C*>(self)->*Member);
+        return 1;
+    });
 }
 
 template <class T, auto Member>
@@ -301,22 +305,28 @@ int FieldSetThunk(lua_State* L) {
     using C = typename MemberTraits<decltype(Member)>::Class;
     using V = typename MemberTraits<decltype(Member)>::Value;
     T* self = CheckSelf<T>(L);
-    static_cast<C*>(self)->*Member = Arg<V>::Get(L, 3);
-    return 0;
+    return GuardNative(L, [&]() -> int {
+        static_cast<C*>(self)->*Member = Arg<V>::Get(L, 3);
+        return 0;
+    });
 }
 
 template <auto Pointer>
 int StaticFieldGetThunk(lua_State* L) {
     using V = std::remove_pointer_t<decltype(Pointer)>;
-    Converter<std::remove_cv_t<V>>::Push(L, *Pointer);
-    return 1;
+    return GuardNative(L, [&]() -> int {
+        Converter<std::remove_cv_t<V>>::Push(L, *Pointer);
+        return 1;
+    });
 }
 
 template <auto Pointer>
 int StaticFieldSetThunk(lua_State* L) {
     using V = std::remove_pointer_t<decltype(Pointer)>;
-    *Pointer = Arg<V>::Get(L, 3);
-    return 0;
+    return GuardNative(L, [&]() -> int {
+        *Pointer = Arg<V>::Get(L, 3);
+        return 0;
+    });
 }
 
 }  // namespace luabind

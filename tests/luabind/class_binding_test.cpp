@@ -61,6 +61,21 @@ Weather Worse(Weather w) { return w == Weather::Sunny ? Weather::Rainy : Weather
 
 struct Harness {};
 
+// An interface reached at an offset inside its implementation, as entity classes implement theirs.
+struct Payload {
+    virtual ~Payload() = default;  // polymorphic, so it comes first and INamed sits after it
+    double weight = 1.5;
+};
+struct INamed {
+    virtual ~INamed() = default;
+    virtual std::string Title() const = 0;
+};
+struct Named : Payload, INamed {
+    std::string Title() const override { return "named " + std::to_string(static_cast<int>(weight)); }
+    double Weight() const { return weight; }
+};
+std::shared_ptr<INamed> MakeNamedAsInterface() { return std::make_shared<Named>(); }
+
 struct Placed {
     engine::Vector3 position{1, 2, 3};
 };
@@ -89,7 +104,11 @@ protected:
         luabind::Class<Manager>(L(), "Manager").Field<&Manager::frames>("frames");
         luabind::Class<EntryPoint>(L(), "Entry").StaticField<&EntryPoint::Mgr>("Mgr");
         luabind::Class<Placed>(L(), "Placed").Field<&Placed::position>("position");
-        luabind::Class<Harness>(L(), "Harness").StaticMethod<&Worse>("Worse");
+        luabind::Class<Harness>(L(), "Harness")
+            .StaticMethod<&Worse>("Worse")
+            .StaticMethod<&MakeNamedAsInterface>("MakeNamed");
+        luabind::Class<INamed>(L(), "INamed").Method<&INamed::Title>("Title");
+        luabind::Class<Named>(L(), "Named").Base<INamed>().Method<&Named::Weight>("Weight");
         luabind::Constants(L(), "Game.Weather")
             .Value("Sunny", Weather::Sunny)
             .Value("Rainy", Weather::Rainy)
@@ -118,6 +137,30 @@ TEST_F(ClassBindingTest, SubclassObjectsHaveTheMembersOfTheirBase) {
               std::string::npos);
     // Statics of the base are reachable through the subclass table.
     EXPECT_EQ(Eval<std::string>("Zoo.Pets.Dog.Kingdom()"), "Animalia");
+    EXPECT_EQ(Eval<std::string>("coroutine.wrap(function() return dog:Speak() end)()"), "woof");
+
+    // A member added to a base after a subclass copied its members is reported, not silently missing.
+    luabind::Class<Animal>(L(), "Zoo.Animal").Method<&Animal::Id>("LateId");
+    EXPECT_TRUE(log.Contains("Zoo.Animal.LateId was added after a subclass copied the members of Zoo.Animal"));
+}
+
+TEST_F(ClassBindingTest, InterfaceAtAnOffsetReachesItsImplementation) {
+    // Pushed as the interface, the object arrives as its most derived bound class, at the right address.
+    Run("n = Harness.MakeNamed()");
+    EXPECT_EQ(Eval<std::string>("n:Title()"), "named 1");
+    EXPECT_EQ(Eval<double>("n:Weight()"), 1.5);
+    lua_getglobal(L(), "n");
+    INamed* asInterface = luabind::ToObject<INamed>(L(), -1);
+    Named* asImplementation = luabind::ToObject<Named>(L(), -1);
+    lua_pop(L(), 1);
+    ASSERT_NE(asImplementation, nullptr);
+    ASSERT_NE(static_cast<void*>(asInterface), static_cast<void*>(asImplementation));
+    EXPECT_EQ(asInterface, static_cast<INamed*>(asImplementation));
+    // The same object pushed through either type is one userdata.
+    luabind::PushShared(L(), std::shared_ptr<INamed>(std::shared_ptr<Named>(), asImplementation));
+    lua_getglobal(L(), "n");
+    EXPECT_TRUE(lua_rawequal(L(), -1, -2));
+    lua_pop(L(), 2);
 }
 
 TEST_F(ClassBindingTest, OverloadsAreChosenByArgumentCountAndType) {

@@ -121,11 +121,17 @@ TEST_F(ObjectLifetimeTest, SharedObjectsLiveWhileLuaHoldsThem) {
     EXPECT_EQ(Tracked::live, 1);
 }
 
-TEST_F(ObjectLifetimeTest, BorrowedAndCopiedObjectsDoNotShareOwnership) {
+TEST_F(ObjectLifetimeTest, ObjectsWithoutOwnershipOrClassAreNotPassedOff) {
     Tracked borrowed;
     SetGlobal("borrowed", &borrowed);
-    EXPECT_NE(ErrorOf("Keeper.Keep(borrowed)").find("Test.Tracked expected, got Test.Tracked (borrowed)"), std::string::npos);
+    EXPECT_NE(ErrorOf("Keeper.Keep(borrowed)").find("Test.Tracked expected, got Test.Tracked (borrowed)"),
+              std::string::npos);
     EXPECT_EQ(Keeper::kept, nullptr);
+
+    struct Unbound {};
+    SetGlobal("unbound", std::make_shared<Unbound>());
+    EXPECT_EQ(Eval<bool>("unbound == nil"), true);
+    EXPECT_TRUE(log.Contains("no class is bound for the native type"));
 }
 
 TEST_F(ObjectLifetimeTest, FunctionReferencesAreReleasedAndCompareByIdentity) {
