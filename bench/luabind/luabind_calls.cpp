@@ -95,8 +95,12 @@ void MethodCall(benchmark::State& state, bool withProperties) {
     Report(state, bridge, baseline, calls);
 }
 
-void BM_MethodCall(benchmark::State& state) { MethodCall(state, false); }
-void BM_MethodCallOnClassWithProperties(benchmark::State& state) { MethodCall(state, true); }
+void BM_MethodCall(benchmark::State& state) {
+    MethodCall(state, false);
+}
+void BM_MethodCallOnClassWithProperties(benchmark::State& state) {
+    MethodCall(state, true);
+}
 
 // The hand-written gateway call: walk the three segments with the C API, then a protected call with
 // a traceback handler, as any careful native caller would write it.
@@ -123,8 +127,9 @@ bool HandCall(lua_State* L) {
 void BM_CallByDottedPath(benchmark::State& state) {
     luabind::State lua;
     lua_State* L = lua.L();
-    lua.DoString("Global = { GameMgr = { calls = 0 } }\n"
-                 "function Global.GameMgr.OnExitGame() end");
+    lua.DoString(
+        "Global = { GameMgr = { calls = 0 } }\n"
+        "function Global.GameMgr.OnExitGame() end");
     lua_pushglobaltable(L);
     const std::string path = "Global.GameMgr.OnExitGame";
     constexpr int kCalls = 1000;

@@ -11,7 +11,9 @@ namespace luabind {
 
 namespace {
 
-void PushRef(lua_State* L, int ref) { lua_rawgeti(L, LUA_REGISTRYINDEX, ref); }
+void PushRef(lua_State* L, int ref) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+}
 
 int NewTableRef(lua_State* L) {
     lua_newtable(L);
@@ -206,7 +208,9 @@ void CheckOpen(const ClassInfo* cls, const char* name) {
 
 namespace detail {
 
-lua_State* StateOf(State& state) { return state.L(); }
+lua_State* StateOf(State& state) {
+    return state.L();
+}
 
 ClassInfo* OpenClass(lua_State* L, TypeKey key, const std::type_info& type, std::string_view name) {
     Registry* registry = RegistryOf(L);
@@ -376,8 +380,8 @@ void ArgError(lua_State* L, int index, const char* expected) {
 }
 
 void SequenceError(lua_State* L, int index, lua_Integer element, const char* expected) {
-    std::string message = std::string("table of ") + expected + " expected, element " + std::to_string(element) +
-                          " is " + DescribeValue(L, -1);
+    std::string message = std::string("table of ") + expected + " expected, element " +
+                          std::to_string(element) + " is " + DescribeValue(L, -1);
     luaL_argerror(L, index, message.c_str());
     __builtin_unreachable();
 }

@@ -72,14 +72,16 @@ public:
             info_->engineObject = true;
             info_->fromObject = &detail::FromObject<T>;
         }
-        if constexpr (!std::is_abstract_v<T> && std::is_destructible_v<T> && !std::is_trivially_destructible_v<T>)
+        if constexpr (!std::is_abstract_v<T> && std::is_destructible_v<T> &&
+                      !std::is_trivially_destructible_v<T>)
             info_->destroyValue = &detail::DestroyValueBox<T>;
     }
     Class(State& state, std::string_view fullName) : Class(detail::StateOf(state), fullName) {}
 
     template <class B>
     Class& Base() {
-        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>() needs B to be a base of T");
+        static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>,
+                      "Base<B>() needs B to be a base of T");
         detail::SetBase(L_, info_, TypeKeyOf<B>(), &detail::UpcastTo<T, B>);
         return *this;
     }
@@ -152,7 +154,8 @@ public:
 
     template <auto Pointer>
     Class& StaticField(const char* name) {
-        detail::AddStaticProperty(L_, info_, name, &StaticFieldGetThunk<Pointer>, &StaticFieldSetThunk<Pointer>);
+        detail::AddStaticProperty(L_, info_, name, &StaticFieldGetThunk<Pointer>,
+                                  &StaticFieldSetThunk<Pointer>);
         return *this;
     }
 

@@ -74,6 +74,8 @@ Constants::Constants(lua_State* L, std::string_view fullName) : L_(L) {
     SetGlobalPath(L, fullName);
 }
 
-void Constants::PushValues() { lua_rawgeti(L_, LUA_REGISTRYINDEX, values_); }
+void Constants::PushValues() {
+    lua_rawgeti(L_, LUA_REGISTRYINDEX, values_);
+}
 
 }  // namespace luabind

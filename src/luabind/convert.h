@@ -51,16 +51,22 @@ inline const char* TypeNameOf(lua_State* L) {
     if constexpr (requires { Converter<T>::kName; })
         return Converter<T>::kName;
     else if constexpr (requires { typename Converter<T>::Pointee; })
-        return BoundClassName(L, TypeKeyOf<typename Converter<T>::Pointee>(), typeid(typename Converter<T>::Pointee));
+        return BoundClassName(L, TypeKeyOf<typename Converter<T>::Pointee>(),
+                              typeid(typename Converter<T>::Pointee));
     else
         return BoundClassName(L, TypeKeyOf<T>(), typeid(T));
 }
 
 template <class T>
 struct Converter<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static constexpr const char* kName = std::is_signed_v<T>
-                                             ? (sizeof(T) == 8 ? "int64" : sizeof(T) == 4 ? "int32" : sizeof(T) == 2 ? "int16" : "int8")
-                                             : (sizeof(T) == 8 ? "uint64" : sizeof(T) == 4 ? "uint32" : sizeof(T) == 2 ? "uint16" : "uint8");
+    static constexpr const char* kName = std::is_signed_v<T> ? (sizeof(T) == 8   ? "int64"
+                                                                : sizeof(T) == 4 ? "int32"
+                                                                : sizeof(T) == 2 ? "int16"
+                                                                                 : "int8")
+                                                             : (sizeof(T) == 8   ? "uint64"
+                                                                : sizeof(T) == 4 ? "uint32"
+                                                                : sizeof(T) == 2 ? "uint16"
+                                                                                 : "uint8");
     static void Push(lua_State* L, T value) { lua_pushinteger(L, static_cast<lua_Integer>(value)); }
     static bool Is(lua_State* L, int index) { return lua_isinteger(L, index); }
     static bool To(lua_State* L, int index, T& out) {
@@ -126,7 +132,9 @@ struct Converter<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct Converter<std::string> {
     static constexpr const char* kName = "string";
-    static void Push(lua_State* L, const std::string& value) { lua_pushlstring(L, value.data(), value.size()); }
+    static void Push(lua_State* L, const std::string& value) {
+        lua_pushlstring(L, value.data(), value.size());
+    }
     static bool Is(lua_State* L, int index) { return lua_type(L, index) == LUA_TSTRING; }
     static bool To(lua_State* L, int index, std::string& out) {
         if (!lua_isstring(L, index)) return false;
@@ -219,7 +227,9 @@ struct Converter<std::optional<T>> {
         else
             lua_pushnil(L);
     }
-    static bool Is(lua_State* L, int index) { return lua_isnoneornil(L, index) || Converter<T>::Is(L, index); }
+    static bool Is(lua_State* L, int index) {
+        return lua_isnoneornil(L, index) || Converter<T>::Is(L, index);
+    }
     static bool To(lua_State* L, int index, std::optional<T>& out) {
         if (lua_isnoneornil(L, index)) {
             out.reset();

@@ -54,7 +54,8 @@ bool ProtectedCall(lua_State* L, int nargs, int nresults, CallError* error) {
 }
 
 void LogLuaError(const CallError& error) {
-    engine::Log::Exception("LuaException: " + error.message, error.traceback.empty() ? "(no Lua stack)" : error.traceback);
+    engine::Log::Exception("LuaException: " + error.message,
+                           error.traceback.empty() ? "(no Lua stack)" : error.traceback);
 }
 
 bool IsLuaUnwind() {

@@ -6,12 +6,15 @@
 
 namespace luabind {
 
-bool IsBinaryChunk(std::string_view text) { return text.size() >= 4 && text.substr(0, 4) == LUA_SIGNATURE; }
+bool IsBinaryChunk(std::string_view text) {
+    return text.size() >= 4 && text.substr(0, 4) == LUA_SIGNATURE;
+}
 
 bool LoadText(lua_State* L, std::string_view text, const char* chunkName, CallError* error) {
     CallError failure;
     if (IsBinaryChunk(text)) {
-        failure.message = std::string("refused the precompiled chunk ") + chunkName + ": only Lua text is loaded";
+        failure.message =
+            std::string("refused the precompiled chunk ") + chunkName + ": only Lua text is loaded";
     } else if (luaL_loadbufferx(L, text.data(), text.size(), chunkName, "t") == LUA_OK) {
         return true;
     } else {

@@ -58,52 +58,136 @@ bool Equal(const V& a, const V& b) {
     return a == b;
 }
 
-Vector2 V2Make0() { return {}; }
-Vector2 V2Make2(float x, float y) { return {x, y}; }
-std::string V2Text(const Vector2& v) { return Text({v.x, v.y}); }
-Vector2 V2Zero() { return Vector2::zero(); }
-Vector2 V2One() { return Vector2::one(); }
-Vector2 V2Up() { return Vector2::up(); }
-Vector2 V2Right() { return Vector2::right(); }
+Vector2 V2Make0() {
+    return {};
+}
+Vector2 V2Make2(float x, float y) {
+    return {x, y};
+}
+std::string V2Text(const Vector2& v) {
+    return Text({v.x, v.y});
+}
+Vector2 V2Zero() {
+    return Vector2::zero();
+}
+Vector2 V2One() {
+    return Vector2::one();
+}
+Vector2 V2Up() {
+    return Vector2::up();
+}
+Vector2 V2Right() {
+    return Vector2::right();
+}
 
-Vector3 V3Make0() { return {}; }
-Vector3 V3Make2(float x, float y) { return {x, y, 0}; }
-Vector3 V3Make3(float x, float y, float z) { return {x, y, z}; }
-std::string V3Text(const Vector3& v) { return Text({v.x, v.y, v.z}); }
-Vector3 V3Zero() { return Vector3::zero(); }
-Vector3 V3One() { return Vector3::one(); }
-Vector3 V3Up() { return Vector3::up(); }
-Vector3 V3Down() { return Vector3::down(); }
-Vector3 V3Left() { return Vector3::left(); }
-Vector3 V3Right() { return Vector3::right(); }
-Vector3 V3Forward() { return Vector3::forward(); }
-Vector3 V3Back() { return Vector3::back(); }
+Vector3 V3Make0() {
+    return {};
+}
+Vector3 V3Make2(float x, float y) {
+    return {x, y, 0};
+}
+Vector3 V3Make3(float x, float y, float z) {
+    return {x, y, z};
+}
+std::string V3Text(const Vector3& v) {
+    return Text({v.x, v.y, v.z});
+}
+Vector3 V3Zero() {
+    return Vector3::zero();
+}
+Vector3 V3One() {
+    return Vector3::one();
+}
+Vector3 V3Up() {
+    return Vector3::up();
+}
+Vector3 V3Down() {
+    return Vector3::down();
+}
+Vector3 V3Left() {
+    return Vector3::left();
+}
+Vector3 V3Right() {
+    return Vector3::right();
+}
+Vector3 V3Forward() {
+    return Vector3::forward();
+}
+Vector3 V3Back() {
+    return Vector3::back();
+}
 
-Vector4 V4Make0() { return {}; }
-Vector4 V4Make4(float x, float y, float z, float w) { return {x, y, z, w}; }
-std::string V4Text(const Vector4& v) { return Text({v.x, v.y, v.z, v.w}); }
+Vector4 V4Make0() {
+    return {};
+}
+Vector4 V4Make4(float x, float y, float z, float w) {
+    return {x, y, z, w};
+}
+std::string V4Text(const Vector4& v) {
+    return Text({v.x, v.y, v.z, v.w});
+}
 
-Quaternion QMake0() { return Quaternion::identity(); }
-Quaternion QMake4(float x, float y, float z, float w) { return {x, y, z, w}; }
-Quaternion QIdentity() { return Quaternion::identity(); }
-Quaternion QEuler3(float x, float y, float z) { return Quaternion::Euler(x, y, z); }
-Quaternion QEulerV(const Vector3& v) { return Quaternion::Euler(v); }
-Quaternion QLookForward(const Vector3& forward) { return Quaternion::LookRotation(forward); }
-Quaternion QLook(const Vector3& forward, const Vector3& up) { return Quaternion::LookRotation(forward, up); }
-Quaternion QMulQ(const Quaternion& a, const Quaternion& b) { return a * b; }
-Vector3 QMulV(const Quaternion& q, const Vector3& v) { return q * v; }
-std::string QText(const Quaternion& q) { return Text({q.x, q.y, q.z, q.w}); }
+Quaternion QMake0() {
+    return Quaternion::identity();
+}
+Quaternion QMake4(float x, float y, float z, float w) {
+    return {x, y, z, w};
+}
+Quaternion QIdentity() {
+    return Quaternion::identity();
+}
+Quaternion QEuler3(float x, float y, float z) {
+    return Quaternion::Euler(x, y, z);
+}
+Quaternion QEulerV(const Vector3& v) {
+    return Quaternion::Euler(v);
+}
+Quaternion QLookForward(const Vector3& forward) {
+    return Quaternion::LookRotation(forward);
+}
+Quaternion QLook(const Vector3& forward, const Vector3& up) {
+    return Quaternion::LookRotation(forward, up);
+}
+Quaternion QMulQ(const Quaternion& a, const Quaternion& b) {
+    return a * b;
+}
+Vector3 QMulV(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
+std::string QText(const Quaternion& q) {
+    return Text({q.x, q.y, q.z, q.w});
+}
 
-Color CMake3(float r, float g, float b) { return {r, g, b}; }
-Color CMake4(float r, float g, float b, float a) { return {r, g, b, a}; }
-std::string CText(const Color& c) { return "RGBA" + Text({c.r, c.g, c.b, c.a}); }
-Color CWhite() { return Color::white(); }
-Color CBlack() { return Color::black(); }
-Color CClear() { return Color::clear(); }
-Color CRed() { return Color::red(); }
-Color CGreen() { return Color::green(); }
-Color CBlue() { return Color::blue(); }
-Color CYellow() { return Color::yellow(); }
+Color CMake3(float r, float g, float b) {
+    return {r, g, b};
+}
+Color CMake4(float r, float g, float b, float a) {
+    return {r, g, b, a};
+}
+std::string CText(const Color& c) {
+    return "RGBA" + Text({c.r, c.g, c.b, c.a});
+}
+Color CWhite() {
+    return Color::white();
+}
+Color CBlack() {
+    return Color::black();
+}
+Color CClear() {
+    return Color::clear();
+}
+Color CRed() {
+    return Color::red();
+}
+Color CGreen() {
+    return Color::green();
+}
+Color CBlue() {
+    return Color::blue();
+}
+Color CYellow() {
+    return Color::yellow();
+}
 
 }  // namespace
 

@@ -32,7 +32,8 @@ inline T* ToObject(lua_State* L, int index) {
     if (!box) return nullptr;
     if constexpr (std::is_base_of_v<engine::Object, Plain>) {
         if (box->kind == BoxKind::Handle)
-            return IsA(cls, TypeKeyOf<Plain>()) ? static_cast<T*>(static_cast<Plain*>(box->handle.get())) : nullptr;
+            return IsA(cls, TypeKeyOf<Plain>()) ? static_cast<T*>(static_cast<Plain*>(box->handle.get()))
+                                                : nullptr;
     }
     if (cls->key == TypeKeyOf<Plain>() && box->kind != BoxKind::Handle) return static_cast<T*>(box->ptr);
     return static_cast<T*>(Resolve(cls, box, TypeKeyOf<Plain>()));
@@ -182,6 +183,8 @@ struct Converter<engine::Ref<T>> {
 };
 
 template <class T>
-inline constexpr bool IsBoundClass = requires { Converter<T>::kBoundClass; };
+inline constexpr bool IsBoundClass = requires {
+    Converter<T>::kBoundClass;
+};
 
 }  // namespace luabind

@@ -27,7 +27,9 @@ public:
     // Keeps the value at `index` of L's stack; nil keeps nothing.
     LuaRef(lua_State* L, int index);
     LuaRef(const LuaRef& other);
-    LuaRef(LuaRef&& other) noexcept : life_(std::move(other.life_)), ref_(other.ref_) { other.ref_ = LUA_NOREF; }
+    LuaRef(LuaRef&& other) noexcept : life_(std::move(other.life_)), ref_(other.ref_) {
+        other.ref_ = LUA_NOREF;
+    }
     LuaRef& operator=(const LuaRef& other);
     LuaRef& operator=(LuaRef&& other) noexcept;
     ~LuaRef() { Reset(); }

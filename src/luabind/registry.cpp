@@ -17,7 +17,9 @@ Registry::Registry(lua_State* L) : life_(std::make_shared<StateLife>()) {
     cache_ = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-Registry::~Registry() { life_->L = nullptr; }
+Registry::~Registry() {
+    life_->L = nullptr;
+}
 
 ClassInfo* Registry::FindDynamic(const std::type_info& type) const {
     auto it = byType_.find(std::type_index(type));
@@ -70,7 +72,8 @@ Box* ToBox(lua_State* L, int index, const ClassInfo** cls) {
     if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
     // Slot 1 of every bridge metatable is its ClassInfo as a light userdata, which scripts cannot make.
     lua_rawgeti(L, -1, 1);
-    const ClassInfo* info = lua_islightuserdata(L, -1) ? static_cast<const ClassInfo*>(lua_touserdata(L, -1)) : nullptr;
+    const ClassInfo* info =
+        lua_islightuserdata(L, -1) ? static_cast<const ClassInfo*>(lua_touserdata(L, -1)) : nullptr;
     lua_pop(L, 2);
     if (!info) return nullptr;
     *cls = info;

@@ -49,8 +49,8 @@ enum class BoxKind : uint8_t {
 
 // Header of every userdata the bridge makes; Shared and Value boxes carry more after it.
 struct Box {
-    void* ptr = nullptr;                  // Value, Shared, Pointer: the object as its class's C++ type
-    engine::Ref<engine::Object> handle;   // Handle
+    void* ptr = nullptr;                 // Value, Shared, Pointer: the object as its class's C++ type
+    engine::Ref<engine::Object> handle;  // Handle
     BoxKind kind = BoxKind::Pointer;
 };
 
@@ -72,9 +72,9 @@ struct ClassInfo {
     std::string name;  // full dotted name, "GameMain.ECS.Matcher"
     TypeKey key = nullptr;
     const ClassInfo* parent = nullptr;
-    void* (*toParent)(void*) = nullptr;                // this class's pointer to its parent's
-    void* (*fromObject)(engine::Object*) = nullptr;    // engine objects: the Object* as this class
-    void (*destroyValue)(Box*) = nullptr;              // a Value box of this class
+    void* (*toParent)(void*) = nullptr;              // this class's pointer to its parent's
+    void* (*fromObject)(engine::Object*) = nullptr;  // engine objects: the Object* as this class
+    void (*destroyValue)(Box*) = nullptr;            // a Value box of this class
     bool engineObject = false;   // derives from engine::Object: always carried by a handle
     bool copiedByValue = false;  // pointers and references to it are pushed as copies (math types)
     bool sealed = false;         // a subclass has copied its members
@@ -137,7 +137,9 @@ private:
 };
 
 // The registry of the state L belongs to (any thread of it). Null for a state the bridge did not make.
-inline Registry* RegistryOf(lua_State* L) { return *static_cast<Registry**>(lua_getextraspace(L)); }
+inline Registry* RegistryOf(lua_State* L) {
+    return *static_cast<Registry**>(lua_getextraspace(L));
+}
 
 // The box at `index` and its class, or null when the value is not a bridge userdata.
 Box* ToBox(lua_State* L, int index, const ClassInfo** cls);

@@ -15,7 +15,8 @@ namespace {
 
 int Panic(lua_State* L) {
     const char* message = lua_tostring(L, -1);
-    engine::Log::Error(std::string("luabind: unprotected Lua error: ") + (message ? message : "(not a string)"));
+    engine::Log::Error(std::string("luabind: unprotected Lua error: ") +
+                       (message ? message : "(not a string)"));
     return 0;  // Lua aborts
 }
 
@@ -72,7 +73,8 @@ int SearchLuaText(lua_State* L) {
     if (lua_isnil(L, -2)) return 1;  // the "no file ..." text
     const char* file = lua_tostring(L, -2);
     if (luaL_loadfilex(L, file, "t") != LUA_OK)
-        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file, lua_tostring(L, -1));
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file,
+                          lua_tostring(L, -1));
     lua_pushstring(L, file);
     return 2;
 }
@@ -120,7 +122,9 @@ State::State() {
     BindMathTypes(L_);
 }
 
-State::~State() { Close(); }
+State::~State() {
+    Close();
+}
 
 bool State::DoString(std::string_view text, const char* chunkName) {
     if (!L_) return false;

@@ -237,7 +237,8 @@ int MethodThunk(lua_State* L) {
 template <auto Fn, int First = 1>
 int StaticThunk(lua_State* L) {
     using Traits = FnTraits<decltype(Fn)>;
-    return detail::CallStatic<Fn, First>(L, typename Traits::Args{}, std::make_index_sequence<Traits::kArity>{});
+    return detail::CallStatic<Fn, First>(L, typename Traits::Args{},
+                                         std::make_index_sequence<Traits::kArity>{});
 }
 
 template <class T, auto Fn>

@@ -34,8 +34,12 @@ public:
     std::string Describe(const Dog&) const { return "dog"; }
 };
 
-std::shared_ptr<Animal> MakeAnimal() { return std::make_shared<Animal>(); }
-std::shared_ptr<Dog> MakeDog() { return std::make_shared<Dog>(); }
+std::shared_ptr<Animal> MakeAnimal() {
+    return std::make_shared<Animal>();
+}
+std::shared_ptr<Dog> MakeDog() {
+    return std::make_shared<Dog>();
+}
 std::shared_ptr<Dog> MakeNamedDog(std::string name) {
     auto dog = std::make_shared<Dog>();
     dog->SetName(std::move(name));
@@ -57,7 +61,9 @@ struct EntryPoint {
 };
 
 enum class Weather { Sunny = 1, Rainy = 2, Stormy = 5 };
-Weather Worse(Weather w) { return w == Weather::Sunny ? Weather::Rainy : Weather::Stormy; }
+Weather Worse(Weather w) {
+    return w == Weather::Sunny ? Weather::Rainy : Weather::Stormy;
+}
 
 struct Harness {};
 
@@ -74,7 +80,9 @@ struct Named : Payload, INamed {
     std::string Title() const override { return "named " + std::to_string(static_cast<int>(weight)); }
     double Weight() const { return weight; }
 };
-std::shared_ptr<INamed> MakeNamedAsInterface() { return std::make_shared<Named>(); }
+std::shared_ptr<INamed> MakeNamedAsInterface() {
+    return std::make_shared<Named>();
+}
 
 struct Placed {
     engine::Vector3 position{1, 2, 3};
@@ -141,7 +149,8 @@ TEST_F(ClassBindingTest, SubclassObjectsHaveTheMembersOfTheirBase) {
 
     // A member added to a base after a subclass copied its members is reported, not silently missing.
     luabind::Class<Animal>(L(), "Zoo.Animal").Method<&Animal::Id>("LateId");
-    EXPECT_TRUE(log.Contains("Zoo.Animal.LateId was added after a subclass copied the members of Zoo.Animal"));
+    EXPECT_TRUE(
+        log.Contains("Zoo.Animal.LateId was added after a subclass copied the members of Zoo.Animal"));
 }
 
 TEST_F(ClassBindingTest, InterfaceAtAnOffsetReachesItsImplementation) {
@@ -170,8 +179,8 @@ TEST_F(ClassBindingTest, OverloadsAreChosenByArgumentCountAndType) {
         const char* chosen;
     };
     const Case cases[] = {
-        {"dog:Describe(1)", "int"},        {"dog:Describe(1.5)", "number"},   {"dog:Describe(2^53)", "number"},
-        {"dog:Describe('x')", "string"},   {"dog:Describe(1, 2)", "two ints"}, {"dog:Describe(dog)", "dog"},
+        {"dog:Describe(1)", "int"},      {"dog:Describe(1.5)", "number"},    {"dog:Describe(2^53)", "number"},
+        {"dog:Describe('x')", "string"}, {"dog:Describe(1, 2)", "two ints"}, {"dog:Describe(dog)", "dog"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval<std::string>(c.call), c.chosen) << c.call;
 
@@ -236,8 +245,9 @@ TEST_F(ClassBindingTest, EnumerationsAndConstantClassesAreReadOnlyTables) {
     EXPECT_EQ(Eval<int>("Harness.Worse(Game.Weather.Sunny)"), 2);  // enums cross as integers
     EXPECT_NE(ErrorOf("Game.Weather.Sunny = 9").find("Game.Weather is read-only"), std::string::npos);
     EXPECT_EQ(Eval<int>("Game.Weather.Sunny"), 1);
-    EXPECT_EQ(Eval<int>("(function() local n = 0 for k, v in pairs(Game.Weather) do n = n + v end return n end)()"),
-              8);
+    EXPECT_EQ(
+        Eval<int>("(function() local n = 0 for k, v in pairs(Game.Weather) do n = n + v end return n end)()"),
+        8);
     // Reopening adds members without losing the earlier ones.
     luabind::Constants(L(), "Game.Weather").Value("Foggy", 9);
     EXPECT_EQ(Eval<int>("Game.Weather.Foggy + Game.Weather.Sunny"), 10);

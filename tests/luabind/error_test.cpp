@@ -54,9 +54,10 @@ protected:
 };
 
 TEST_F(ErrorTest, LuaErrorsAreLoggedWithTheLuaStack) {
-    EXPECT_FALSE(lua.DoString("local function inner() error('bad thing') end\n"
-                              "local function outer() inner() end\nouter()",
-                              "=level"));
+    EXPECT_FALSE(
+        lua.DoString("local function inner() error('bad thing') end\n"
+                     "local function outer() inner() end\nouter()",
+                     "=level"));
     auto logged = Exceptions();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].message, "LuaException: level:1: bad thing");
@@ -86,7 +87,8 @@ TEST_F(ErrorTest, NativeExceptionsBecomeLuaErrors) {
         {"Native.ThrowOther()", "test:1: ThrowOther: unknown native exception"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Eval<std::string>(std::string("select(2, pcall(function() ") + c.call + " end))"), c.message);
+        EXPECT_EQ(Eval<std::string>(std::string("select(2, pcall(function() ") + c.call + " end))"),
+                  c.message);
         EXPECT_EQ(ErrorOf(c.call), c.message);
     }
     EXPECT_EQ(Eval<int>("Native.Throw(0)"), 0);
@@ -137,7 +139,8 @@ TEST_F(ErrorTest, PrecompiledChunksAreRefusedEverywhere) {
     EXPECT_TRUE(log.Contains("refused the precompiled chunk"));
 
     // Script-side loaders are text-only too, whatever mode a script asks for.
-    EXPECT_EQ(Eval<std::string>("select(2, load(binary, 'b', 'b'))"), "attempt to load a binary chunk (mode is 't')");
+    EXPECT_EQ(Eval<std::string>("select(2, load(binary, 'b', 'b'))"),
+              "attempt to load a binary chunk (mode is 't')");
     EXPECT_EQ(Eval<int>("load('return 5')()"), 5);
     qbtest::TempDir dir;
     std::string path = dir / "dumped.lua";

@@ -37,7 +37,9 @@ protected:
         luabind::Class<engine::Component>(L(), "Engine.Component");
         luabind::Class<Probe>(L(), "Test.Probe").Base<engine::Component>().Method<&Probe::Ping>("Ping");
         luabind::Class<Tracked>(L(), "Test.Tracked").Field<&Tracked::value>("value");
-        luabind::Class<Keeper>(L(), "Keeper").StaticMethod<&Keeper::Keep>("Keep").StaticMethod<&Keeper::IsNull>("IsNull");
+        luabind::Class<Keeper>(L(), "Keeper")
+            .StaticMethod<&Keeper::Keep>("Keep")
+            .StaticMethod<&Keeper::IsNull>("IsNull");
         Tracked::live = 0;
         Keeper::kept.reset();
     }

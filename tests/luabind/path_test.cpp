@@ -12,7 +12,8 @@ protected:
         Run("Global = { GameMgr = { count = 0, name = 'mgr' } }\n"
             "function Global.GameMgr.OnExitGame(self, n) self.count = self.count + (n or 1) end\n"
             "function Global.GameMgr.Fail() error('exit failed') end\n"
-            "Lazy = setmetatable({}, {__index = function(t, k) return { Run = function() return k end } end})\n"
+            "Lazy = setmetatable({}, {__index = function(t, k) return { Run = function() return k end } "
+            "end})\n"
             "Broken = setmetatable({}, {__index = function() error('no lookups here') end})\n"
             "Script = setmetatable({ self = 'script' }, {__index = _G})");
     }
@@ -37,13 +38,13 @@ TEST_F(PathTest, SegmentsIndexTableAfterTable) {
         {"Global.GameMgr.count", LUA_TNUMBER},
         {"Global.GameMgr", LUA_TTABLE},
         {"Global.Missing.OnExitGame", LUA_TNIL},
-        {"Global.GameMgr.count.deeper", LUA_TNIL},  // a number cannot be indexed: nothing, no error
+        {"Global.GameMgr.count.deeper", LUA_TNIL},   // a number cannot be indexed: nothing, no error
         {"Global.GameMgr.name.len", LUA_TFUNCTION},  // strings index their library, as in Lua
         {"Global..OnExitGame", LUA_TNIL},
         {"Global.GameMgr.", LUA_TNIL},
         {"", LUA_TNIL},
         {"Script.Global.GameMgr.OnExitGame", LUA_TFUNCTION},  // through __index = _G
-        {"Lazy.anything.Run", LUA_TFUNCTION},                   // through an __index function
+        {"Lazy.anything.Run", LUA_TFUNCTION},                 // through an __index function
         {"Broken.x.y", LUA_TNIL},
     };
     for (const Case& c : cases) EXPECT_EQ(TypeAt(c.path), c.type) << c.path;

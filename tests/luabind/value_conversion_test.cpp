@@ -27,13 +27,19 @@ struct luabind::Converter<Dyn> {
     static void Push(lua_State* L, const Dyn& v) {
         switch (v.kind) {
             case Dyn::Kind::Int32:
-            case Dyn::Kind::Int64: return lua_pushinteger(L, v.integer);
-            case Dyn::Kind::Double: return lua_pushnumber(L, v.number);
-            case Dyn::Kind::Boolean: return lua_pushboolean(L, v.flag);
-            case Dyn::Kind::String: return luabind::Push(L, v.text);
+            case Dyn::Kind::Int64:
+                return lua_pushinteger(L, v.integer);
+            case Dyn::Kind::Double:
+                return lua_pushnumber(L, v.number);
+            case Dyn::Kind::Boolean:
+                return lua_pushboolean(L, v.flag);
+            case Dyn::Kind::String:
+                return luabind::Push(L, v.text);
         }
     }
-    static bool Is(lua_State* L, int index) { return lua_type(L, index) > LUA_TNIL && lua_type(L, index) != LUA_TTABLE; }
+    static bool Is(lua_State* L, int index) {
+        return lua_type(L, index) > LUA_TNIL && lua_type(L, index) != LUA_TTABLE;
+    }
     static bool To(lua_State* L, int index, Dyn& out) {
         switch (lua_type(L, index)) {
             case LUA_TNUMBER:
@@ -53,7 +59,8 @@ struct luabind::Converter<Dyn> {
             case LUA_TSTRING:
                 out.kind = Dyn::Kind::String;
                 return luabind::Converter<std::string>::To(L, index, out.text);
-            default: return false;
+            default:
+                return false;
         }
     }
 };
@@ -62,11 +69,16 @@ namespace {
 
 const char* KindName(Dyn::Kind kind) {
     switch (kind) {
-        case Dyn::Kind::Int32: return "Int32";
-        case Dyn::Kind::Int64: return "Int64";
-        case Dyn::Kind::Double: return "Double";
-        case Dyn::Kind::Boolean: return "Boolean";
-        case Dyn::Kind::String: return "String";
+        case Dyn::Kind::Int32:
+            return "Int32";
+        case Dyn::Kind::Int64:
+            return "Int64";
+        case Dyn::Kind::Double:
+            return "Double";
+        case Dyn::Kind::Boolean:
+            return "Boolean";
+        case Dyn::Kind::String:
+            return "String";
     }
     return "?";
 }
@@ -165,13 +177,14 @@ TEST_F(ValueConversionTest, ConverterAddedFromOutsideKeepsKindsApart) {
         const char* kind;
     };
     const Case cases[] = {
-        {"1", "Int32"}, {"-2147483648", "Int32"}, {"1 << 40", "Int64"},   {"1.0", "Double"},
-        {"true", "Boolean"}, {"'x'", "String"},   {"math.maxinteger", "Int64"},
+        {"1", "Int32"},      {"-2147483648", "Int32"}, {"1 << 40", "Int64"},         {"1.0", "Double"},
+        {"true", "Boolean"}, {"'x'", "String"},        {"math.maxinteger", "Int64"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Eval<std::string>(std::string("Echo.KindOf(") + c.argument + ")"), c.kind) << c.argument;
 
-    EXPECT_EQ(Eval<bool>("math.type(Echo.Value(1.0)) == 'float' and Echo.Value(math.maxinteger) == math.maxinteger"),
+    EXPECT_EQ(Eval<bool>(
+                  "math.type(Echo.Value(1.0)) == 'float' and Echo.Value(math.maxinteger) == math.maxinteger"),
               true);
     // Composes with the built-in converters.
     EXPECT_EQ(Eval<std::string>("(function() local t = Echo.Values({1, 2.5, 'z', false}) "
