@@ -13,7 +13,7 @@
 //     .Field<&T::x>("x") / .ReadOnlyField<&T::x>("x")
 //     .StaticProperty<&Get, &Set>("P") / .StaticField<&T::s>("s") / .ReadOnlyStaticField<&T::s>("s")
 //     .Meta<&Add>("__add")                metamethod (operands passed as they are); overloads as Meta<&A,&B>
-//     .RawMethod("F", fn) / .RawStaticMethod("F", fn)   a hand-written lua_CFunction
+//     .RawMethod("F", fn) / .RawStaticMethod("F", fn)   a hand-written lua_CFunction (guard it yourself)
 //
 // Methods may be member functions or free functions taking the object first (T&, const T& or T*).
 // Instance members are looked up on the object (obj:F(), obj.P), static ones on the class table

@@ -1,6 +1,7 @@
 // Errors across the bridge: Lua errors and native exceptions reach the log with a Lua traceback, a
 // failing callback from native code does not stop its caller, Lua's own unwinding passes through bound
-// functions with destructors run, and precompiled chunks are refused on every path.
+// functions with destructors run, precompiled chunks are refused on every path, and text chunks run in
+// the environment they are given.
 #include <stdexcept>
 #include <string>
 
@@ -154,6 +155,19 @@ TEST_F(ErrorTest, PrecompiledChunksAreRefusedEverywhere) {
     EXPECT_NE(ErrorOf("require 'dumped'").find("binary chunk"), std::string::npos);
     // And no native libraries can be loaded through require.
     EXPECT_EQ(Eval<bool>("package.loadlib == nil and #package.searchers == 2"), true);
+}
+
+TEST_F(ErrorTest, TextChunksRunInTheEnvironmentGiven) {
+    // A script table that sees the globals through __index, as the Lua host gives its chunks.
+    Run("shared = 'global'; env = setmetatable({}, {__index = _G})");
+    lua_getglobal(L(), "env");
+    ASSERT_TRUE(luabind::RunText(L(), "local_only = shared .. '!'", "chunk", -1));
+    lua_pop(L(), 1);
+    EXPECT_EQ(Eval<std::string>("env.local_only"), "global!");
+    EXPECT_EQ(Eval<bool>("local_only == nil"), true);
+
+    Run("print('line', 1, nil, true)");
+    EXPECT_EQ(log.Count("line\t1\tnil\ttrue"), 1);
 }
 
 }  // namespace
