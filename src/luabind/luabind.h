@@ -9,11 +9,14 @@
 //   path.h            dotted-path lookups and calls ("Global.GameMgr.OnExitGame")
 //   load.h            loading chunks (text only)
 //   error.h           protected calls, tracebacks, native exceptions as Lua errors
+//   engine_bindings.h the engine's scene classes (GameObject, Component, Transform, Time) and MessageArg
+//   math_bindings.h   Vector2/3/4, Quaternion, Color
 #pragma once
 
 #include "luabind/class.h"
 #include "luabind/constants.h"
 #include "luabind/convert.h"
+#include "luabind/engine_bindings.h"
 #include "luabind/error.h"
 #include "luabind/load.h"
 #include "luabind/object_convert.h"

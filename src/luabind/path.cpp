@@ -88,10 +88,22 @@ int WalkWithCalls(lua_State* L) {
     }
 }
 
+// 0 is no stack index; Lua would read whatever sits below the current frame.
+bool ValidRoot(int index) {
+    if (index != 0) return true;
+    engine::Log::Error("luabind: a dotted path needs the stack index of its root table, not 0");
+    return false;
+}
+
 }  // namespace
 
 int PushPath(lua_State* L, int index, std::string_view path) {
     int top = lua_gettop(L);
+    if (!ValidRoot(index)) {
+        lua_pushnil(L);
+        lua_pushnil(L);
+        return LUA_TNIL;
+    }
     if (index < 0 && index > LUA_REGISTRYINDEX) index = top + 1 + index;
     const std::vector<int>* segments = RegistryOf(L)->PathSegments(L, path);
     if (segments && segments->empty()) {  // an empty segment names nothing
@@ -126,6 +138,7 @@ int PushPath(lua_State* L, int index, std::string_view path) {
 }
 
 int BeginPathCall(lua_State* L, int index, std::string_view path) {
+    if (!ValidRoot(index)) return 0;
     int handler = lua_gettop(L) + 1;
     if (index < 0 && index > LUA_REGISTRYINDEX) index = handler + index;
     lua_pushcfunction(L, Traceback);

@@ -20,7 +20,7 @@
 
 namespace luabind {
 
-// Walks `path` from the value at `index`. Always pushes two values: the table that holds the last
+// Walks `path` from the value at stack index `index` (0 is refused with an error line). Always pushes two values: the table that holds the last
 // segment (nil when an earlier segment is missing) and the value (nil when missing).
 int PushPath(lua_State* L, int index, std::string_view path);
 

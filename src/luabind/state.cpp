@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "luabind/engine_bindings.h"
 #include "luabind/load.h"
 #include "luabind/math_bindings.h"
 
@@ -120,6 +121,7 @@ State::State() {
     lua_pushcfunction(L_, Print);
     lua_setglobal(L_, "print");
     BindMathTypes(L_);
+    BindEngineTypes(L_);
 }
 
 State::~State() {

@@ -1,7 +1,8 @@
 // State: one Lua environment with the bridge installed.
 //
-//   State()             a new lua_State with the standard libraries, the math types bound, print going to
-//                       the engine log, and every way of loading code restricted to Lua text
+//   State()             a new lua_State with the standard libraries, the math types and the engine's scene
+//                       classes bound, print going to the engine log, and every way of loading code
+//                       restricted to Lua text
 //   L()                 the raw lua_State for the C API and for Class<T>, Constants, PushPath ...
 //   DoString(text)      runs a chunk of text; false (error logged) when it fails
 //   Globals()           the global table as a LuaRef

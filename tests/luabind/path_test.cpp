@@ -64,6 +64,10 @@ TEST_F(PathTest, FoundFunctionComesWithItsOwner) {
     EXPECT_FALSE(luabind::FindFunction(L(), -1, "Global.Nothing.Here").function);
     lua_pop(L(), 1);
     EXPECT_EQ(lua_gettop(L()), 0);
+    // 0 is no stack index: refused with a line instead of reading below the stack.
+    EXPECT_FALSE(luabind::FindFunction(L(), 0, "Global.GameMgr.OnExitGame").function);
+    EXPECT_TRUE(log.Contains("a dotted path needs the stack index of its root table"));
+    EXPECT_EQ(lua_gettop(L()), 0);
 }
 
 TEST_F(PathTest, CallPathCallsOrReportsNothing) {
