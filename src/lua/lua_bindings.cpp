@@ -1,0 +1,79 @@
+#include "lua/lua_bindings.h"
+
+#include "ecs/lua_value.h"
+#include "lua/lua_components.h"
+#include "lua/lua_helper.h"
+#include "lua/lua_mgr.h"
+#include "luabind/luabind.h"
+
+namespace {
+
+using GameMain::ECS::Value;
+using GameMain::ECS::ValueList;
+
+// Scripts pass the argument list as a table (or nothing).
+ValueList ArgsOf(const std::optional<std::vector<Value>>& args) { return args.value_or(ValueList{}); }
+
+void CallVoid(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) { m.CallLuaFuncVoid(f, ArgsOf(args)); }
+Value CallReturn(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) {
+    return m.CallLuaFuncReturn(f, ArgsOf(args));
+}
+void CallWithOwner(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) { m.CallLuaFunc(f, ArgsOf(args)); }
+void CallStatic(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) {
+    m.CallStaticLuaFunc(f, ArgsOf(args));
+}
+Value GetVariableValue(LuaMgr& m, const std::string& path) { return m.GetVariable<Value>(path).value_or(Value()); }
+void LoadBundle(LuaMgr& m, luabind::LuaFunction callback) {
+    m.LoadScriptAssetBundle([callback] { callback.Call(); });
+}
+
+std::optional<std::string> FindFileOf(const std::string& name) { return LuaHelper::FindFile(name); }
+std::optional<std::string> ReadInner(LuaHelper& h, const std::string& zip, std::string name) { return h.ReadInnerFile(zip, name); }
+std::optional<std::string> ReadOuter(LuaHelper& h, std::string name) { return h.ReadFile(name); }
+
+LuaHelper* HelperInst() { return LuaHelper::Inst; }
+
+Value GetUserData(const UserdataComponent& c) { return c.UserData(); }
+void SetUserData(UserdataComponent& c, Value v) { c.SetUserData(std::move(v)); }
+Value GetUserData2(const UserdataComponent& c) { return c.UserData2(); }
+void SetUserData2(UserdataComponent& c, Value v) { c.SetUserData2(std::move(v)); }
+
+}  // namespace
+
+void RegisterLuaHostBindings(luabind::State& state) {
+    lua_State* L = state.L();
+    luabind::Class<LuaMgr>(L, "LuaMgr")
+        .Base<engine::Component>()
+        .Method<&LoadBundle>("LoadScriptAssetBundle")
+        .Method<&LuaMgr::DoLuaString>("DoLuaString")
+        .Method<&CallVoid>("CallLuaFuncVoid")
+        .Method<&CallReturn>("CallLuaFuncReturn")
+        .Method<&CallWithOwner>("CallLuaFunc")
+        .Method<&CallStatic>("CallStaticLuaFunc")
+        .Method<&GetVariableValue>("GetVariable")
+        .Method<&LuaMgr::LuaGC>("LuaGC")
+        .StaticMethod<&LuaMgr::Close>("Close");
+    luabind::Class<LuaHelper>(L, "LuaHelper")
+        .Base<engine::Component>()
+        .StaticProperty<&HelperInst>("Inst")
+        .StaticField<&LuaHelper::IsZip>("IsZip")
+        .StaticMethod<&LuaHelper::AddSearchPath>("AddSearchPath")
+        .StaticMethod<&LuaHelper::RemoveSearchPath>("RemoveSearchPath")
+        .StaticMethod<&LuaHelper::GetPackagePath>("GetPackagePath")
+        .StaticMethod<&FindFileOf>("FindFile")
+        .StaticMethod<&FindFileOf>("GetFitPath")
+        .StaticMethod<&LuaHelper::FindFileError>("FindFileError")
+        .StaticMethod<&LuaHelper::Dispose>("Dispose")
+        .Method<&ReadInner>("ReadInnerFile")
+        .Method<&ReadOuter>("ReadFile");
+    luabind::Class<LuaComponent>(L, "LuaComponent")
+        .Base<engine::Component>()
+        .Property<&LuaComponent::ScriptName, &LuaComponent::SetScriptName>("ScriptName")
+        .Method<&LuaComponent::OnDispose>("OnDispose");
+    luabind::Class<UserdataComponent>(L, "UserdataComponent")
+        .Base<engine::Component>()
+        .Property<&GetUserData, &SetUserData>("UserData")
+        .Property<&GetUserData2, &SetUserData2>("UserData2");
+    luabind::Class<LuaListener>(L, "LuaListener").Base<engine::Component>();
+    luabind::Class<LuaCreator>(L, "LuaCreator");
+}

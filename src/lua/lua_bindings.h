@@ -1,0 +1,7 @@
+// The Lua host's own classes for the scripts: LuaMgr, LuaHelper, LuaComponent, UserdataComponent,
+// LuaListener, LuaCreator.
+#pragma once
+
+#include "luabind/state.h"
+
+void RegisterLuaHostBindings(luabind::State& state);
