@@ -1,5 +1,6 @@
 #include "ecs/ecs_types.h"
 
+#include "ecs/assist.h"
 #include "ecs/entity_component.h"
 #include "ecs/property_component.h"
 #include "ecs/update_caller.h"
@@ -13,6 +14,7 @@ void RegisterEcsTypes() {
     engine::RegisterComponent<EntityComponent>();
     engine::RegisterComponent<Scripts::GlobalComponent>();
     engine::RegisterComponent<UpdateCaller>();
+    engine::RegisterComponent<Assist>();
 }
 
 }  // namespace GameMain::ECS

@@ -1,0 +1,84 @@
+// Assist's text utilities and the device report.
+#include <regex>
+
+#include "ecs/assist.h"
+#include "engine/application.h"
+
+namespace GameMain::ECS {
+
+std::string Assist::StripHTML(std::string_view htmlString) {
+    static const std::regex kTag("<(.[^>]*)>");
+    static const std::regex kLineBreak("\r\n?|\n");
+    std::string text = std::regex_replace(std::string(htmlString), kTag, "");
+    return std::regex_replace(text, kLineBreak, "<br/>\n");
+}
+
+std::string Assist::ToBase64(std::string_view strCont) {
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((strCont.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < strCont.size(); i += 3) {
+        uint32_t n = (uint8_t(strCont[i]) << 16) | (uint8_t(strCont[i + 1]) << 8) | uint8_t(strCont[i + 2]);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += kDigits[(n >> 6) & 63];
+        out += kDigits[n & 63];
+    }
+    if (i + 1 == strCont.size()) {
+        uint32_t n = uint8_t(strCont[i]) << 16;
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += "==";
+    } else if (i + 2 == strCont.size()) {
+        uint32_t n = (uint8_t(strCont[i]) << 16) | (uint8_t(strCont[i + 1]) << 8);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += kDigits[(n >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+// The engine reports the device's system, processors, memory, graphics device name and identity; the
+// graphics facts it does not report keep their defaults (no memory, no vendor, no effects).
+DeviceFacts DeviceFacts::Current() {
+    DeviceFacts f;
+    f.operatingSystem = engine::SystemInfo::operatingSystem();
+    f.processorCount = engine::SystemInfo::processorCount();
+    f.systemMemorySize = engine::SystemInfo::systemMemorySize();
+    f.graphicsDeviceName = engine::SystemInfo::graphicsDeviceName();
+    f.deviceUniqueIdentifier = engine::SystemInfo::deviceUniqueIdentifier();
+    f.deviceName = engine::SystemInfo::deviceName();
+    f.deviceModel = engine::SystemInfo::deviceModel();
+    return f;
+}
+
+std::string Assist::GetDevicesInfo() { return GetDevicesInfo(DeviceFacts::Current()); }
+
+std::string Assist::GetDevicesInfo(const DeviceFacts& f) {
+    auto yes = [](bool b) { return std::string(b ? "True" : "False"); };
+    const std::pair<const char*, std::string> lines[] = {
+        {"操作系统名称: ", f.operatingSystem + "<br />"},
+        {"处理器名称: ", f.processorType + "<br />"},
+        {"处理器数量: ", std::to_string(f.processorCount) + "<br />"},
+        {"当前系统内存大小: ", std::to_string(f.systemMemorySize) + "MB<br />"},
+        {"当前显存大小: ", std::to_string(f.graphicsMemorySize) + "MB<br />"},
+        {"显卡名字: ", f.graphicsDeviceName + "<br />"},
+        {"显卡厂商: ", f.graphicsDeviceVendor + "<br />"},
+        {"显卡的标识符代码: ", std::to_string(f.graphicsDeviceID) + "<br />"},
+        {"显卡厂商的标识符代码: ", std::to_string(f.graphicsDeviceVendorID) + "<br />"},
+        {"该显卡所支持的图形API版本: ", f.graphicsDeviceVersion + "<br />"},
+        {"图形设备着色器性能级别: ", std::to_string(f.graphicsShaderLevel) + "<br />"},
+        {"是否支持内置阴影: ", yes(f.supportsShadows) + "<br />"},
+        {"是否支持图像效果: ", yes(f.supportsImageEffects) + "<br />"},
+        {"设备唯一标识符: ", f.deviceUniqueIdentifier + "<br />"},
+        {"用户定义的设备的名称: ", f.deviceName + "<br />"},
+        {"设备的模型: ", f.deviceModel + "<br />"},
+    };
+    std::string out = "设备信息<br />\n";
+    for (const auto& [label, value] : lines) out += std::string(label) + value + "\n";
+    return out;
+}
+
+}  // namespace GameMain::ECS
