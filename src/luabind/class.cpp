@@ -1,6 +1,5 @@
 #include "luabind/class.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/log.h"

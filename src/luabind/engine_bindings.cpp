@@ -32,6 +32,9 @@ engine::World& RunningWorld() {
 void Destroy(engine::Object* object, std::optional<float> delay) {
     if (object) RunningWorld().Destroy(object, delay.value_or(0.0f));
 }
+// nil, or an object that has been destroyed: scripts cannot see that with ==, since a dead handle is
+// still a userdata.
+bool IsNull(engine::Object* object) { return object == nullptr; }
 void DestroyImmediate(engine::Object* object) {
     if (object) RunningWorld().DestroyImmediate(object);
 }
@@ -170,7 +173,8 @@ void BindEngineTypes(lua_State* L) {
     Class<engine::Object>(L, "Object")
         .Method<&engine::Object::GetInstanceID>("GetInstanceID")
         .StaticMethod<&Destroy>("Destroy")
-        .StaticMethod<&DestroyImmediate>("DestroyImmediate");
+        .StaticMethod<&DestroyImmediate>("DestroyImmediate")
+        .StaticMethod<&IsNull>("IsNull");
 
     Class<GameObject>(L, "GameObject")
         .Base<engine::Object>()

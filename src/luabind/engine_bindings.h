@@ -1,7 +1,8 @@
 // The engine's scene classes in Lua, bound once per state (State does it), so every subsystem can hand
 // scripts its objects and components:
 //
-//   Object       GetInstanceID(); Object.Destroy(obj [, delay]), Object.DestroyImmediate(obj)
+//   Object       GetInstanceID(); Object.Destroy(obj [, delay]), Object.DestroyImmediate(obj),
+//                Object.IsNull(obj) (nil or destroyed)
 //   GameObject   GameObject(name) / New(name); name, tag, layer, activeSelf, activeInHierarchy, transform;
 //                SetActive, CompareTag, GetComponent(typeName), AddComponent(typeName),
 //                SendMessage(name [, arg]); GameObject.Find(nameOrPath), GameObject.FindWithTag(tag)

@@ -1,5 +1,6 @@
 #include "luabind/registry.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/log.h"

@@ -54,8 +54,10 @@ TEST_F(EngineBindingsTest, ScriptsBuildAndArrangeTheScene) {
     EXPECT_EQ(Eval<bool>("child.activeSelf and not child.activeInHierarchy"), true);
 
     Run("Object.Destroy(root)");
+    EXPECT_EQ(Eval<bool>("not Object.IsNull(root)"), true);  // destruction waits for the end of the frame
     world.RunFrames(1);
     EXPECT_EQ(world.Find("root"), nullptr);
+    EXPECT_EQ(Eval<bool>("Object.IsNull(root) and Object.IsNull(child) and Object.IsNull(nil)"), true);
     EXPECT_NE(ErrorOf("local n = child.name").find("attempt to use a destroyed GameObject"),
               std::string::npos);
 }
