@@ -37,11 +37,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -63,7 +73,8 @@ void AddActions(TestBrain& b) {
     b.Action("MakeAxe", {{"hasStone", true}, {"at", "home"}}, {{"hasAxe", true}});
     b.Action("ChopWood", {{"hasAxe", true}, {"at", "forest"}}, {{"hasWood", true}});
     b.Action("MineOre", {{"hasPickaxe", true}, {"at", "mine"}}, {{"hasOre", true}});
-    b.Action("MakePickaxe", {{"hasWood", true}, {"hasStone", true}, {"at", "forge"}}, {{"hasPickaxe", true}}, 2);
+    b.Action("MakePickaxe", {{"hasWood", true}, {"hasStone", true}, {"at", "forge"}}, {{"hasPickaxe", true}},
+             2);
     b.Action("Smelt", {{"hasOre", true}, {"hasCoal", true}, {"at", "forge"}}, {{"hasIngot", true}});
     b.Action("BurnCoal", {{"hasWood", true}, {"at", "forge"}}, {{"hasCoal", true}});
     b.Action("ForgeSword", {{"hasIngot", true}, {"at", "forge"}}, {{"hasSword", true}, {"isArmed", true}}, 2);
@@ -77,7 +88,8 @@ void AddActions(TestBrain& b) {
     b.Action("Fish", {{"hasRod", true}, {"at", "forest"}}, {{"hasFish", true}});
     b.Action("CookFish", {{"hasFish", true}, {"at", "home"}}, {{"isFed", true}}, 2);
     b.Action("Sleep", {{"isFed", true}, {"at", "home"}}, {{"isRested", true}});
-    b.Action("MakeShield", {{"hasWood", true}, {"hasIngot", true}, {"at", "forge"}}, {{"hasShield", true}, {"isGuarded", true}}, 2);
+    b.Action("MakeShield", {{"hasWood", true}, {"hasIngot", true}, {"at", "forge"}},
+             {{"hasShield", true}, {"isGuarded", true}}, 2);
 }
 
 std::unique_ptr<TestBrain> Agent(int kind) {
@@ -121,12 +133,15 @@ void WarmPools() {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
 
 double gSearchBaseline = 0;   // plans per second of Search/default
 double gWorkersBaseline = 0;  // plans per second of Workers/1
 
-void Report(benchmark::State& state, long long plans, long long steps, long long allocations, double seconds) {
+void Report(benchmark::State& state, long long plans, long long steps, long long allocations,
+            double seconds) {
     state.SetItemsProcessed(plans);
     state.counters["steps_per_plan"] = static_cast<double>(steps) / static_cast<double>(plans);
     state.counters["allocs_per_plan"] = static_cast<double>(allocations) / static_cast<double>(plans);
@@ -171,9 +186,15 @@ Oruvel::PlannerSetting Settings(bool earlyExit, bool dynamicActions) {
     return s;
 }
 
-void BM_Search_Default(benchmark::State& state) { Search(state, Settings(false, false), true); }
-void BM_Search_EarlyExit(benchmark::State& state) { Search(state, Settings(true, false), false); }
-void BM_Search_NoReachCheck(benchmark::State& state) { Search(state, Settings(false, true), false); }
+void BM_Search_Default(benchmark::State& state) {
+    Search(state, Settings(false, false), true);
+}
+void BM_Search_EarlyExit(benchmark::State& state) {
+    Search(state, Settings(true, false), false);
+}
+void BM_Search_NoReachCheck(benchmark::State& state) {
+    Search(state, Settings(false, true), false);
+}
 
 // The planner manager with range(0) worker threads and 64 agents, each posting its next request as
 // soon as the last one is delivered (on this thread), so the queue never runs dry. An iteration is

@@ -37,10 +37,13 @@ std::string ActuatorComponent::ToString(ActuatorStack& stackData) {
     return out;
 }
 
-std::string ActuatorComponent::ToString() const { return GameMain::ECS::Format("FPS Action('{0}')", {Value(name_)}); }
+std::string ActuatorComponent::ToString() const {
+    return GameMain::ECS::Format("FPS Action('{0}')", {Value(name_)});
+}
 
 void ActuatorComponent::OnExecute(IActuator* previous, IActuator* next, Precondition* settings,
-                                  Precondition* goalState, ActionCallback onEvtDone, ActionCallback onEvtFail) {
+                                  Precondition* goalState, ActionCallback onEvtDone,
+                                  ActionCallback onEvtFail) {
     isInterruptWhenPossible_ = false;
     set_enabled(true);
     doneCallback_ = std::move(onEvtDone);

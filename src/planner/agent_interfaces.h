@@ -73,8 +73,8 @@ public:
     // Execution of this action ends; next runs after it (or none).
     virtual void Exit(IActuator* next) = 0;
     // Start executing; the action later calls onEvtDone or onEvtFail with itself.
-    virtual void OnExecute(IActuator* previous, IActuator* next, Precondition* settings, Precondition* goalState,
-                           ActionCallback onEvtDone, ActionCallback onEvtFail) = 0;
+    virtual void OnExecute(IActuator* previous, IActuator* next, Precondition* settings,
+                           Precondition* goalState, ActionCallback onEvtDone, ActionCallback onEvtFail) = 0;
 };
 
 class IPlanner;

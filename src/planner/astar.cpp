@@ -14,7 +14,9 @@ Node* Failed() {
 
 AStar::AStar(int maxNodesToExpand) : frontier_(maxNodesToExpand) {}
 
-AStar::~AStar() { ReleaseNodes(); }
+AStar::~AStar() {
+    ReleaseNodes();
+}
 
 void AStar::ReleaseNodes() {
     frontier_.Clear();

@@ -18,9 +18,13 @@ BrainBehaviour::BrainBehaviour() {
     onDonePlanning_ = [this](IGoal* g) { OnDonePlanning(g); };
 }
 
-BrainBehaviour::~BrainBehaviour() { PlannerMgr::ForgetBrain(this); }
+BrainBehaviour::~BrainBehaviour() {
+    PlannerMgr::ForgetBrain(this);
+}
 
-float BrainBehaviour::Now() { return engine::Time::time(); }
+float BrainBehaviour::Now() {
+    return engine::Time::time();
+}
 
 void BrainBehaviour::Awake() {
     EntityComponent::Awake();
@@ -132,8 +136,8 @@ void BrainBehaviour::PushAction() {
             currentActionState_ = step;
             IActuator* next = startingPlan_.Peek().Actuator;
             if (previous) previous->Exit(step.Actuator);
-            step.Actuator->OnExecute(previous, next, step.Settings, currentGoal_->GetGoalState(), onActionDone_,
-                                     onActionFail_);
+            step.Actuator->OnExecute(previous, next, step.Settings, currentGoal_->GetGoalState(),
+                                     onActionDone_, onActionFail_);
             return;
         }
         if (currentActionState_.Actuator) {
@@ -155,7 +159,8 @@ void BrainBehaviour::WarnActionFailure(IActuator* thisAct) {
                                   {Value(thisAct ? thisAct->ToString() : std::string("null"))});
         return;
     }
-    if (IsBlackListGoalOnFailure && currentGoal_) goalBlackList_[currentGoal_] = Now() + currentGoal_->GetErrorDelay();
+    if (IsBlackListGoalOnFailure && currentGoal_)
+        goalBlackList_[currentGoal_] = Now() + currentGoal_->GetErrorDelay();
     CalculateNewGoal(true);
 }
 
@@ -198,7 +203,9 @@ void BrainBehaviour::SetPlanValue(std::string_view key, const Value& value) {
         planValues_.emplace(std::string(key), value);
 }
 
-bool BrainBehaviour::IsHasPlanValue(std::string_view key) { return planValues_.find(key) != planValues_.end(); }
+bool BrainBehaviour::IsHasPlanValue(std::string_view key) {
+    return planValues_.find(key) != planValues_.end();
+}
 
 std::string BrainBehaviour::ToString() const {
     return GameMain::ECS::Format("FPSBrain ('{0}')", {Value(name_)});
@@ -229,7 +236,8 @@ void BrainBehaviour::ForgetPart(engine::Component* part) {
     if (action) {
         listActions_.erase(std::remove(listActions_.begin(), listActions_.end(), action), listActions_.end());
         const auto& steps = startingPlan_.Steps();
-        bool used = std::any_of(steps.begin(), steps.end(), [action](const ActuatorState& s) { return s.Actuator == action; });
+        bool used = std::any_of(steps.begin(), steps.end(),
+                                [action](const ActuatorState& s) { return s.Actuator == action; });
         if (used) {
             // Its Exit is not called: it is being destroyed.
             if (currentActionState_.Actuator == action) currentActionState_ = ActuatorState();

@@ -6,7 +6,8 @@ namespace Oruvel {
 
 std::string ConditionVector::ToString() const {
     using GameMain::ECS::SingleToString;
-    return "(" + SingleToString(Vector.x) + ", " + SingleToString(Vector.y) + ", " + SingleToString(Vector.z) + ")";
+    return "(" + SingleToString(Vector.x) + ", " + SingleToString(Vector.y) + ", " +
+           SingleToString(Vector.z) + ")";
 }
 
 bool ConditionVector::Equals(const GameMain::ECS::ValueObject& other) const {
@@ -15,7 +16,8 @@ bool ConditionVector::Equals(const GameMain::ECS::ValueObject& other) const {
 }
 
 GameMain::ECS::Value VectorValue(engine::Vector3 v) {
-    return GameMain::ECS::Value(std::shared_ptr<GameMain::ECS::ValueObject>(std::make_shared<ConditionVector>(v)));
+    return GameMain::ECS::Value(
+        std::shared_ptr<GameMain::ECS::ValueObject>(std::make_shared<ConditionVector>(v)));
 }
 
 bool ReadVector(const GameMain::ECS::Value& value, engine::Vector3& out) {

@@ -16,7 +16,8 @@ namespace Oruvel {
 template <class T>
 class FastPriorityQueue {
 public:
-    explicit FastPriorityQueue(int maxNodes) : nodes_(static_cast<size_t>(std::max(maxNodes, 0)) + 1, nullptr) {}
+    explicit FastPriorityQueue(int maxNodes)
+        : nodes_(static_cast<size_t>(std::max(maxNodes, 0)) + 1, nullptr) {}
 
     int Count() const { return numNodes_; }
     int MaxSize() const { return static_cast<int>(nodes_.size()) - 1; }
@@ -24,7 +25,8 @@ public:
     T* First() const { return numNodes_ > 0 ? nodes_[1] : nullptr; }
 
     bool Contains(const T* node) const {
-        return node && node->QueueIndex >= 1 && node->QueueIndex <= numNodes_ && nodes_[node->QueueIndex] == node;
+        return node && node->QueueIndex >= 1 && node->QueueIndex <= numNodes_ &&
+               nodes_[node->QueueIndex] == node;
     }
 
     // False (and nothing queued) when the queue is full.

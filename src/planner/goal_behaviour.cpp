@@ -8,7 +8,9 @@ namespace Oruvel {
 
 GoalBehaviour::GoalBehaviour() : goal_(Precondition::Instantiate()) {}
 
-GoalBehaviour::~GoalBehaviour() { OnDispose(); }
+GoalBehaviour::~GoalBehaviour() {
+    OnDispose();
+}
 
 void GoalBehaviour::Awake() {
     EntityComponent::Awake();

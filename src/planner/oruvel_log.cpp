@@ -9,9 +9,17 @@ OruvelLog& OruvelLog::Inst() {
     return *instance;
 }
 
-void OruvelLog::Log(std::string_view s, const GameMain::ECS::ValueList& a) { logger_.Log(s, a); }
-void OruvelLog::Warn(std::string_view s, const GameMain::ECS::ValueList& a) { logger_.Warn(s, a); }
-void OruvelLog::Error(std::string_view s, const GameMain::ECS::ValueList& a) { logger_.Error(s, a); }
-void OruvelLog::Exception(std::string_view s, const GameMain::ECS::ValueList& a) { logger_.Exception(s, a); }
+void OruvelLog::Log(std::string_view s, const GameMain::ECS::ValueList& a) {
+    logger_.Log(s, a);
+}
+void OruvelLog::Warn(std::string_view s, const GameMain::ECS::ValueList& a) {
+    logger_.Warn(s, a);
+}
+void OruvelLog::Error(std::string_view s, const GameMain::ECS::ValueList& a) {
+    logger_.Error(s, a);
+}
+void OruvelLog::Exception(std::string_view s, const GameMain::ECS::ValueList& a) {
+    logger_.Exception(s, a);
+}
 
 }  // namespace Oruvel

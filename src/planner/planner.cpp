@@ -26,8 +26,9 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
     Precondition* world = memory ? memory->GetWorldState() : nullptr;
     if (!world) {
         if (OruvelLog::Writes(DebugLevel::Error))
-            OruvelLog::Inst().Error("Planner: brain {0} has no memory with a world state; nothing to plan from",
-                                    {Value(brain ? brain->ToString() : std::string("null"))});
+            OruvelLog::Inst().Error(
+                "Planner: brain {0} has no memory with a world state; nothing to plan from",
+                {Value(brain ? brain->ToString() : std::string("null"))});
         return Finish(nullptr, callback);
     }
 
@@ -59,7 +60,8 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
             continue;
         }
         Node* start = Node::Instantiate(this, goalState, nullptr, nullptr, nullptr);
-        Node* found = astar_.Run(start, start->Goal(), settings_.MaxIterations, settings_.IsPlanningEarlyExit);
+        Node* found =
+            astar_.Run(start, start->Goal(), settings_.MaxIterations, settings_.IsPlanningEarlyExit);
         path_.Clear();
         if (found) found->CalculatePath(path_);
         if (!settings_.IsDebugPlan) astar_.ReleaseNodes();
@@ -70,7 +72,8 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
         return Finish(goal, callback);
     }
     currentGoal_ = nullptr;
-    if (!Cancelled() && OruvelLog::Writes(DebugLevel::Warn)) OruvelLog::Inst().Warn("Error while calculating plan.");
+    if (!Cancelled() && OruvelLog::Writes(DebugLevel::Warn))
+        OruvelLog::Inst().Warn("Error while calculating plan.");
     return Finish(nullptr, callback);
 }
 
@@ -96,7 +99,8 @@ bool Planner::CanReach(IBrain* brain, Precondition* world, Precondition* goalSta
             OruvelLog::Inst().Warn("Action {0} offers no settings to plan with", {Value(action->GetName())});
         record.Settings = settingsScratch_.empty() ? nullptr : settingsScratch_.front();
         if (!action->CheckProceduralCondition(record)) continue;
-        if (Precondition* effects = action->GetEffects(record)) remaining->ReplaceWithMissingDifference(*effects);
+        if (Precondition* effects = action->GetEffects(record))
+            remaining->ReplaceWithMissingDifference(*effects);
     }
     bool reachable = remaining->MissingDifference(*world, 0) == 0;
     remaining->Recycle();

@@ -19,11 +19,16 @@ std::vector<PlannerMgr*>& Running() {
 
 }  // namespace
 
-PlannerMgr::PlannerMgr(bool multiThread, int threadsCount) : MultiThread(multiThread), ThreadsCount(threadsCount) {}
+PlannerMgr::PlannerMgr(bool multiThread, int threadsCount)
+    : MultiThread(multiThread), ThreadsCount(threadsCount) {}
 
-PlannerMgr::~PlannerMgr() { Shutdown(); }
+PlannerMgr::~PlannerMgr() {
+    Shutdown();
+}
 
-PlannerMgr* PlannerMgr::Current() { return Running().empty() ? nullptr : Running().back(); }
+PlannerMgr* PlannerMgr::Current() {
+    return Running().empty() ? nullptr : Running().back();
+}
 
 void PlannerMgr::ForgetBrain(IBrain* brain) {
     if (!brain) return;
@@ -44,9 +49,12 @@ void PlannerMgr::Awake() {
     listPlaner_.reserve(static_cast<size_t>(threads));
     listThread_.reserve(static_cast<size_t>(threads));
     const Oruvel::PlannerSetting settings = PlannerSetting.value_or(Oruvel::PlannerSetting());
-    auto onDone = [this](PlannerThread& worker, Work& work, IGoal* newGoal) { OnDonePlan(worker, work, newGoal); };
+    auto onDone = [this](PlannerThread& worker, Work& work, IGoal* newGoal) {
+        OnDonePlan(worker, work, newGoal);
+    };
     if (!MultiThread) {
-        if (OruvelLog::Writes(DebugLevel::Full)) OruvelLog::Inst().Log("[PlannerMgr] Running in single-thread mode.");
+        if (OruvelLog::Writes(DebugLevel::Full))
+            OruvelLog::Inst().Log("[PlannerMgr] Running in single-thread mode.");
         listPlaner_.push_back(std::make_unique<PlannerThread>(settings, workQueue_, onDone));
     } else {
         if (OruvelLog::Writes(DebugLevel::Full))
@@ -61,12 +69,14 @@ void PlannerMgr::Awake() {
     Running().push_back(this);
 }
 
-Work PlannerMgr::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* currentPlan, GoalCallback callback) {
+Work PlannerMgr::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* currentPlan,
+                      GoalCallback callback) {
     Work work(brain, blackListGoal, currentPlan, std::move(callback));
     if (!started_) {
         if (OruvelLog::Writes(DebugLevel::Error))
-            OruvelLog::Inst().Error("[PlannerMgr] Plan request for {0} while the manager is not running; it is dropped",
-                                {Value(brain ? brain->ToString() : std::string("null"))});
+            OruvelLog::Inst().Error(
+                "[PlannerMgr] Plan request for {0} while the manager is not running; it is dropped",
+                {Value(brain ? brain->ToString() : std::string("null"))});
         return work;
     }
     std::lock_guard<std::mutex> guard(workQueue_.Mutex());
@@ -82,8 +92,9 @@ void PlannerMgr::OnDonePlan(PlannerThread& worker, Work& work, IGoal* newGoal) {
         OruvelLog::Inst().Log("[GoapPlannerManager] Done calculating plan, actions list:");
         int i = 0;
         for (const ActuatorState& step : newGoal->GetPlan().Steps())
-            OruvelLog::Inst().Log("OnDonePlan {0}: {1}",
-                                  {Value(i++), Value(step.Actuator ? step.Actuator->ToString() : std::string())});
+            OruvelLog::Inst().Log(
+                "OnDonePlan {0}: {1}",
+                {Value(i++), Value(step.Actuator ? step.Actuator->ToString() : std::string())});
     }
     std::lock_guard<std::mutex> guard(doneLock_);
     doneWorks_.push_back(std::move(work));

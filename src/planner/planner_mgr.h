@@ -31,7 +31,8 @@ class IPlannerMgr {
 public:
     virtual ~IPlannerMgr() = default;
     // Queues a request; the callback gets the result later, on the main thread.
-    virtual Work Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* currentPlan, GoalCallback callback) = 0;
+    virtual Work Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* currentPlan,
+                      GoalCallback callback) = 0;
     virtual void Shutdown() = 0;
     virtual void Tick() = 0;
 };
@@ -50,7 +51,8 @@ public:
     // no worker plans it any more (a search under way is abandoned at its next step). Main thread.
     static void ForgetBrain(IBrain* brain);
 
-    Work Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* currentPlan, GoalCallback callback) override;
+    Work Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* currentPlan,
+              GoalCallback callback) override;
     void Shutdown() override;
     void Tick() override;
 
@@ -81,7 +83,7 @@ private:
     std::mutex doneLock_;
     std::vector<Work> doneWorks_;
     std::atomic<int> doneCount_{0};  // doneWorks_.size() as last published, for a lock-free look
-    std::vector<Work> delivering_;  // the batch being delivered by Tick
+    std::vector<Work> delivering_;   // the batch being delivered by Tick
     size_t deliverAt_ = 0;
     bool started_ = false;
     bool ticking_ = false;

@@ -51,11 +51,15 @@ void StateLock::Pause(int spins) {
     if (spins > 200) std::this_thread::yield();
 }
 
-size_t ConditionHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+size_t ConditionHash(std::string_view key) {
+    return std::hash<std::string_view>{}(key);
+}
 
 // ---- ConditionBuffer ------------------------------------------------------------------------------------
 
-ConditionBuffer::ConditionBuffer() { entries_.reserve(Precondition::DefaultSize); }
+ConditionBuffer::ConditionBuffer() {
+    entries_.reserve(Precondition::DefaultSize);
+}
 
 const ConditionEntry* ConditionBuffer::Find(std::string_view key, size_t hash) const {
     for (int i = 0; i < count_; ++i) {
@@ -151,7 +155,9 @@ void Precondition::WarmUp(int count) {
     SharedPool<Precondition>::Replace(std::move(fresh));
 }
 
-int Precondition::PoolCount() { return SharedPool<Precondition>::Count(); }
+int Precondition::PoolCount() {
+    return SharedPool<Precondition>::Count();
+}
 
 void Precondition::Recycle() {
     if (inPool_) {
@@ -383,7 +389,8 @@ int Precondition::MissingDifference(const Precondition& other, Precondition* dif
         for (const ConditionEntry& e : picked) difference->InsertLocked(e);
         return count;
     }
-    return Select(other, stopAt, predicate, [difference](const ConditionEntry& e) { difference->InsertLocked(e); });
+    return Select(other, stopAt, predicate,
+                  [difference](const ConditionEntry& e) { difference->InsertLocked(e); });
 }
 
 int Precondition::ReplaceWithMissingDifference(const Precondition& other, int stopAt,
@@ -391,7 +398,8 @@ int Precondition::ReplaceWithMissingDifference(const Precondition& other, int st
     LockSet locks(&lock_, &other.lock_);
     ConditionBuffer* spare = current_ == &buffers_[0] ? &buffers_[1] : &buffers_[0];
     spare->Clear();
-    int count = Select(other, stopAt, predicate, [spare](const ConditionEntry& e) { spare->Set(e.Key, e.Hash, e.Val); });
+    int count = Select(other, stopAt, predicate,
+                       [spare](const ConditionEntry& e) { spare->Set(e.Key, e.Hash, e.Val); });
     // When other is this state, the selection read the old buffer, which is what it must compare with.
     current_->Clear();
     current_ = spare;

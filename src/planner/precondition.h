@@ -15,9 +15,9 @@
 // ReplaceWithMissingDifference flips between the buffers.
 #pragma once
 
+#include <atomic>
 #include <climits>
 #include <cstddef>
-#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,6 +30,8 @@
 namespace Oruvel {
 
 using GameMain::ECS::Value;
+
+class IGoal;
 
 // The lock of one state: a flag taken with one atomic exchange and released with one store, because
 // a search takes it several times per node. A waiter spins briefly, then yields its time slice.
@@ -106,8 +108,8 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    // Always null: a state does not know a goal in this system.
-    void* GetGoal() const { return nullptr; }
+    // Always none: a state does not know a goal in this system.
+    IGoal* GetGoal() const { return nullptr; }
 
     int Count() const;
     void Set(std::string_view key, const Value& value);

@@ -37,7 +37,9 @@ void Node::WarmUp(int count) {
     SharedPool<Node>::Replace(std::move(fresh));
 }
 
-int Node::PoolCount() { return SharedPool<Node>::Count(); }
+int Node::PoolCount() {
+    return SharedPool<Node>::Count();
+}
 
 void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                 const Precondition* settings) {
@@ -135,7 +137,9 @@ int Node::CompareTo(const Node& other) const {
     return 0;
 }
 
-const std::string& Node::Name() const { return actuator_ ? actuator_->GetName() : kNoAction; }
+const std::string& Node::Name() const {
+    return actuator_ ? actuator_->GetName() : kNoAction;
+}
 
 void Node::Recycle() {
     if (inPool_) {

@@ -37,7 +37,8 @@ public:
 
     // With an action, Goal becomes a copy of newGoal reduced by the action's effects plus its
     // preconditions; without one (the start node), a copy of newGoal.
-    void Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action, const Precondition* settings);
+    void Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
+              const Precondition* settings);
     // The children: every action (last to first) and settings variant that achieves part of the goal
     // without contradicting it. The list is the node's own and is reused by the next call.
     const std::vector<Node*>& Expand();

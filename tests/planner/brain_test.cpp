@@ -39,9 +39,15 @@ public:
         ++expansions;
         ActuatorComponent::Precalculate(stack);
     }
-    void OnEnter(IActuator*, IActuator*, Precondition*, Precondition*) override { Record("enter " + GetName()); }
-    void OnExit(IActuator*, IActuator*, Precondition*, Precondition*) override { Record("leave " + GetName()); }
-    void Exit(IActuator* next) override { Record("exit " + GetName() + ">" + (next ? next->GetName() : "none")); }
+    void OnEnter(IActuator*, IActuator*, Precondition*, Precondition*) override {
+        Record("enter " + GetName());
+    }
+    void OnExit(IActuator*, IActuator*, Precondition*, Precondition*) override {
+        Record("leave " + GetName());
+    }
+    void Exit(IActuator* next) override {
+        Record("exit " + GetName() + ">" + (next ? next->GetName() : "none"));
+    }
     void OnExecute(IActuator* previous, IActuator* next, Precondition* settings, Precondition* goalState,
                    Oruvel::ActionCallback done, Oruvel::ActionCallback fail) override {
         ActuatorComponent::OnExecute(previous, next, settings, goalState, std::move(done), std::move(fail));
@@ -199,7 +205,8 @@ TEST(Brain, FailureFromAnActionThatIsNotCurrentOnlyLogs) {
     w.world.RunFrames(2);
     ASSERT_EQ(w.CurrentAction(), "Get");
     w.brain->WarnActionFailure(other);
-    EXPECT_TRUE(log.Contains("[Oruvel]Action FPS Action('Other') warned for failure but is not current action."));
+    EXPECT_TRUE(
+        log.Contains("[Oruvel]Action FPS Action('Other') warned for failure but is not current action."));
     EXPECT_FALSE(w.brain->IsPlanning());
     EXPECT_EQ(w.CurrentAction(), "Get");
 }
@@ -286,7 +293,8 @@ TEST(Brain, NoPlanKeepsTheRunningPlanAndWarnsOnlyWithoutOne) {
 
     GoalBehaviour* stranger = w.Goal("Stranger", {});
     w.brain->WarnGoalEnd(stranger);
-    EXPECT_TRUE(log.Contains("[Oruvel][GoapAgent] Goal FPS Goal('Stranger') warned for end but is not current goal."));
+    EXPECT_TRUE(log.Contains(
+        "[Oruvel][GoapAgent] Goal FPS Goal('Stranger') warned for end but is not current goal."));
 }
 
 TEST(Brain, DisablingExitsTheRunningAction) {

@@ -26,7 +26,7 @@ std::string Drain(Queue& q) {
 struct OrderCase {
     const char* name;
     std::vector<std::pair<const char*, float>> items;  // enqueued in this order
-    std::string expected;                             // names in dequeue order
+    std::string expected;                              // names in dequeue order
 };
 
 class FrontierOrderTest : public ::testing::TestWithParam<OrderCase> {};
@@ -42,16 +42,16 @@ TEST_P(FrontierOrderTest, DequeuesByPriorityWithTheSiftingTieBreaks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrontierOrderTest,
-    ::testing::Values(
-        OrderCase{"by_priority", {{"c", 3}, {"a", 1}, {"b", 2}}, "abc"},
-        // A newly queued equal item rises above the equal items on its path to the root.
-        OrderCase{"equal_newest_first_at_the_root", {{"a", 1}, {"b", 1}}, "ba"},
-        // After a's removal, c (last slot) is sifted down from the root and does not pass its equal
-        // child b, so c comes out before b although b was queued earlier.
-        OrderCase{"sift_down_does_not_pass_equals", {{"a", 0}, {"b", 1}, {"c", 1}}, "acb"},
-        OrderCase{"three_equal", {{"a", 1}, {"b", 1}, {"c", 1}}, "cba"},
-        // d rises above b on its way up, but b takes the root when a leaves.
-        OrderCase{"equal_below_a_smaller_root", {{"a", 0}, {"b", 2}, {"c", 2}, {"d", 2}}, "abcd"}),
+    ::testing::Values(OrderCase{"by_priority", {{"c", 3}, {"a", 1}, {"b", 2}}, "abc"},
+                      // A newly queued equal item rises above the equal items on its path to the root.
+                      OrderCase{"equal_newest_first_at_the_root", {{"a", 1}, {"b", 1}}, "ba"},
+                      // After a's removal, c (last slot) is sifted down from the root and does not pass its
+                      // equal child b, so c comes out before b although b was queued earlier.
+                      OrderCase{"sift_down_does_not_pass_equals", {{"a", 0}, {"b", 1}, {"c", 1}}, "acb"},
+                      OrderCase{"three_equal", {{"a", 1}, {"b", 1}, {"c", 1}}, "cba"},
+                      // d rises above b on its way up, but b takes the root when a leaves.
+                      OrderCase{
+                          "equal_below_a_smaller_root", {{"a", 0}, {"b", 2}, {"c", 2}, {"d", 2}}, "abcd"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Frontier, RemoveAndUpdatePriorityKeepTheHeap) {

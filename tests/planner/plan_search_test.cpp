@@ -1,8 +1,8 @@
 // The plan search: the goal loop, the action filter, the search limits and the return of every node.
 #include <gtest/gtest.h>
 
-#include "planner/planner.h"
 #include "planner/oruvel_log.h"
+#include "planner/planner.h"
 #include "planner/search_node.h"
 #include "planner_fixture.h"
 #include "support/test_world.h"
@@ -87,7 +87,8 @@ TEST_P(GoalChoiceTest, TriesGoalsFromTheHighestPriorityDown) {
         goals.back()->possible = g.possible;
     }
     Planner planner;
-    Oruvel::IGoal* chosen = planner.Plan(&brain, c.blackListIndex >= 0 ? goals[c.blackListIndex] : nullptr, nullptr, {});
+    Oruvel::IGoal* chosen =
+        planner.Plan(&brain, c.blackListIndex >= 0 ? goals[c.blackListIndex] : nullptr, nullptr, {});
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->GetName(), c.expected);
     if (c.expectedLog) {
@@ -98,14 +99,24 @@ TEST_P(GoalChoiceTest, TriesGoalsFromTheHighestPriorityDown) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoalChoiceTest,
     ::testing::Values(
-        GoalChoiceCase{"higher_priority_first", {{"low", {{"a", true}}, 1}, {"high", {{"b", true}}, 5}}, -1, "high"},
-        GoalChoiceCase{"equal_priority_later_first", {{"first", {{"a", true}}, 2}, {"second", {{"b", true}}, 2}}, -1,
+        GoalChoiceCase{
+            "higher_priority_first", {{"low", {{"a", true}}, 1}, {"high", {{"b", true}}, 5}}, -1, "high"},
+        GoalChoiceCase{"equal_priority_later_first",
+                       {{"first", {{"a", true}}, 2}, {"second", {{"b", true}}, 2}},
+                       -1,
                        "second"},
-        GoalChoiceCase{"already_satisfied_passed_over", {{"low", {{"a", true}}, 1}, {"met", {{"done", true}}, 9}}, -1,
+        GoalChoiceCase{"already_satisfied_passed_over",
+                       {{"low", {{"a", true}}, 1}, {"met", {{"done", true}}, 9}},
+                       -1,
                        "low"},
-        GoalChoiceCase{"black_listed_left_out", {{"low", {{"a", true}}, 1}, {"high", {{"b", true}}, 5}}, 1, "low"},
-        GoalChoiceCase{"impossible_left_out", {{"low", {{"a", true}}, 1}, {"high", {{"b", true}}, 5, false}}, -1, "low"},
-        GoalChoiceCase{"unreachable_passed_over", {{"low", {{"a", true}}, 1}, {"far", {{"z", true}}, 9}}, -1, "low",
+        GoalChoiceCase{
+            "black_listed_left_out", {{"low", {{"a", true}}, 1}, {"high", {{"b", true}}, 5}}, 1, "low"},
+        GoalChoiceCase{
+            "impossible_left_out", {{"low", {{"a", true}}, 1}, {"high", {{"b", true}}, 5, false}}, -1, "low"},
+        GoalChoiceCase{"unreachable_passed_over",
+                       {{"low", {{"a", true}}, 1}, {"far", {{"z", true}}, 9}},
+                       -1,
+                       "low",
                        "[Oruvel]无法验证目标"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -115,7 +126,8 @@ TEST(PlanSearch, NoGoalAtAllDeliversNoneWithAWarning) {
     brain.Goal("met", {{"a", true}});
     Planner planner;
     bool called = false;
-    EXPECT_EQ(planner.Plan(&brain, nullptr, nullptr, [&](Oruvel::IGoal* g) { called = g == nullptr; }), nullptr);
+    EXPECT_EQ(planner.Plan(&brain, nullptr, nullptr, [&](Oruvel::IGoal* g) { called = g == nullptr; }),
+              nullptr);
     EXPECT_TRUE(called);
     EXPECT_TRUE(log.Contains("[Oruvel]Error while calculating plan."));
 }
@@ -173,7 +185,10 @@ TEST_P(EarlyExitTest, AcceptsAGoalChildBeforeCheaperFrontierNodes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EarlyExitTest,
                          ::testing::Values(EarlyExitCase{false, {"MakeP", "Cheap"}},
-                                           EarlyExitCase{true, {"Expensive"}}));
+                                           EarlyExitCase{true, {"Expensive"}}),
+                         [](const auto& info) {
+                             return info.param.earlyExit ? "early_exit" : "full_search";
+                         });
 
 TEST(SearchLimits, FrontierOfTwoFailsBeforeTheFirstDequeue) {
     qbtest::LogCapture log;
@@ -221,6 +236,7 @@ TEST_P(NodeKeepingTest, NodesGoBackNowOrAtTheNextSearch) {
     brain.Action("Buy", {}, {{"hasFood", true}});
     TestGoal& goal = brain.Goal("Fed", {{"fed", true}});
     Oruvel::Node::WarmUp(100);
+    Precondition::WarmUp(100);
     int statesBefore = Precondition::PoolCount();
     {
         PlannerSetting settings;
@@ -235,7 +251,8 @@ TEST_P(NodeKeepingTest, NodesGoBackNowOrAtTheNextSearch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NodeKeepingTest,
-                         ::testing::Values(NodeKeepingCase{false, false}, NodeKeepingCase{true, true}));
+                         ::testing::Values(NodeKeepingCase{false, false}, NodeKeepingCase{true, true}),
+                         [](const auto& info) { return info.param.debugPlan ? "debug_plan" : "default"; });
 
 TEST(PlannerLog, ListingsOnlyAtFull) {
     LevelGuard restore;

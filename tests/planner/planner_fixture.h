@@ -124,7 +124,8 @@ private:
 
 class TestBrain : public Oruvel::IBrain {
 public:
-    explicit TestBrain(Pairs world = {}, std::string name = "brain") : name_(std::move(name)), memory_(world) {}
+    explicit TestBrain(Pairs world = {}, std::string name = "brain")
+        : name_(std::move(name)), memory_(world) {}
 
     TestAction& Action(std::string name, Pairs pre, Pairs eff, float cost = 1) {
         ownedActions_.push_back(std::make_unique<TestAction>(std::move(name), pre, eff, cost));

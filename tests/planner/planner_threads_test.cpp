@@ -54,7 +54,9 @@ TEST(SingleThreadMode, PlansOneRequestPerFrameAndDeliversItTheNextFrame) {
     auto first = HungryBrain("first"), second = HungryBrain("second");
     std::vector<std::pair<std::string, long long>> delivered;
     auto record = [&](const char* who) {
-        return [&delivered, who](IGoal* g) { delivered.push_back({g ? who : "none", engine::Time::frameCount()}); };
+        return [&delivered, who](IGoal* g) {
+            delivered.push_back({g ? who : "none", engine::Time::frameCount()});
+        };
     };
     w.mgr->Plan(first.get(), nullptr, nullptr, record("first"));
     w.mgr->Plan(second.get(), nullptr, nullptr, record("second"));
@@ -106,7 +108,8 @@ TEST_P(MultiThreadTest, EveryRequestIsAnsweredExactlyOnceOnTheMainThread) {
             ++answers[brain];
             if (std::this_thread::get_id() != mainThread) ++offMainThread;
             auto* goal = dynamic_cast<TestGoal*>(g);
-            if (!goal || StepNames(goal->plan) != std::vector<std::string>{"Work", "Buy", "Eat"}) ++wrongResults;
+            if (!goal || StepNames(goal->plan) != std::vector<std::string>{"Work", "Buy", "Eat"})
+                ++wrongResults;
             if (round == 0) post(brain, 1);
         });
     };
@@ -137,7 +140,9 @@ void AwaitSearch(TestBrain& brain) {
     while (action.settingsCalls.load() < 100) std::this_thread::yield();
 }
 
-int Expansions(TestBrain& brain) { return static_cast<TestAction&>(*brain.GetActionsSet()[0]).settingsCalls.load(); }
+int Expansions(TestBrain& brain) {
+    return static_cast<TestAction&>(*brain.GetActionsSet()[0]).settingsCalls.load();
+}
 
 Oruvel::PlannerSetting HugeBudget() {
     Oruvel::PlannerSetting s;

@@ -1,10 +1,11 @@
 // Condition maps: the set operations, the buffer flip, the pool, typed reads and the locks.
+#include "planner/precondition.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "planner/condition_vector.h"
-#include "planner/precondition.h"
 #include "planner_fixture.h"
 #include "support/test_world.h"
 
@@ -33,7 +34,12 @@ TEST_P(MissingDifferenceTest, CountsAndWritesTheEntriesThatDiffer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MissingDifferenceTest,
     ::testing::Values(
-        DifferenceCase{"one_of_two", {{"a", true}, {"b", 1}}, {{"a", true}, {"b", 2}}, Precondition::NoLimit, 1, "'b':1"},
+        DifferenceCase{"one_of_two",
+                       {{"a", true}, {"b", 1}},
+                       {{"a", true}, {"b", 2}},
+                       Precondition::NoLimit,
+                       1,
+                       "'b':1"},
         DifferenceCase{"absent_in_other_counts", {{"a", true}}, {}, Precondition::NoLimit, 1, "'a':True"},
         DifferenceCase{"other_extra_keys_ignored", {}, {{"a", true}}, Precondition::NoLimit, 0, ""},
         DifferenceCase{"kinds_differ", {{"n", 1}}, {{"n", int64_t{1}}}, Precondition::NoLimit, 1, "'n':1"},
@@ -53,11 +59,12 @@ TEST(MissingDifference, ShortFormStopsOnceTheCountExceedsTheLimit) {
 TEST(MissingDifference, PredicateSkipsEntriesAndSeesBothValues) {
     Owned self({{"a", 1}, {"b", 2}, {"c", 3}}), other({{"b", 5}}), difference;
     std::vector<std::string> seen;
-    int n = self->MissingDifference(*other, difference.get(), Precondition::NoLimit,
-                                    [&](std::string_view key, const Value& mine, const Value& theirs) {
-                                        seen.push_back(std::string(key) + "=" + mine.ToString() + "/" + theirs.ToString());
-                                        return key != "a";
-                                    });
+    int n = self->MissingDifference(
+        *other, difference.get(), Precondition::NoLimit,
+        [&](std::string_view key, const Value& mine, const Value& theirs) {
+            seen.push_back(std::string(key) + "=" + mine.ToString() + "/" + theirs.ToString());
+            return key != "a";
+        });
     EXPECT_EQ(n, 2);
     EXPECT_EQ(difference->ToString(), "'b':2'c':3");
     EXPECT_EQ(seen, (std::vector<std::string>{"a=1/", "b=2/5", "c=3/"}));
@@ -80,16 +87,17 @@ TEST_P(AnyAndConflictTest, ComparesOtherEntriesWithSelf) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnyAndConflictTest,
-    ::testing::Values(ConflictCase{"empty_other", {{"a", true}}, {}, false, false},
-                      ConflictCase{"one_equal", {{"a", true}, {"b", 1}}, {{"b", 1}}, true, false},
-                      ConflictCase{"different_value", {{"a", true}}, {{"a", false}}, false, true},
-                      ConflictCase{"key_missing_in_self", {{"a", true}}, {{"z", true}}, false, false},
-                      ConflictCase{"equal_and_conflicting", {{"a", true}, {"b", 1}}, {{"a", true}, {"b", 2}}, true, true},
-                      ConflictCase{"vectors_by_value",
-                                   {{"at", Oruvel::VectorValue({1, 2, 3})}},
-                                   {{"at", Oruvel::VectorValue({1, 2, 3})}},
-                                   true,
-                                   false}),
+    ::testing::Values(
+        ConflictCase{"empty_other", {{"a", true}}, {}, false, false},
+        ConflictCase{"one_equal", {{"a", true}, {"b", 1}}, {{"b", 1}}, true, false},
+        ConflictCase{"different_value", {{"a", true}}, {{"a", false}}, false, true},
+        ConflictCase{"key_missing_in_self", {{"a", true}}, {{"z", true}}, false, false},
+        ConflictCase{"equal_and_conflicting", {{"a", true}, {"b", 1}}, {{"a", true}, {"b", 2}}, true, true},
+        ConflictCase{"vectors_by_value",
+                     {{"at", Oruvel::VectorValue({1, 2, 3})}},
+                     {{"at", Oruvel::VectorValue({1, 2, 3})}},
+                     true,
+                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ChangesCase {
@@ -106,11 +114,12 @@ TEST_P(ConflictWithChangesTest, OnlyUnresolvedConflictsCount) {
     EXPECT_EQ(self->IsHasAnyConflict(*changes, *other), GetParam().conflict);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConflictWithChangesTest,
-                         ::testing::Values(ChangesCase{"changes_lack_the_key", {}, true},
-                                           ChangesCase{"changes_keep_self_value", {{"door", "closed"}}, false},
-                                           ChangesCase{"changes_set_another_value", {{"door", "ajar"}}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConflictWithChangesTest,
+    ::testing::Values(ChangesCase{"changes_lack_the_key", {}, true},
+                      ChangesCase{"changes_keep_self_value", {{"door", "closed"}}, false},
+                      ChangesCase{"changes_set_another_value", {{"door", "ajar"}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceWithMissingDifference, FlipsBuffersAndKeepsOnlyTheSelection) {
     Owned goal({{"a", true}, {"b", 1}, {"c", "x"}}), effects({{"a", true}, {"c", "y"}});
