@@ -148,12 +148,10 @@ void LuaMgr::LoadScriptAssetBundle(std::function<void()> callback) {
 void LuaMgr::_StartLuaMain() {
     lua_State* L = LuaEnv().L();
     luabind::RunText(L, GameMain::ECS::Format("require '{0}'", {Value("Main")}), "Main");
-    luabind::PathFunction main = luabind::FindFunction(L, 0, "Main");
-    if (_ScriptTable) {
-        _ScriptTable.Push(L);
-        main = luabind::FindFunction(L, lua_gettop(L), "Main");
-        lua_pop(L, 1);
-    }
+    // "Main" in the script table, that is the global Main.
+    _ScriptTable.Push(L);
+    luabind::PathFunction main = luabind::FindFunction(L, lua_gettop(L), "Main");
+    lua_pop(L, 1);
     if (main.function) main.function.Call();
 }
 

@@ -1,5 +1,6 @@
-// The engine's classes as the scripts see them: GameObject, Transform, Component, Camera, Animator,
-// Time, Input, Screen, Application and the log. The math types come with the bridge itself.
+// The engine's classes as the scripts see them, beyond the scene classes and math types the bridge binds
+// itself (Object, GameObject, Component, Transform, Time, Vector3 ...): Camera, Animator, Input, Screen,
+// Application, PlayerPrefs and the log as Debug.
 #pragma once
 
 #include "luabind/state.h"
