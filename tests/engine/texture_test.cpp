@@ -76,6 +76,9 @@ TEST(Texture, DataThatIsNoPictureGivesAReasonNotATexture) {
         {"a header claiming a giant picture", huge, "image too large: 9000x9000"},
         // Formats outside PNG/JPEG/BMP/GIF/TGA are not decoded; this 16-bit one once overran a buffer.
         {"a 16-bit PNM", std::string("P5\n2 2\n510\n\0P\xA0\xFF\0P\xA0\xFF", 19), ""},
+        // A Huffman table claiming 16 x 255 codes, cut short: the decoder would overrun its table.
+        {"a JPEG with an oversized Huffman table", std::string("\xFF\xD8\xFF\xC4\x00\x13\x10", 7) + std::string(8, '\xFF'),
+         "Huffman"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
