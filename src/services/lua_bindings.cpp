@@ -1,0 +1,204 @@
+#include "services/lua_bindings.h"
+
+#include "engine/game_object.h"
+#include "luabind/luabind.h"
+#include "services/effect_behaviour.h"
+#include "services/game_obj_pool.h"
+#include "services/http_request.h"
+#include "services/joystick.h"
+#include "services/sound_behaviour.h"
+#include "services/sound_mgr.h"
+#include "services/touch_screen.h"
+#include "services/tween_helper.h"
+#include "tween/sequence.h"
+#include "tween/tween_shortcuts.h"
+
+namespace Scripts {
+namespace {
+
+// ---- tween handles ----------------------------------------------------------------------------------
+
+// An engine object a script value holds, or null (plain tables and other values are filed by address).
+engine::Object* EngineObjectOf(const luabind::LuaRef& value) {
+    lua_State* L = value.state();
+    if (!L) return nullptr;
+    value.Push(L);
+    const luabind::ClassInfo* cls = nullptr;
+    luabind::Box* box = luabind::ToBox(L, -1, &cls);
+    engine::Object* object = box && box->kind == luabind::BoxKind::Handle ? box->handle.get() : nullptr;
+    lua_pop(L, 1);
+    return object;
+}
+
+// The key a script value files tweens under: its engine object, else the Lua value's own address.
+const void* TargetKey(const luabind::LuaRef& value) {
+    lua_State* L = value.state();
+    if (!L) return nullptr;
+    value.Push(L);
+    const void* key = lua_topointer(L, -1);
+    lua_pop(L, 1);
+    return key;
+}
+
+void SetTargetOf(const tween::TweenPtr& t, const luabind::LuaRef& target) {
+    if (engine::Object* object = EngineObjectOf(target)) TweenHelper::SetTarget(t, object);
+    else TweenHelper::SetTarget(t, TargetKey(target));
+}
+
+void SetTargetOfSequence(const tween::TweenPtr& t, const luabind::LuaRef& target) {
+    if (engine::Object* object = EngineObjectOf(target)) TweenHelper::SetTargetForSequence(t, object);
+    else TweenHelper::SetTargetForSequence(t, TargetKey(target));
+}
+
+int KillTweensOf(const luabind::LuaRef& target, bool complete) {
+    if (engine::Object* object = EngineObjectOf(target)) return tween::KillTweensOf(object, complete);
+    const void* key = TargetKey(target);
+    return key ? tween::KillTweensOf(key, complete) : 0;
+}
+
+void Kill(tween::Tween& t, bool complete) { t.Kill(complete); }
+bool IsActive(const tween::Tween& t) { return t.active(); }
+bool IsComplete(const tween::Tween& t) { return t.complete(); }
+void Append(tween::Sequence& s, const tween::TweenPtr& t) { s.Append(t); }
+void Join(tween::Sequence& s, const tween::TweenPtr& t) { s.Join(t); }
+void Insert(tween::Sequence& s, float at, const tween::TweenPtr& t) { s.Insert(at, t); }
+void AppendInterval(tween::Sequence& s, float seconds) { s.AppendInterval(seconds); }
+void AppendCallback(tween::Sequence& s, std::function<void()> fn) { s.AppendCallback(std::move(fn)); }
+
+void BindTweenHandles(lua_State* L) {
+    luabind::Class<tween::Tween>(L, "tween.Tween")
+        .Method<&Kill>("Kill")
+        .Method<&tween::Tween::Complete>("Complete")
+        .Method<&tween::Tween::Pause>("Pause")
+        .Method<&tween::Tween::Play>("Play")
+        .Method<&IsActive>("IsActive")
+        .Method<&IsComplete>("IsComplete")
+        .StaticMethod<&KillTweensOf>("KillTweensOf");
+    luabind::Class<tween::Tweener>(L, "tween.Tweener").Base<tween::Tween>();
+    luabind::Class<tween::Sequence>(L, "tween.Sequence")
+        .Base<tween::Tween>()
+        .Constructor<&tween::NewSequence>()
+        .Method<&Append>("Append")
+        .Method<&Join>("Join")
+        .Method<&Insert>("Insert")
+        .Method<&AppendInterval>("AppendInterval")
+        .Method<&AppendCallback>("AppendCallback");
+}
+
+void BindTweenHelper(lua_State* L) {
+    using H = TweenHelper;
+    luabind::Class<H>(L, "TweenHelper")
+        .StaticMethod<&H::TweenFloat>("TweenFloat")
+        .StaticMethod<&H::TweenVector2>("TweenVector2")
+        .StaticMethod<&H::TweenVector3>("TweenVector3")
+        .StaticMethod<&H::To>("To")
+        .StaticOverloaded<static_cast<void (*)(const tween::TweenPtr&, luabind::LuaFunction)>(&H::OnComplete),
+                          static_cast<void (*)(const tween::TweenPtr&, luabind::LuaFunction, luabind::LuaRef)>(
+                              &H::OnComplete)>("OnComplete")
+        .StaticMethod<&H::OnCompleteForSequence>("OnCompleteForSequence")
+        .StaticMethod<&H::SetEase>("SetEase")
+        .StaticMethod<&H::SetEaseForSequence>("SetEaseForSequence")
+        .StaticMethod<&H::SetDelay>("SetDelay")
+        .StaticMethod<&H::SetDelayForSequence>("SetDelayForSequence")
+        .StaticOverloaded<static_cast<void (*)(const tween::TweenPtr&, int)>(&H::SetLoops),
+                          static_cast<void (*)(const tween::TweenPtr&, int, int)>(&H::SetLoops)>("SetLoops")
+        .StaticMethod<&H::SetLoopsForSequence>("SetLoopsForSequence")
+        .StaticMethod<&SetTargetOf>("SetTarget")
+        .StaticMethod<&SetTargetOfSequence>("SetTargetForSequence")
+        .StaticMethod<&H::BreathScale>("BreathScale");
+}
+
+// ---- sound ------------------------------------------------------------------------------------------
+
+void BindSound(lua_State* L) {
+    luabind::Class<SoundMgr>(L, "SoundMgr")
+        .Method<&SoundMgr::Init>("Init")
+        .Method<&SoundMgr::LoadBundle>("LoadBundle")
+        .Method<&SoundMgr::PlaySound>("PlaySound")
+        .Overloaded<static_cast<void (SoundMgr::*)(const std::string&)>(&SoundMgr::PlayBgMusic),
+                    static_cast<void (SoundMgr::*)(const std::string&, const std::string&)>(
+                        &SoundMgr::PlayBgMusic)>("PlayBgMusic")
+        .Property<&SoundMgr::soundEnable, &SoundMgr::set_soundEnable>("soundEnable")
+        .Property<&SoundMgr::bgmEnable, &SoundMgr::set_bgmEnable>("bgmEnable")
+        .Property<&SoundMgr::soundVolumeRatio, &SoundMgr::set_soundVolumeRatio>("soundVolumeRatio")
+        .Property<&SoundMgr::bgmVolumeRatio, &SoundMgr::set_bgmVolumeRatio>("bgmVolumeRatio");
+    luabind::Class<SoundBehaviour>(L, "SoundBehaviour")
+        .Method<&SoundBehaviour::OnFrameEvtPlaySound>("OnFrameEvtPlaySound");
+    luabind::Class<EffectBehaviour>(L, "EffectBehaviour")
+        .ReadOnlyStaticField<&EffectBehaviour::LIFE_TIME>("LIFE_TIME");
+}
+
+// ---- pools ------------------------------------------------------------------------------------------
+
+engine::Component* CachedComponentByName(GameObjPool& pool, engine::GameObject* go, const std::string& typeName,
+                                         bool autoAdd) {
+    return pool.GetCachedComponent(go, typeName, autoAdd);
+}
+
+void BindPools(lua_State* L) {
+    luabind::Class<GameObjPool>(L, "GameObjPool")
+        .Method<&GameObjPool::Init>("Init")
+        .Method<&GameObjPool::CacheTemplate>("CacheTemplate")
+        .Method<&GameObjPool::PreLoadTemplate>("PreLoadTemplate")
+        .Method<&GameObjPool::GetPooledObject>("GetPooledObject")
+        .Method<&GameObjPool::RecyclePooledObject>("RecyclePooledObject")
+        .Method<&CachedComponentByName>("GetCachedComponent")
+        .Method<&GameObjPool::Clear>("Clear");
+    luabind::Class<PooledSceneObject>(L, "PooledSceneObject")
+        .Property<&PooledSceneObject::templatePath>("templatePath")
+        .Method<&PooledSceneObject::IsUsed>("IsUsed")
+        .Method<&PooledSceneObject::OnUse>("OnUse")
+        .Method<&PooledSceneObject::OnRecycle>("OnRecycle");
+}
+
+// ---- web pictures -----------------------------------------------------------------------------------
+
+void BindHttp(lua_State* L) {
+    luabind::Class<HttpRequest>(L, "HttpRequest")
+        .Method<&HttpRequest::LoadImgResource>("LoadImgResource")
+        .StaticField<&HttpRequest::Inst_>("Inst_");
+}
+
+// ---- touch ------------------------------------------------------------------------------------------
+
+// The scripts set the callbacks; reading one tells whether it is set.
+template <TouchDelegate TouchScreen::*Slot>
+bool HasCallback(const TouchScreen& ts) {
+    return static_cast<bool>(ts.*Slot);
+}
+template <TouchDelegate TouchScreen::*Slot>
+void SetCallback(TouchScreen& ts, TouchDelegate fn) {
+    ts.*Slot = std::move(fn);
+}
+
+void BindTouch(lua_State* L) {
+    luabind::Class<TouchScreen>(L, "TouchScreen")
+        .Property<&HasCallback<&TouchScreen::OnTouchStart>, &SetCallback<&TouchScreen::OnTouchStart>>("OnTouchStart")
+        .Property<&HasCallback<&TouchScreen::OnTouchMove>, &SetCallback<&TouchScreen::OnTouchMove>>("OnTouchMove")
+        .Property<&HasCallback<&TouchScreen::OnTouchEnd>, &SetCallback<&TouchScreen::OnTouchEnd>>("OnTouchEnd")
+        .Field<&TouchScreen::isTouching>("isTouching")
+        .Field<&TouchScreen::currentPos>("currentPos");
+    luabind::Class<JoyStick>(L, "JoyStick")
+        .Method<&JoyStick::OnUpdate>("OnUpdate")
+        .Field<&JoyStick::DefaultCameraSensitivity>("DefaultCameraSensitivity")
+        .Field<&JoyStick::CameraSensitivity>("CameraSensitivity")
+        .Field<&JoyStick::MovingRadius>("MovingRadius")
+        .Field<&JoyStick::InvaildRadius>("InvaildRadius")
+        .Field<&JoyStick::StickDefaultPos>("StickDefaultPos")
+        .Field<&JoyStick::StartPos>("StartPos")
+        .Field<&JoyStick::MovingPos>("MovingPos");
+}
+
+}  // namespace
+
+void RegisterServicesBindings(luabind::State& state) {
+    lua_State* L = state.L();
+    BindTweenHandles(L);
+    BindTweenHelper(L);
+    BindSound(L);
+    BindPools(L);
+    BindHttp(L);
+    BindTouch(L);
+}
+
+}  // namespace Scripts
