@@ -14,6 +14,8 @@
 
 #include "ecs/app_const.h"
 #include "engine/web_service.h"
+#include <lauxlib.h>
+
 #include "luabind/load.h"
 #include "sdk/atsdk.h"
 #include "sdk/lua_bindings.h"
@@ -326,5 +328,40 @@ Calls SdkWorld::HostCalls(const std::string& method) const {
 }
 
 void SdkWorld::Lua(const char* chunk) { EXPECT_TRUE(lua.DoString(chunk)) << chunk; }
+
+std::string SdkWorld::LuaText(const char* expression) {
+    lua_State* L = lua.L();
+    std::string chunk = std::string("return tostring(") + expression + ")";
+    if (luaL_dostring(L, chunk.c_str()) != LUA_OK) {
+        std::string error = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        ADD_FAILURE() << expression << ": " << error;
+        return {};
+    }
+    std::string text = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return text;
+}
+
+ProbeClass::ProbeClass() {
+    using host::JavaKind;
+    auto answer = [this](const host::JavaCall& call) {
+        std::string text = std::string(call.method) + "(";
+        for (size_t i = 1; i < call.args.size(); ++i) text += (i > 1 ? "," : "") + call.args[i].Text();
+        text += ")";
+        calls.push_back(text);
+        return text;
+    };
+    host::JavaClassDef def;
+    def.name = "com.test.Probe";
+    def.methods = {{"m", {JavaKind::Object}, false, answer},
+                   {"m", {JavaKind::Object, JavaKind::String}, false, answer},
+                   {"m", {JavaKind::Object, JavaKind::String, JavaKind::String}, false, answer},
+                   {"n", {JavaKind::Object, JavaKind::Int}, false, answer},
+                   {"n", {JavaKind::Object, JavaKind::Bool}, false, answer}};
+    token_ = host::JavaBridge::DefineClass(std::move(def));
+}
+
+ProbeClass::~ProbeClass() { host::JavaBridge::RemoveClass("com.test.Probe", token_); }
 
 }  // namespace sdktest

@@ -111,6 +111,18 @@ struct Outcome {
 
 using Calls = std::vector<std::vector<std::string>>;
 
+// A host class of the test's own, "com.test.Probe", defined while it lives: "m" with no argument, one
+// or two strings, "n" with an int or a boolean; each answers with what it received.
+class ProbeClass {
+public:
+    ProbeClass();
+    ~ProbeClass();
+    std::vector<std::string> calls;  // "m()", "m(a)", "m(a,b)", "n(7)", "n(true)"
+
+private:
+    int token_;
+};
+
 // A stand-in for Scripts.Assist: the component the client's routines run on.
 class AssistStub : public engine::Component {
     ENGINE_COMPONENT("Test.AssistStub")
@@ -126,6 +138,8 @@ protected:
     Calls HostCalls(const std::string& method) const;
     // Runs a Lua chunk on the test's state; fails the test when it raises.
     void Lua(const char* chunk);
+    // The value of a Lua expression as text ("nil" when it is nil).
+    std::string LuaText(const char* expression);
 
     static BackendKeys& Keys();
 
