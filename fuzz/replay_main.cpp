@@ -62,7 +62,8 @@ struct Rng {
 };
 
 void Mutate(std::string& s, const std::vector<std::string>& corpus, Rng& rng) {
-    static const uint32_t kInteresting[] = {0, 1, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
+    static const uint32_t kInteresting[] = {0,      1,      0x7F,   0x80,       0xFF,
+                                            0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0xFFFFFFFF};
     const int ops = 1 + int(rng.Below(4));
     for (int op = 0; op < ops; ++op) {
         switch (rng.Below(9)) {
@@ -199,7 +200,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (saveIndex >= 0) continue;
-        std::snprintf(gCurrent, sizeof gCurrent, "mutated input %ld (seed %llu; --save-input %ld FILE writes it)", k,
+        std::snprintf(gCurrent, sizeof gCurrent,
+                      "mutated input %ld (seed %llu; --save-input %ld FILE writes it)", k,
                       (unsigned long long)seed, k);
         if (verbose) std::fprintf(stderr, "%s\n", gCurrent);
         Run(input);

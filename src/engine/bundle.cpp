@@ -25,7 +25,9 @@ std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles(
     return World::Require().Service<BundleService>().loaded();
 }
 
-void AssetBundle::UnloadAllAssetBundles() { World::Require().Service<BundleService>().UnloadAll(); }
+void AssetBundle::UnloadAllAssetBundles() {
+    World::Require().Service<BundleService>().UnloadAll();
+}
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> names;
@@ -47,7 +49,8 @@ long AssetBundle::Locate(std::string_view assetName, const char* what) const {
     BundleArchive::Lookup found = archive_->Find(assetName);
     if (!found.ambiguous.empty()) {
         std::string list;
-        for (const BundleArchive::Asset* asset : found.ambiguous) list += (list.empty() ? "" : ", ") + asset->path;
+        for (const BundleArchive::Asset* asset : found.ambiguous)
+            list += (list.empty() ? "" : ", ") + asset->path;
         Log::Error("Bundle '" + name_ + "': the " + what + " name '" + std::string(assetName) +
                    "' is ambiguous: " + list);
         return -1;

@@ -12,9 +12,13 @@ namespace {
 
 constexpr size_t kPiece = 64 * 1024;
 
-std::string ZipErrorText(zip_error_t* error) { return zip_error_strerror(error); }
+std::string ZipErrorText(zip_error_t* error) {
+    return zip_error_strerror(error);
+}
 
-std::string FileErrorText(zip_file_t* file) { return zip_error_strerror(zip_file_get_error(file)); }
+std::string FileErrorText(zip_file_t* file) {
+    return zip_error_strerror(zip_file_get_error(file));
+}
 
 // Reads the rest of an open entry; `expected` is the size the directory claims. The checksum is only
 // compared when the stream reports its end, so the read always goes one call past the last byte.
@@ -72,8 +76,7 @@ std::unique_ptr<BundleArchive> BundleArchive::Open(std::string bytes, std::strin
     archive->bytes_ = std::move(bytes);
     zip_error_t zerr;
     zip_error_init(&zerr);
-    zip_source_t* source =
-        zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &zerr);
+    zip_source_t* source = zip_source_buffer_create(archive->bytes_.data(), archive->bytes_.size(), 0, &zerr);
     if (!source) {
         error = ZipErrorText(&zerr);
         zip_error_fini(&zerr);

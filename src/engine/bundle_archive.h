@@ -52,8 +52,8 @@ public:
     uint64_t totalSize() const { return totalSize_; }
 
     struct Lookup {
-        const Asset* asset = nullptr;           // the match, null when none or ambiguous
-        std::vector<const Asset*> ambiguous;    // every candidate when the name was ambiguous
+        const Asset* asset = nullptr;         // the match, null when none or ambiguous
+        std::vector<const Asset*> ambiguous;  // every candidate when the name was ambiguous
     };
     Lookup Find(std::string_view name) const;
 

@@ -7,10 +7,10 @@
 // See bundle.h for what a load does and how names are tracked.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <map>
 #include <vector>
 
 #include "engine/bundle.h"

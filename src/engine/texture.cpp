@@ -55,7 +55,8 @@ bool JpegTablesFit(const uint8_t* data, size_t size) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height)
-    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0),
+    : width_(width > 0 ? width : 0),
+      height_(height > 0 ? height : 0),
       pixels_(size_t(width_) * size_t(height_) * 4, 0) {}
 
 Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba)

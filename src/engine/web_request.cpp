@@ -9,11 +9,16 @@ namespace engine {
 
 const char* WebRequestResultName(WebRequestResult result) {
     switch (result) {
-        case WebRequestResult::InProgress: return "InProgress";
-        case WebRequestResult::Success: return "Success";
-        case WebRequestResult::ConnectionError: return "ConnectionError";
-        case WebRequestResult::ProtocolError: return "ProtocolError";
-        case WebRequestResult::DataProcessingError: return "DataProcessingError";
+        case WebRequestResult::InProgress:
+            return "InProgress";
+        case WebRequestResult::Success:
+            return "Success";
+        case WebRequestResult::ConnectionError:
+            return "ConnectionError";
+        case WebRequestResult::ProtocolError:
+            return "ProtocolError";
+        case WebRequestResult::DataProcessingError:
+            return "DataProcessingError";
     }
     return "?";
 }

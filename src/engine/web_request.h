@@ -94,7 +94,7 @@ private:
     std::string error_;
     long responseCode_ = 0;
     std::string body_;
-    uint64_t expectedBytes_ = 0;  // 0 when unknown
+    uint64_t expectedBytes_ = 0;                          // 0 when unknown
     std::map<std::string, std::string> responseHeaders_;  // lower-case names
     std::string statusLine_;
 

@@ -177,13 +177,15 @@ void WebRequestService::BeginFileRead(std::shared_ptr<WebRequest> request) {
     struct stat st;
     if (fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(file);
-        Complete(*request, WebRequestResult::ConnectionError, "Cannot read the file '" + path + "': not a file");
+        Complete(*request, WebRequestResult::ConnectionError,
+                 "Cannot read the file '" + path + "': not a file");
         return;
     }
     if (uint64_t(st.st_size) > settings.maxResponseBytes) {
         std::fclose(file);
-        Complete(*request, WebRequestResult::DataProcessingError,
-                 "The file '" + path + "' is larger than " + std::to_string(settings.maxResponseBytes) + " bytes");
+        Complete(
+            *request, WebRequestResult::DataProcessingError,
+            "The file '" + path + "' is larger than " + std::to_string(settings.maxResponseBytes) + " bytes");
         return;
     }
     request->expectedBytes_ = uint64_t(st.st_size);

@@ -20,7 +20,7 @@ namespace engine {
 class WebRequestService : public WorldService {
 public:
     struct Settings {
-        // 0 means no limit.
+        // 0: libcurl's own default for connecting (300 s), and no limit for the whole request.
         double connectTimeoutSeconds = 15.0;
         double timeoutSeconds = 60.0;
         // Certificate authorities to trust instead of the system's; empty: the system's store.

@@ -1,5 +1,7 @@
 // Resource bundles: damaged and foreign files, asset names, loads over frames, tracking by name, unload,
 // and the typed reads (textures, templates).
+#include "engine/bundle.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -8,7 +10,6 @@
 #include <functional>
 #include <random>
 
-#include "engine/bundle.h"
 #include "engine/bundle_service.h"
 #include "engine/game_object.h"
 #include "engine/game_time.h"
@@ -102,7 +103,9 @@ std::string Good(const qbtest::TempDir& d) {
 }
 
 // Offset of the first central-directory record.
-size_t CentralDirectory(const std::string& zip) { return zip.find(std::string("PK\x01\x02", 4)); }
+size_t CentralDirectory(const std::string& zip) {
+    return zip.find(std::string("PK\x01\x02", 4));
+}
 
 TEST_F(Bundles, DamagedOrForeignFilesFailTheirLoadWithOneErrorLineNamingTheFile) {
     const DamageCase cases[] = {
@@ -110,8 +113,19 @@ TEST_F(Bundles, DamagedOrForeignFilesFailTheirLoadWithOneErrorLineNamingTheFile)
         {"garbage", [](const qbtest::TempDir&) { return RandomBytes(4096, 1); }, "not a zip"},
         {"a text file", [](const qbtest::TempDir&) { return std::string("just some words\n"); }, "not a zip"},
         {"a picture", [](const qbtest::TempDir&) { return PngBytes(4, 4, Color32(1, 2, 3)); }, "not a zip"},
-        {"truncated to half", [](const qbtest::TempDir& d) { std::string z = Good(d); return z.substr(0, z.size() / 2); }, "damaged zip"},
-        {"truncated by the last byte", [](const qbtest::TempDir& d) { std::string z = Good(d); z.pop_back(); return z; }, "damaged zip"},
+        {"truncated to half",
+         [](const qbtest::TempDir& d) {
+             std::string z = Good(d);
+             return z.substr(0, z.size() / 2);
+         },
+         "damaged zip"},
+        {"truncated by the last byte",
+         [](const qbtest::TempDir& d) {
+             std::string z = Good(d);
+             z.pop_back();
+             return z;
+         },
+         "damaged zip"},
         {"central directory pointing past the file",
          [](const qbtest::TempDir& d) {
              std::string z = Good(d);
@@ -145,7 +159,9 @@ TEST_F(Bundles, DamagedOrForeignFilesFailTheirLoadWithOneErrorLineNamingTheFile)
          },
          "entry 'a.txt'"},
         {"two entries differing only in case",
-         [](const qbtest::TempDir& d) { return MakeZip(d, {{"Icon.png", "1"}, {"icon.PNG", "2"}}); },
+         [](const qbtest::TempDir& d) {
+             return MakeZip(d, {{"Icon.png", "1"}, {"icon.PNG", "2"}});
+         },
          "same name"},
     };
     for (const DamageCase& c : cases) {
@@ -188,15 +204,16 @@ TEST_F(Bundles, PathsThatAreNoFileFailTheLoad) {
 
 TEST_F(Bundles, AssetNamesMatchByPathAnyCaseThenWithoutExtensionThenByFileName) {
     qbtest::HeadlessWorld world;
-    const std::string path = Write("names.abpack", MakeZip(dir, {
-        {"Assets/Res/LuaBytes/Main.bytes", "main"},
-        {"Assets/Res/LuaBytes/ui/Main.bytes", "ui.main"},
-        {"Assets/Res/Sound/click.mp3", "click"},
-        {"a/icon.png", "a-icon"},
-        {"b/icon.jpg", "b-icon"},
-        {"Spine/hero.atlas.txt", "atlas"},
-        {"folder/", ""},
-    }));
+    const std::string path =
+        Write("names.abpack", MakeZip(dir, {
+                                               {"Assets/Res/LuaBytes/Main.bytes", "main"},
+                                               {"Assets/Res/LuaBytes/ui/Main.bytes", "ui.main"},
+                                               {"Assets/Res/Sound/click.mp3", "click"},
+                                               {"a/icon.png", "a-icon"},
+                                               {"b/icon.jpg", "b-icon"},
+                                               {"Spine/hero.atlas.txt", "atlas"},
+                                               {"folder/", ""},
+                                           }));
     auto bundle = AssetBundle::LoadFromFile(path);
     ASSERT_NE(bundle, nullptr);
     EXPECT_EQ(bundle->GetAllAssetNames(),
@@ -218,8 +235,8 @@ TEST_F(Bundles, AssetNamesMatchByPathAnyCaseThenWithoutExtensionThenByFileName) 
         {"hero.atlas", "atlas", false},
         {"a/icon", "a-icon", false},
         {"icon.jpg", "b-icon", false},
-        {"icon", nullptr, true},          // a/icon.png and b/icon.jpg
-        {"Main.bytes", nullptr, true},    // two folders hold one
+        {"icon", nullptr, true},                  // a/icon.png and b/icon.jpg
+        {"Main.bytes", nullptr, true},            // two folders hold one
         {"Res/Sound/click.mp3", nullptr, false},  // a partial folder path is no rule
         {"folder", nullptr, false},
         {"folder/", nullptr, false},
@@ -272,7 +289,8 @@ TEST_F(Bundles, AnAsyncLoadReportsRisingProgressOncePerFrameAndCompletesLater) {
     qbtest::HeadlessWorld world;
     world.Service<BundleService>().settings.bytesPerFrame = 64 * 1024;
     std::vector<Entry> entries;
-    for (int i = 0; i < 6; ++i) entries.push_back({"big" + std::to_string(i) + ".bin", RandomBytes(100000, i)});
+    for (int i = 0; i < 6; ++i)
+        entries.push_back({"big" + std::to_string(i) + ".bin", RandomBytes(100000, i)});
     const std::string path = Write("big.abpack", MakeZip(dir, entries));
     Loader* loader = world.CreateGameObject("L")->AddComponent<Loader>();
     world.Step();
@@ -382,12 +400,13 @@ TEST_F(Bundles, BundlesAndLoadsEndWithTheirWorld) {
 TEST_F(Bundles, TexturesAndTemplatesAreDecodedOnceAndSurviveUnload) {
     qbtest::HeadlessWorld world;
     const std::string templateJson = R"({ "object": { "name": "Coin", "position": [1, 2, 3] } })";
-    const std::string path = Write("ui.abpack", MakeZip(dir, {
-        {"Textures/avatar.png", PngBytes(3, 2, Color32(10, 20, 30, 255))},
-        {"Textures/not_a_picture.png", "<html>oops</html>"},
-        {"Templates/Coin.json", templateJson},
-        {"Templates/Broken.json", "{ \"object\": "},
-    }));
+    const std::string path =
+        Write("ui.abpack", MakeZip(dir, {
+                                            {"Textures/avatar.png", PngBytes(3, 2, Color32(10, 20, 30, 255))},
+                                            {"Textures/not_a_picture.png", "<html>oops</html>"},
+                                            {"Templates/Coin.json", templateJson},
+                                            {"Templates/Broken.json", "{ \"object\": "},
+                                        }));
     auto bundle = AssetBundle::LoadFromFile(path);
     ASSERT_NE(bundle, nullptr);
 

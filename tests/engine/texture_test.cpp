@@ -1,10 +1,10 @@
 // Textures: decoding to RGBA8 whatever the file's channels, and refusals of data that is no picture.
+#include "engine/texture.h"
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include <string>
-
-#include "engine/texture.h"
 
 using namespace engine;
 
@@ -13,7 +13,8 @@ namespace {
 Texture2D Pattern() {
     Texture2D t(5, 3);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) t.SetPixel(x, y, Color32(uint8_t(x * 40), uint8_t(y * 80), uint8_t(x + y), uint8_t(100 + x)));
+        for (int x = 0; x < 5; ++x)
+            t.SetPixel(x, y, Color32(uint8_t(x * 40), uint8_t(y * 80), uint8_t(x + y), uint8_t(100 + x)));
     return t;
 }
 
@@ -25,7 +26,8 @@ void Append(void* context, void* data, int size) {
 std::string PatternBmp() {
     Texture2D t = Pattern();
     std::vector<uint8_t> rgb;
-    for (size_t i = 0; i < t.pixels().size(); i += 4) rgb.insert(rgb.end(), t.pixels().begin() + long(i), t.pixels().begin() + long(i) + 3);
+    for (size_t i = 0; i < t.pixels().size(); i += 4)
+        rgb.insert(rgb.end(), t.pixels().begin() + long(i), t.pixels().begin() + long(i) + 3);
     std::string out;
     stbi_write_bmp_to_func(Append, &out, t.width(), t.height(), 3, rgb.data());
     return out;
@@ -38,7 +40,8 @@ TEST(Texture, DecodesToRgbaKeepingRowOrderAndFillingMissingAlpha) {
         std::string bytes;
         bool fileHasAlpha;
     };
-    const Case cases[] = {{"png with alpha", pattern.EncodeToPNG(), true}, {"bmp without alpha", PatternBmp(), false}};
+    const Case cases[] = {{"png with alpha", pattern.EncodeToPNG(), true},
+                          {"bmp without alpha", PatternBmp(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::string error;
@@ -60,7 +63,8 @@ TEST(Texture, DecodesToRgbaKeepingRowOrderAndFillingMissingAlpha) {
 TEST(Texture, DataThatIsNoPictureGivesAReasonNotATexture) {
     const std::string png = Pattern().EncodeToPNG();
     std::string huge = png;
-    // IHDR width and height (big-endian, bytes 16..23) claiming 9000 x 9000 pixels, within the decoder's own limit but beyond ours.
+    // IHDR width and height (big-endian, bytes 16..23) claiming 9000 x 9000 pixels, within the decoder's own
+    // limit but beyond ours.
     const unsigned char dims[8] = {0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28};
     for (int i = 0; i < 8; ++i) huge[16 + size_t(i)] = char(dims[i]);
     struct Case {
@@ -77,8 +81,8 @@ TEST(Texture, DataThatIsNoPictureGivesAReasonNotATexture) {
         // Formats outside PNG/JPEG/BMP/GIF/TGA are not decoded; this 16-bit one once overran a buffer.
         {"a 16-bit PNM", std::string("P5\n2 2\n510\n\0P\xA0\xFF\0P\xA0\xFF", 19), ""},
         // A Huffman table claiming 16 x 255 codes, cut short: the decoder would overrun its table.
-        {"a JPEG with an oversized Huffman table", std::string("\xFF\xD8\xFF\xC4\x00\x13\x10", 7) + std::string(8, '\xFF'),
-         "Huffman"},
+        {"a JPEG with an oversized Huffman table",
+         std::string("\xFF\xD8\xFF\xC4\x00\x13\x10", 7) + std::string(8, '\xFF'), "Huffman"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

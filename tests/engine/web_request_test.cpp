@@ -1,12 +1,14 @@
 // Web requests against servers on 127.0.0.1 started by the tests: results by status, what a POST sends,
 // time-outs, aborts, file:// reads, texture results, and certificate checks.
+#include "engine/web_request.h"
+
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,7 +23,6 @@
 
 #include "engine/game_object.h"
 #include "engine/texture.h"
-#include "engine/web_request.h"
 #include "engine/web_service.h"
 #include "support/test_world.h"
 
@@ -104,7 +105,8 @@ private:
                     need = end + 4 + length;
                 }
             }
-            const char reply[] = "HTTP/1.1 201 Created\r\nContent-Length: 6\r\nConnection: close\r\n\r\nstored";
+            const char reply[] =
+                "HTTP/1.1 201 Created\r\nContent-Length: 6\r\nConnection: close\r\n\r\nstored";
             send(client, reply, sizeof reply - 1, MSG_NOSIGNAL);
             close(client);
             std::lock_guard lock(mutex_);
@@ -146,7 +148,8 @@ protected:
             res.set_header("X-Answer", "42");
             res.set_content("hello world", "text/plain");
         });
-        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server.Get("/redirect",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");
         });
@@ -155,7 +158,8 @@ protected:
             res.set_content("no such thing", "text/plain");
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 1000 && !releaseSlow; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 1000 && !releaseSlow; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
         });
         server.Get("/avatar.png", [](const httplib::Request&, httplib::Response& res) {
@@ -174,7 +178,9 @@ protected:
         server.stop();
         serverThread.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
     std::shared_ptr<WebRequest> Fetch(std::shared_ptr<WebRequest> request) {
         request->Send();
         RunUntilDone(world, *request);
@@ -240,7 +246,8 @@ TEST_F(WebRequests, APostSendsItsHeadersAndBodyAsGivenEvenAnEmptyHeader) {
     EXPECT_EQ(RawHeader(first, "AccountPass"), "");
     EXPECT_EQ(RawHeader(first, "Content-Type"), "application/json; charset=UTF-8");
     EXPECT_EQ(RawHeader(first, "Content-Length"), "2");
-    for (const char* absent : {"X-Evil", "X-Injected", "Bad", "Expect"}) EXPECT_EQ(RawHeader(first, absent), "<absent>");
+    for (const char* absent : {"X-Evil", "X-Injected", "Bad", "Expect"})
+        EXPECT_EQ(RawHeader(first, absent), "<absent>");
     EXPECT_EQ(first.substr(first.size() - 6), "\r\n\r\n{}");
     EXPECT_EQ(RawHeader(seen[1], "Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(seen[1].substr(seen[1].size() - 7), "a=1&b=2");
@@ -305,7 +312,8 @@ TEST_F(WebRequests, FileAddressesReadTheLocalFileOverSeveralFrames) {
     std::string bytes(300000, '\0');
     std::mt19937 rng(5);
     for (char& c : bytes) c = char(rng() & 0xFF);
-    std::ofstream(dir / "package.abpack", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(dir / "package.abpack", std::ios::binary)
+        .write(bytes.data(), std::streamsize(bytes.size()));
     std::filesystem::create_directory(dir / "folder");
 
     auto big = WebRequest::Get("file://" + dir / "package.abpack")->Send();
@@ -376,12 +384,14 @@ void MakeCertificate(Certificate& c, const char* altNames) {
     X509_gmtime_adj(X509_getm_notAfter(c.cert), 24 * 3600);
     X509_set_pubkey(c.cert, c.key);
     X509_NAME* name = X509_get_subject_name(c.cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("test server"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("test server"), -1, -1, 0);
     X509_set_issuer_name(c.cert, name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, c.cert, c.cert, nullptr, nullptr, 0);
-    for (auto [nid, value] : {std::pair{NID_subject_alt_name, altNames}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+    for (auto [nid, value] :
+         {std::pair{NID_subject_alt_name, altNames}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
         X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
         X509_add_ext(c.cert, ext, -1);
         X509_EXTENSION_free(ext);
@@ -393,7 +403,7 @@ TEST_F(WebRequests, HttpsVerifiesTheCertificateAndTheHostName) {
     struct Case {
         const char* label;
         const char* altNames;
-        bool trusted;  // the certificate is in the service's CA bundle
+        bool trusted;       // the certificate is in the service's CA bundle
         const char* error;  // "" when the request must succeed
     };
     const Case cases[] = {
@@ -410,7 +420,9 @@ TEST_F(WebRequests, HttpsVerifiesTheCertificateAndTheHostName) {
         PEM_write_X509(f, cert.cert);
         std::fclose(f);
         httplib::SSLServer tls(cert.cert, cert.key);
-        tls.Get("/secret", [](const httplib::Request&, httplib::Response& res) { res.set_content("s3cret", "text/plain"); });
+        tls.Get("/secret", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("s3cret", "text/plain");
+        });
         int tlsPort = tls.bind_to_any_port("127.0.0.1");
         std::thread t([&] { tls.listen_after_bind(); });
 

@@ -12,7 +12,7 @@ namespace pack {
 namespace {
 
 // Every entry gets the same date and attributes, so two builds of the same files are identical.
-constexpr zip_uint16_t kDosTime = 0;                         // 00:00:00
+constexpr zip_uint16_t kDosTime = 0;                        // 00:00:00
 constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01
 constexpr zip_uint32_t kFileMode = 0100644u;                // a plain, readable file
 
@@ -33,7 +33,8 @@ bool WriteEmptyArchive(const std::string& path, std::string& error) {
 }  // namespace
 
 bool WriteBundle(std::vector<BundleFile> files, const std::string& path, std::string& error) {
-    std::sort(files.begin(), files.end(), [](const BundleFile& a, const BundleFile& b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(),
+              [](const BundleFile& a, const BundleFile& b) { return a.name < b.name; });
     std::map<std::string, std::string> lowerNames;
     for (const BundleFile& f : files) {
         auto [it, fresh] = lowerNames.emplace(engine::AsciiLower(f.name), f.name);

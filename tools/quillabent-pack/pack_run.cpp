@@ -81,7 +81,8 @@ bool WriteAll(const fs::path& path, std::string_view bytes, std::string& error) 
 
 std::string AssetName(const BundleSpec& spec, std::string relative) {
     for (const auto& [from, to] : spec.extensions) {
-        if (relative.size() >= from.size() && relative.compare(relative.size() - from.size(), from.size(), from) == 0) {
+        if (relative.size() >= from.size() &&
+            relative.compare(relative.size() - from.size(), from.size(), from) == 0) {
             relative.replace(relative.size() - from.size(), from.size(), to);
             break;
         }
@@ -158,7 +159,8 @@ bool RunPack(const PackPlan& plan, std::ostream& out, std::ostream& err) {
         for (const Found& f : found) {
             if (!claim(f.relative, "--copy " + spec.source)) return fail(error);
             std::string bytes;
-            if (!ReadAll(f.path, bytes, error) || !WriteAll(outDir / f.relative, bytes, error)) return fail(error);
+            if (!ReadAll(f.path, bytes, error) || !WriteAll(outDir / f.relative, bytes, error))
+                return fail(error);
         }
         out << spec.dest << ": " << found.size() << (found.size() == 1 ? " file\n" : " files\n");
     }

@@ -1,5 +1,7 @@
 // quillabent-pack: the package it builds (bundles the engine loads, copies, a manifest whose digests
 // match the files), repeatable output, and refusals of plans that would build a wrong package.
+#include "quillabent-pack/pack.h"
+
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "engine/bundle.h"
-#include "quillabent-pack/pack.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -58,15 +59,15 @@ protected:
 
     // Packs the sample tree into `out`; returns the packer's own error text (empty on success).
     std::string Pack(const std::string& out, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--out", out,
+        std::vector<std::string> args = {"--out",    out,
                                          "--bundle", "lua.abpack=" + dir / "game/lua",
                                          "--prefix", "Assets/Res/LuaBytes/",
-                                         "--ext", ".lua=.bytes",
+                                         "--ext",    ".lua=.bytes",
                                          "--bundle", "sound.abpack=" + dir / "game/sound",
                                          "--prefix", "Assets/Res/Sound",
                                          "--bundle", "bundles/empty.abpack=" + dir / "game/nothing",
-                                         "--copy", dir / "game/first_scene.json",
-                                         "--copy", dir / "game/extra=more"};
+                                         "--copy",   dir / "game/first_scene.json",
+                                         "--copy",   dir / "game/extra=more"};
         args.insert(args.end(), extra.begin(), extra.end());
         pack::PackPlan plan;
         std::string error;
@@ -100,8 +101,8 @@ TEST_F(Packer, BuildsBundlesTheEngineLoadsAndAManifestWhoseDigestsMatch) {
     qbtest::HeadlessWorld world;
     auto lua = engine::AssetBundle::LoadFromFile(out + "/lua.abpack");
     ASSERT_NE(lua, nullptr);
-    EXPECT_EQ(lua->GetAllAssetNames(),
-              (std::vector<std::string>{"Assets/Res/LuaBytes/Main.bytes", "Assets/Res/LuaBytes/ui/Main.bytes"}));
+    EXPECT_EQ(lua->GetAllAssetNames(), (std::vector<std::string>{"Assets/Res/LuaBytes/Main.bytes",
+                                                                 "Assets/Res/LuaBytes/ui/Main.bytes"}));
     EXPECT_EQ(*lua->LoadBytes("Assets/Res/LuaBytes/ui/Main.bytes"), "return {}");
     auto sound = engine::AssetBundle::LoadFromFile(out + "/sound.abpack");
     ASSERT_NE(sound, nullptr);
