@@ -20,9 +20,9 @@ namespace engine {
 
 class Texture2D {
 public:
-    // Pictures larger than this many pixels are refused rather than decoded (a hostile header could
-    // otherwise ask for gigabytes).
-    static constexpr long long kMaxPixels = 64ll * 1024 * 1024;
+    // Pictures larger than this many pixels (a phone's largest texture) are refused rather than decoded:
+    // a few hostile bytes could otherwise ask for gigabytes and a decode that stalls the frame.
+    static constexpr long long kMaxPixels = 4096ll * 4096;
 
     // A texture of the given size, every pixel transparent black.
     Texture2D(int width, int height);
