@@ -1,5 +1,6 @@
 #include "lua/lua_mgr.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "ecs/app_const.h"
@@ -164,22 +165,56 @@ bool LuaMgr::DoLuaString(const std::string& str) {
     return ok;
 }
 
-int LuaMgr::Begin(const std::string& funcName) {
-    if (!HasLuaEnv() || !_ScriptTable) return 0;
-    lua_State* L = LuaEnv().L();
-    _ScriptTable.Push(L);
-    int handler = luabind::BeginPathCall(L, lua_gettop(L), funcName);
-    if (!handler) lua_pop(L, 1);
-    return handler;
-}
-
 namespace {
 
-// Calls the function above `handler` with the given arguments; clears the stack down to `base`.
-bool Finish(lua_State* L, int handler, int base, int nargs, int nresults) {
-    bool ok = luabind::CallWithHandler(L, handler, nargs, nresults);
-    if (!ok) lua_settop(L, base);
-    return ok;
+// A dotted path split once into NUL-terminated segments. Their addresses stay put, so Lua's string cache
+// knows them by address on every later call, as it knows literals.
+struct SplitPath {
+    std::vector<std::string> segments;
+};
+
+const SplitPath& Split(const std::string& path) {
+    static std::unordered_map<std::string, SplitPath> cache;
+    static const std::string* lastPath = nullptr;
+    static const SplitPath* last = nullptr;
+    if (lastPath && *lastPath == path) return *last;
+    auto it = cache.find(path);
+    if (it == cache.end()) {
+        // Paths built at run time could grow the cache without end; past this it starts over.
+        if (cache.size() >= 1024) cache.clear();
+        SplitPath split;
+        for (size_t start = 0;;) {
+            size_t dot = path.find('.', start);
+            split.segments.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+            if (dot == std::string::npos) break;
+            start = dot + 1;
+        }
+        it = cache.emplace(path, std::move(split)).first;
+    }
+    lastPath = &it->first;
+    last = &it->second;
+    return *last;
+}
+
+// Runs inside the protected call: walks the path (at 2, a light userdata) from the root at 1 with Lua's own
+// indexing, so an __index function runs and an error in it is caught; then calls what it found with the
+// arguments at 3 and above. A missing or empty segment, a value that cannot be indexed, or an end that is
+// not a function ends it quietly.
+int WalkAndCall(lua_State* L) {
+    const SplitPath& path = *static_cast<const SplitPath*>(lua_touserdata(L, 2));
+    int top = lua_gettop(L);
+    lua_pushvalue(L, 1);
+    for (const std::string& segment : path.segments) {
+        int type = lua_type(L, -1);
+        if (segment.empty() || (type != LUA_TTABLE && type != LUA_TUSERDATA)) return 0;
+        lua_getfield(L, -1, segment.c_str());
+    }
+    if (lua_type(L, -1) != LUA_TFUNCTION) return 0;
+    lua_replace(L, 1);  // the function takes the root's place
+    lua_settop(L, top);
+    lua_remove(L, 2);  // and the arguments follow it
+    lua_call(L, top - 2, LUA_MULTRET);
+    return lua_gettop(L);
 }
 
 bool TooManyArguments(const ValueList& args) {
@@ -190,37 +225,31 @@ bool TooManyArguments(const ValueList& args) {
 
 }  // namespace
 
-void LuaMgr::CallLuaFuncVoid(const std::string& funcName, const ValueList& args) {
-    if (!HasLuaEnv()) return;
+bool LuaMgr::CallByPath(const std::string& funcName, bool withScriptTable, const ValueList& args, Value* result) {
+    if (!HasLuaEnv() || !_ScriptTable) return false;
     lua_State* L = LuaEnv().L();
     int base = lua_gettop(L);
-    int handler = Begin(funcName);
-    if (!handler) return;
-    if (TooManyArguments(args)) {
-        lua_settop(L, base);
-        return;
-    }
+    lua_pushcfunction(L, luabind::Traceback);
+    lua_pushcfunction(L, WalkAndCall);
     _ScriptTable.Push(L);
+    lua_pushlightuserdata(L, const_cast<SplitPath*>(&Split(funcName)));
+    if (withScriptTable) lua_pushvalue(L, -2);
     for (const Value& a : args) GameMain::ECS::PushValue(L, a);
-    Finish(L, handler, base, 1 + static_cast<int>(args.size()), 0);
+    bool ok = luabind::CallWithHandler(L, base + 1, lua_gettop(L) - base - 2, result ? 1 : 0);
+    if (ok && result) *result = GameMain::ECS::ToValue(L, -1);
     lua_settop(L, base);
+    return ok;
+}
+
+void LuaMgr::CallLuaFuncVoid(const std::string& funcName, const ValueList& args) {
+    if (TooManyArguments(args)) return;
+    CallByPath(funcName, true, args, nullptr);
 }
 
 Value LuaMgr::CallLuaFuncReturn(const std::string& funcName, const ValueList& args) {
-    if (!HasLuaEnv()) return {};
-    lua_State* L = LuaEnv().L();
-    int base = lua_gettop(L);
-    int handler = Begin(funcName);
-    if (!handler) return {};
-    if (TooManyArguments(args)) {
-        lua_settop(L, base);
-        return {};
-    }
-    _ScriptTable.Push(L);
-    for (const Value& a : args) GameMain::ECS::PushValue(L, a);
     Value result;
-    if (Finish(L, handler, base, 1 + static_cast<int>(args.size()), 1)) result = GameMain::ECS::ToValue(L, -1);
-    lua_settop(L, base);
+    if (TooManyArguments(args)) return result;
+    CallByPath(funcName, true, args, &result);
     return result;
 }
 
@@ -252,19 +281,12 @@ void LuaMgr::CallLuaFunc(const std::string& funcName, const ValueList& args) {
     found.function.Push(L);
     owner.Push(L);
     for (const Value& a : args) GameMain::ECS::PushValue(L, a);
-    Finish(L, handler, base, 1 + static_cast<int>(args.size()), 0);
+    luabind::CallWithHandler(L, handler, 1 + static_cast<int>(args.size()), 0);
     lua_settop(L, base);
 }
 
 void LuaMgr::CallStaticLuaFunc(const std::string& funcName, const ValueList& args) {
-    if (!HasLuaEnv()) return;
-    lua_State* L = LuaEnv().L();
-    int base = lua_gettop(L);
-    int handler = Begin(funcName);
-    if (!handler) return;
-    for (const Value& a : args) GameMain::ECS::PushValue(L, a);
-    Finish(L, handler, base, static_cast<int>(args.size()), 0);
-    lua_settop(L, base);
+    CallByPath(funcName, false, args, nullptr);
 }
 
 void LuaMgr::LuaGC() {

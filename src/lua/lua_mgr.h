@@ -85,8 +85,10 @@ public:
 private:
     void _StartLuaMain();
     void InstallLoader();
-    // Pushes the handler and the function at funcName; 0 when there is no such function.
-    int Begin(const std::string& funcName);
+    // One protected call that walks funcName in the script table and calls what it finds, with the script
+    // table first when asked; the first result goes to `result` when given.
+    bool CallByPath(const std::string& funcName, bool withScriptTable, const GameMain::ECS::ValueList& args,
+                    GameMain::ECS::Value* result);
 
     luabind::LuaRef _ScriptTable;
 };
