@@ -181,7 +181,11 @@ const SplitPath& Split(const std::string& path) {
     auto it = cache.find(path);
     if (it == cache.end()) {
         // Paths built at run time could grow the cache without end; past this it starts over.
-        if (cache.size() >= 1024) cache.clear();
+        if (cache.size() >= 1024) {
+            cache.clear();
+            lastPath = nullptr;
+            last = nullptr;
+        }
         SplitPath split;
         for (size_t start = 0;;) {
             size_t dot = path.find('.', start);
