@@ -4,19 +4,18 @@
 
 namespace GameMain::ECS {
 
-void WriteLine(int level, std::string_view prefix, std::string_view format, const ValueList& arguments) {
+void WriteLine(engine::LogLevel level, std::string_view prefix, std::string_view format, const ValueList& arguments) {
     std::string line;
     line.reserve(prefix.size() + format.size() + 16);
     line.append(prefix);
     FormatTo(line, format, arguments);
-    engine::Log::Write(static_cast<engine::LogLevel>(level), line);
+    engine::Log::Write(level, line);
 }
 
 namespace {
-constexpr int kInfo = static_cast<int>(engine::LogLevel::Info);
-constexpr int kWarning = static_cast<int>(engine::LogLevel::Warning);
-constexpr int kError = static_cast<int>(engine::LogLevel::Error);
-constexpr int kException = static_cast<int>(engine::LogLevel::Exception);
+using engine::LogLevel;
+constexpr LogLevel kInfo = LogLevel::Info, kWarning = LogLevel::Warning, kError = LogLevel::Error,
+                   kException = LogLevel::Exception;
 }  // namespace
 
 ModuleLogger::ModuleLogger(std::string_view moduleName) : moduleName_("[" + std::string(moduleName) + "]") {

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "ecs/value.h"
+#include "engine/log.h"
 
 namespace GameMain::ECS {
 
@@ -76,6 +77,6 @@ public:
 };
 
 // Writes prefix + the formatted text at a level; the shared step of every writing logger.
-void WriteLine(int level, std::string_view prefix, std::string_view format, const ValueList& arguments);
+void WriteLine(engine::LogLevel level, std::string_view prefix, std::string_view format, const ValueList& arguments);
 
 }  // namespace GameMain::ECS

@@ -7,29 +7,26 @@
 
 namespace GameMain::ECS {
 namespace {
-constexpr int kInfo = static_cast<int>(engine::LogLevel::Info);
-constexpr int kWarning = static_cast<int>(engine::LogLevel::Warning);
-constexpr int kError = static_cast<int>(engine::LogLevel::Error);
-constexpr int kException = static_cast<int>(engine::LogLevel::Exception);
+using engine::LogLevel;
 }  // namespace
 
 void Printer::Log(std::string_view s, const ValueList& m) {
     if (logger_) return logger_->Log(s, m);
-    WriteLine(kInfo, {}, s, m);
+    WriteLine(LogLevel::Info, {}, s, m);
 }
 void Printer::Warn(std::string_view s, const ValueList& m) {
     if (logger_) return logger_->Warn(s, m);
-    WriteLine(kWarning, {}, s, m);
+    WriteLine(LogLevel::Warning, {}, s, m);
 }
 void Printer::Error(std::string_view s, const ValueList& m) {
     if (logger_) return logger_->Error(s, m);
-    WriteLine(kError, {}, s, m);
+    WriteLine(LogLevel::Error, {}, s, m);
 }
 void Printer::Exception(std::string_view s, const ValueList& m) {
     if (logger_) return logger_->Exception(s, m);
-    WriteLine(kException, {}, s, m);
+    WriteLine(LogLevel::Exception, {}, s, m);
 }
-void Printer::sException(std::string_view s, const ValueList& m) { WriteLine(kException, {}, s, m); }
+void Printer::sException(std::string_view s, const ValueList& m) { WriteLine(LogLevel::Exception, {}, s, m); }
 
 void Node::AddChild(const std::shared_ptr<INode>& node) {
     if (!node) return;

@@ -76,39 +76,20 @@ public:
         return *this;
     }
 
-    // A field behind accessors.
-    // Accessors may belong to a base class of T.
-    template <class M, class U>
-    TypeBuilder& Property(const char* name, M (U::*getter)() const, void (U::*setter)(M)) {
+    // A field behind accessors, which may belong to a base class of T; the setter takes M or const M&.
+    template <class M, class U, class Setter>
+    TypeBuilder& Property(const char* name, M (U::*getter)() const, Setter setter) {
         static_assert(std::is_base_of_v<U, T>);
         TypeRegistry::FieldEntry f;
         f.name = name;
         f.read = [setter](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& err) {
-            M value{};
-            if (!FieldCodec<M>::Read(j, value, ctx, err)) return false;
-            (static_cast<U&>(static_cast<T&>(c)).*setter)(value);
+            std::decay_t<M> value{};
+            if (!FieldCodec<std::decay_t<M>>::Read(j, value, ctx, err)) return false;
+            (static_cast<T&>(c).*setter)(value);
             return true;
         };
         f.write = [getter](const Component& c, nlohmann::json& j) {
-            FieldCodec<M>::Write((static_cast<const U&>(static_cast<const T&>(c)).*getter)(), j);
-        };
-        Replace(std::move(f));
-        return *this;
-    }
-
-    template <class M, class U>
-    TypeBuilder& Property(const char* name, M (U::*getter)() const, void (U::*setter)(const M&)) {
-        static_assert(std::is_base_of_v<U, T>);
-        TypeRegistry::FieldEntry f;
-        f.name = name;
-        f.read = [setter](Component& c, const nlohmann::json& j, const FieldContext& ctx, std::string& err) {
-            M value{};
-            if (!FieldCodec<M>::Read(j, value, ctx, err)) return false;
-            (static_cast<U&>(static_cast<T&>(c)).*setter)(value);
-            return true;
-        };
-        f.write = [getter](const Component& c, nlohmann::json& j) {
-            FieldCodec<M>::Write((static_cast<const U&>(static_cast<const T&>(c)).*getter)(), j);
+            FieldCodec<std::decay_t<M>>::Write((static_cast<const U&>(static_cast<const T&>(c)).*getter)(), j);
         };
         Replace(std::move(f));
         return *this;

@@ -10,12 +10,6 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 struct CameraCase {
     const char* name;
     bool orthographic;
@@ -40,12 +34,12 @@ TEST_P(Cameras, WorldToScreenToRayRoundTrips) {
         Vector3 worldPoint = go->transform()->TransformPoint(local);
         Vector3 screen = cam->WorldToScreenPoint(worldPoint);
         EXPECT_NEAR(screen.z, local.z, 1e-3f) << c.name;
-        ExpectNear(cam->ScreenToWorldPoint(screen), worldPoint, 2e-3f);
+        qbtest::ExpectNear(cam->ScreenToWorldPoint(screen), worldPoint, 2e-3f);
         // The ray through the screen point passes through the world point.
         Ray ray = cam->ScreenPointToRay(screen);
         Vector3 toPoint = worldPoint - ray.origin;
         Vector3 closest = ray.GetPoint(Vector3::Dot(toPoint, ray.direction));
-        ExpectNear(closest, worldPoint, 2e-3f);
+        qbtest::ExpectNear(closest, worldPoint, 2e-3f);
     }
     // The centre of the view is the middle of the screen.
     Vector3 centre = cam->WorldToScreenPoint(go->transform()->TransformPoint({0, 0, 5}));

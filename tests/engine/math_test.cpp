@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/math.h"
+#include "support/test_world.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 TEST(Quaternion, EulerRoundTripsThroughEulerAngles) {
     const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 170, 5}, {80, 270, 135}};
@@ -22,14 +17,14 @@ TEST(Quaternion, EulerRoundTripsThroughEulerAngles) {
 }
 
 TEST(Quaternion, YawTurnsForwardToRightAndAppliesLast) {
-    ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
+    qbtest::ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right(), 1e-4f);
     // z, then x, then y: pitch down 90 then yaw 90 points the forward axis straight down.
-    ExpectNear(Quaternion::Euler(90, 90, 0) * Vector3::forward(), Vector3::down());
+    qbtest::ExpectNear(Quaternion::Euler(90, 90, 0) * Vector3::forward(), Vector3::down(), 1e-4f);
 }
 
 TEST(Quaternion, LookRotationFacesTheDirection) {
     const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}, {-3, 0.5f, 2}};
-    for (Vector3 d : dirs) ExpectNear(Quaternion::LookRotation(d) * Vector3::forward(), d.normalized());
+    for (Vector3 d : dirs) qbtest::ExpectNear(Quaternion::LookRotation(d) * Vector3::forward(), d.normalized(), 1e-4f);
 }
 
 TEST(Quaternion, SlerpHalfwayAndAngle) {
@@ -41,7 +36,7 @@ TEST(Quaternion, SlerpHalfwayAndAngle) {
 TEST(Vector3, AnglesCrossAndSmoothStep) {
     EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {0, 1, 0}), 90.0f, 1e-4f);
     EXPECT_NEAR(Vector3::SignedAngle({1, 0, 0}, {0, 0, 1}, Vector3::up()), -90.0f, 1e-4f);
-    ExpectNear(Vector3::Cross(Vector3::up(), Vector3::forward()), Vector3::right());
+    qbtest::ExpectNear(Vector3::Cross(Vector3::up(), Vector3::forward()), Vector3::right(), 1e-4f);
     EXPECT_FLOAT_EQ(mathf::SmoothStep(0, 10, 0.5f), 5.0f);
     EXPECT_FLOAT_EQ(mathf::SmoothStep(0, 10, 2.0f), 10.0f);
     EXPECT_FLOAT_EQ(mathf::DeltaAngle(350, 10), 20.0f);
@@ -50,7 +45,7 @@ TEST(Vector3, AnglesCrossAndSmoothStep) {
 TEST(Matrix4x4, InverseUndoesTRS) {
     Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {2, 3, 4});
     Vector3 p{5, -6, 7};
-    ExpectNear(m.inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
+    qbtest::ExpectNear(m.inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-4f);
 }
 
 TEST(Color, ByteAndFloatConversions) {

@@ -9,12 +9,6 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 class Transforms : public ::testing::Test {
 protected:
     qbtest::HeadlessWorld world;
@@ -29,13 +23,13 @@ TEST_F(Transforms, WorldAndLocalRoundTripUnderARotatedScaledParent) {
     Transform* child = Make("C", parent);
     child->set_localPosition({0, 0, 1});
     // One unit forward in the parent is two units along world +x after the 90-degree yaw and the scale.
-    ExpectNear(child->position(), {12, 0, 0});
+    qbtest::ExpectNear(child->position(), {12, 0, 0}, 1e-4f);
     child->set_position({10, 5, -4});
-    ExpectNear(child->position(), {10, 5, -4});
-    ExpectNear(parent->InverseTransformPoint(parent->TransformPoint({1, 2, 3})), {1, 2, 3});
+    qbtest::ExpectNear(child->position(), {10, 5, -4}, 1e-4f);
+    qbtest::ExpectNear(parent->InverseTransformPoint(parent->TransformPoint({1, 2, 3})), {1, 2, 3}, 1e-4f);
     child->set_rotation(Quaternion::Euler(0, 0, 0));
     EXPECT_TRUE(child->localRotation() == Quaternion::Euler(0, -90, 0));
-    ExpectNear(child->lossyScale(), {2, 2, 2});
+    qbtest::ExpectNear(child->lossyScale(), {2, 2, 2}, 1e-4f);
 }
 
 TEST_F(Transforms, ReparentingKeepsWorldPlacementOrLocalValues) {
@@ -51,16 +45,16 @@ TEST_F(Transforms, ReparentingKeepsWorldPlacementOrLocalValues) {
     Vector3 world = keep->position();
     Quaternion rot = keep->rotation();
     keep->SetParent(b, true);
-    ExpectNear(keep->position(), world);
+    qbtest::ExpectNear(keep->position(), world, 1e-4f);
     EXPECT_TRUE(keep->rotation() == rot);
     keep->SetParent(nullptr, true);  // and back to the root
-    ExpectNear(keep->position(), world);
+    qbtest::ExpectNear(keep->position(), world, 1e-4f);
 
     Transform* local = Make("local", a);
     local->set_localPosition({0, 1, 0});
     local->SetParent(b, false);
-    ExpectNear(local->localPosition(), {0, 1, 0});
-    ExpectNear(local->position(), b->TransformPoint({0, 1, 0}));
+    qbtest::ExpectNear(local->localPosition(), {0, 1, 0}, 1e-4f);
+    qbtest::ExpectNear(local->position(), b->TransformPoint({0, 1, 0}), 1e-4f);
 }
 
 TEST_F(Transforms, ACycleIsRefused) {
@@ -109,9 +103,9 @@ TEST_F(Transforms, LookAtFacesTheTarget) {
     Transform* t = Make("T");
     t->set_position({1, 0, 1});
     t->LookAt(Vector3{1, 0, 5});
-    ExpectNear(t->forward(), {0, 0, 1});
+    qbtest::ExpectNear(t->forward(), {0, 0, 1}, 1e-4f);
     t->LookAt(Vector3{5, 0, 1});
-    ExpectNear(t->forward(), {1, 0, 0});
+    qbtest::ExpectNear(t->forward(), {1, 0, 0}, 1e-4f);
 }
 
 }  // namespace

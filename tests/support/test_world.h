@@ -5,12 +5,15 @@
 //   qbtest::TempDir         a fresh folder, removed with everything in it at the end of the test
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/math.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -43,6 +46,13 @@ private:
     std::vector<engine::LogEntry> entries_;
     int id_;
 };
+
+// Component-wise closeness of two vectors.
+inline void ExpectNear(engine::Vector3 a, engine::Vector3 b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
 
 class HeadlessWorld : public engine::World {
 public:
