@@ -4,7 +4,7 @@
 //   CallbackPtr<Sig>   std::shared_ptr<Callback<Sig>>, the form every list stores
 //   MakeCallback<Sig>  wraps any callable
 //   HandlerList<Sig>   an ordered list with copy-on-write snapshots: a call walks the list as it was when
-//                      the call began, whatever the handlers add or remove meanwhile
+//                      the call began, whatever the handlers add or remove meanwhile (main thread only)
 //   Event<A...>        a HandlerList of void(A...) handlers raised with Raise(); one failing subscriber
 //                      is logged and the others still run
 //
@@ -61,29 +61,58 @@ class HandlerList {
 public:
     using Ptr = CallbackPtr<Sig>;
     using List = std::vector<Ptr>;
-    using Snapshot = std::shared_ptr<const List>;
 
-    bool empty() const { return !list_ || list_->empty(); }
+    // A counted view of the list as it was. The count is a plain integer: handler lists belong to the
+    // main thread, and a snapshot is taken on every call and notification.
+    class Snapshot {
+    public:
+        Snapshot() = default;
+        Snapshot(const Snapshot& o) : node_(o.node_) {
+            if (node_) ++node_->refs;
+        }
+        Snapshot(Snapshot&& o) noexcept : node_(o.node_) { o.node_ = nullptr; }
+        Snapshot& operator=(Snapshot o) noexcept {
+            std::swap(node_, o.node_);
+            return *this;
+        }
+        ~Snapshot() {
+            if (node_ && --node_->refs == 0) delete node_;
+        }
+        explicit operator bool() const { return node_ != nullptr; }
+        const List& operator*() const { return node_->items; }
+        const List* operator->() const { return &node_->items; }
+
+    private:
+        friend class HandlerList;
+        struct Node {
+            int refs;
+            List items;
+        };
+        explicit Snapshot(List items) : node_(new Node{1, std::move(items)}) {}
+        Node* node_ = nullptr;
+    };
+
+    bool empty() const { return !list_; }
     size_t size() const { return list_ ? list_->size() : 0; }
     // The list as it is now; later changes make a new list and leave this one as it was.
-    const Snapshot& snapshot() const { return list_; }
+    Snapshot snapshot() const { return list_; }
     List items() const { return list_ ? *list_ : List(); }
 
     // A null handler is not added: calling it could only fail.
     void Add(const Ptr& handler) {
         if (!handler) return;
-        auto next = std::make_shared<List>(list_ ? *list_ : List());
-        next->push_back(handler);
-        list_ = std::move(next);
+        List next = items();
+        next.push_back(handler);
+        list_ = Snapshot(std::move(next));
     }
     // Takes out the last occurrence; false when the handler is not in the list.
     bool Remove(const Ptr& handler) {
         if (!list_ || !handler) return false;
         for (size_t i = list_->size(); i-- > 0;) {
             if (!SameCallback((*list_)[i], handler)) continue;
-            auto next = std::make_shared<List>(*list_);
-            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-            list_ = next->empty() ? nullptr : Snapshot(std::move(next));
+            List next = *list_;
+            next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
+            list_ = next.empty() ? Snapshot() : Snapshot(std::move(next));
             return true;
         }
         return false;
@@ -96,12 +125,12 @@ public:
     }
     void Assign(List handlers) {
         std::erase(handlers, nullptr);
-        list_ = handlers.empty() ? nullptr : std::make_shared<const List>(std::move(handlers));
+        list_ = handlers.empty() ? Snapshot() : Snapshot(std::move(handlers));
     }
-    void Clear() { list_.reset(); }
+    void Clear() { list_ = Snapshot(); }
 
 private:
-    Snapshot list_;
+    Snapshot list_;  // empty when there are no handlers
 };
 
 // Writes "<what> subscriber failed: <reason>" as an exception line of the framework's log.

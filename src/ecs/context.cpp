@@ -26,9 +26,11 @@ Context::Context(int32_t totalComponents, std::shared_ptr<ContextInfo> cxtInfo, 
     if (!counterFactory_)
         counterFactory_ = [](IEntity& e) -> AutoRefCounterPtr { return std::make_shared<AutoRefCounter>(&e); };
     if (!entityFactory_) entityFactory_ = [] { return std::make_shared<Entity>(); };
+    MakeHandlers();
 }
 
-// Entities may outlive their context in other holders' hands; they must not call back into it.
+// Entities may outlive their context in other holders' hands; they must not call back into it. Every
+// entity the context made is in one of its three lists.
 Context::~Context() {
     auto detach = [this](const EntityPtr& e) {
         if (!e) return;
@@ -44,26 +46,17 @@ Context::~Context() {
     for (const EntityPtr& e : retained_) detach(e);
 }
 
-// The handlers hold the context weakly: they are attached to entities that may outlive it.
+// The destructor takes these handlers off every entity the context knows, so they may hold it plainly.
 void Context::MakeHandlers() {
-    if (componentChanged_) return;
-    std::weak_ptr<Context> weak = weak_from_this();
     componentChanged_ = MakeCallback<void(IEntity&, const EntityChangedEvtArgs&)>(
-        [weak](IEntity& e, const EntityChangedEvtArgs& a) {
-            if (auto self = weak.lock()) self->OnComponentChanged(e, a);
-        });
+        [this](IEntity& e, const EntityChangedEvtArgs& a) { OnComponentChanged(e, a); });
     released_ = MakeCallback<void(IEntity&, const EntityReleasedEvtArgs&)>(
-        [weak](IEntity& e, const EntityReleasedEvtArgs&) {
-            if (auto self = weak.lock()) self->HandleRelease(e);
-        });
+        [this](IEntity& e, const EntityReleasedEvtArgs&) { HandleRelease(e); });
     destroyed_ = MakeCallback<void(IEntity&, const EntityReleasedEvtArgs&)>(
-        [weak](IEntity& e, const EntityReleasedEvtArgs&) {
-            if (auto self = weak.lock()) self->HandleDestroy(e);
-        });
+        [this](IEntity& e, const EntityReleasedEvtArgs&) { HandleDestroy(e); });
 }
 
 EntityPtr Context::CreateEntity(engine::GameObject* gameObject) {
-    MakeHandlers();
     EntityPtr e;
     if (!reusable_.empty()) {
         e = std::move(reusable_.back());
@@ -80,7 +73,7 @@ EntityPtr Context::CreateEntity(engine::GameObject* gameObject) {
 
     e->contextSlot_ = static_cast<int32_t>(entities_.size());
     entities_.push_back(e);
-    e->Retain(this);
+    e->Hold(this);
     entitiesCache_.reset();
 
     e->OnComponentAdded().AddOnce(componentChanged_);
@@ -135,11 +128,10 @@ void Context::OnComponentChanged(IEntity& e, const EntityChangedEvtArgs& args) {
     auto it = groupsByComponent_.find(args.ComType);
     if (it == groupsByComponent_.end()) return;
     EntityPtr entity = e.shared_from_this();
-    // By index, holding each group: a group event may create groups.
-    for (size_t i = 0; i < it->second.size(); ++i) {
-        std::shared_ptr<Group> group = it->second[i];
-        group->HandleEntity(entity, args.ComType, args.Component);
-    }
+    // By index into a list that stays where it is (map entries do not move): a group event may create
+    // groups, and the context never drops one.
+    const std::vector<std::shared_ptr<Group>>& list = it->second;
+    for (size_t i = 0; i < list.size(); ++i) list[i]->HandleEntity(entity, args.ComType, args.Component);
 }
 
 void Context::PushReusable(const EntityPtr& e) {

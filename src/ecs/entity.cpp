@@ -5,6 +5,7 @@
 #include "ecs/entity_component.h"
 #include "ecs/module_logs.h"
 #include "ecs/storage_adapter.h"
+#include "ecs/string_map.h"
 #include "engine/world.h"
 
 namespace GameMain::ECS {
@@ -32,9 +33,15 @@ bool Entity::IsLeaving(const engine::Component* c) const {
 engine::Component* Entity::Find(std::string_view comType) const {
     engine::GameObject* go = sceneObject_.get();
     if (!go) return nullptr;
-    for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
+    const size_t n = go->componentCount();
+    if (names_.size() < n) names_.resize(n, KnownName{0, {}});
+    for (size_t i = 0; i < n; ++i) {
         engine::Component* c = go->componentAt(i);
-        if (comType == c->TypeName() && (leaving_.empty() || !IsLeaving(c))) return c;
+        KnownName& known = names_[i];
+        if (known.instanceId != c->GetInstanceID()) known = {c->GetInstanceID(), c->TypeName()};
+        if (known.name.size() == comType.size() && SameText(known.name.data(), comType.data(), comType.size()) &&
+            (leaving_.empty() || !IsLeaving(c)))
+            return c;
     }
     return nullptr;
 }
@@ -72,7 +79,7 @@ engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMa
     if (!c) return nullptr;  // an unknown type name; the engine said so
     if (auto* ic = dynamic_cast<IComponent*>(c)) {
         ic->Initialize(shared_from_this());
-        if (auto* storage = dynamic_cast<IStorage*>(c)) storage->ReadFromLocalStorage();
+        if (IStorage* storage = ic->AsStorage()) storage->ReadFromLocalStorage();
     }
     // Every component counts for the groups, not only entity components: a matcher may name any type.
     onComponentAdded_.Raise("OnComponentAdded", *this, EntityChangedEvtArgs::Create(this, c->TypeName(), c));

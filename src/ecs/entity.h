@@ -45,7 +45,7 @@ public:
 };
 using AutoRefCounterPtr = std::shared_ptr<IAutoRefCounter>;
 
-class AutoRefCounter final : public Node, public IAutoRefCounter {
+class AutoRefCounter final : public IAutoRefCounter, public Node {
 public:
     explicit AutoRefCounter(IEntity* entity) : entity_(entity) {}
 
@@ -142,6 +142,8 @@ public:
 protected:
     using ComponentMaker = engine::Component* (*)(engine::GameObject* go);
     virtual engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) = 0;
+    // Retain without yielding the entity, for holders that already have it.
+    virtual void Hold(OwnerId owner) = 0;
 
 private:
     // Book-keeping of the context and the groups that hold this entity.
@@ -194,10 +196,21 @@ public:
 
 protected:
     engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) override;
+    void Hold(OwnerId owner) override {
+        if (refCounter_) refCounter_->Retain(owner);
+    }
 
 private:
     engine::Component* Find(std::string_view comType) const;
     bool IsLeaving(const engine::Component* c) const;
+
+    // The type names of the scene object's components by position, each checked against the
+    // component's instance id (never reused), so a name is read from its component once.
+    struct KnownName {
+        int instanceId;
+        std::string_view name;
+    };
+    mutable std::vector<KnownName> names_;
 
     engine::Ref<engine::GameObject> sceneObject_;
     std::string id_;

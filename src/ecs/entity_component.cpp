@@ -3,6 +3,21 @@
 #include "engine/game_object.h"
 
 namespace GameMain::ECS {
+namespace {
+
+// The shared components by their type name's address (both classes are final, and every component
+// of those classes answers with that very text): cheaper than a cast per component.
+template <class T>
+T* FindShared(engine::GameObject* go) {
+    if (!go) return nullptr;
+    for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
+        engine::Component* c = go->componentAt(i);
+        if (c->TypeName() == T::kTypeName) return static_cast<T*>(c);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void EntityComponent::Awake() {
     engine::GameObject* go = gameObject();
@@ -31,7 +46,7 @@ void EntityComponent::UseEvents(EventComponent* found) {
 }
 
 bool EntityComponent::FindPropertyContainer(engine::GameObject* go) {
-    PropertyComponent* found = go ? go->GetComponent<PropertyComponent>() : nullptr;
+    PropertyComponent* found = FindShared<PropertyComponent>(go);
     if (!found) return false;
     if (variables_ && variables_ != found->GetVariableContainer()) found->GetVariableContainer()->Combine(variables_);
     UseProperties(found);
@@ -39,7 +54,7 @@ bool EntityComponent::FindPropertyContainer(engine::GameObject* go) {
 }
 
 bool EntityComponent::FindEventContainer(engine::GameObject* go) {
-    EventComponent* found = go ? go->GetComponent<EventComponent>() : nullptr;
+    EventComponent* found = FindShared<EventComponent>(go);
     if (!found || !found->GetMethodContainer()) return false;
     if (methods_ && methods_ != found->GetMethodContainer()) found->GetMethodContainer()->Combine(methods_);
     UseEvents(found);

@@ -37,6 +37,8 @@ public:
     virtual std::string_view Name() const = 0;
     virtual void Initialize(const EntityPtr& entity) = 0;
     virtual void Load() = 0;
+    // The component's storage operations, when it has them.
+    virtual IStorage* AsStorage() { return nullptr; }
 };
 
 class EntityComponent : public engine::Component, public CommonVarMethod, public IComponent, public IStorage {
@@ -58,6 +60,7 @@ public:
     // Derived components that override Awake call this one first.
     void Awake() override;
     void Initialize(const EntityPtr& entity) override { entity_ = entity; }
+    IStorage* AsStorage() override { return this; }
     void Load() override {}
     virtual void FindBaseComponent(engine::GameObject* go);
     virtual bool FindPropertyContainer(engine::GameObject* go);

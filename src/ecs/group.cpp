@@ -18,6 +18,7 @@ Group::~Group() {
     // Entities outlive a group only when someone else holds them; they must not keep a link to it.
     std::vector<EntityPtr> members = std::move(members_);
     for (const EntityPtr& e : members) {
+        if (!e) continue;
         int li = LinkOf(*e);
         if (li >= 0) e->groupLinks_.erase(e->groupLinks_.begin() + li);
         e->Release(this);
@@ -35,25 +36,28 @@ bool Group::ContainsEntity(const IEntity& e) const { return LinkOf(e) >= 0; }
 
 bool Group::AddSilently(const EntityPtr& e) {
     if (!e->IsEnabled() || LinkOf(*e) >= 0) return false;
-    e->groupLinks_.push_back({this, static_cast<uint32_t>(members_.size())});
-    members_.push_back(e);
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+        members_[index] = e;
+    } else {
+        index = static_cast<uint32_t>(members_.size());
+        members_.push_back(e);
+    }
+    e->groupLinks_.push_back({this, index});
     entitiesCache_.reset();
     firstCache_.reset();
-    e->Retain(this);
+    e->Hold(this);
     return true;
 }
 
 bool Group::RemoveSilently(IEntity& e) {
     int li = LinkOf(e);
     if (li < 0) return false;
-    EntityPtr keep = members_[e.groupLinks_[li].index];
     uint32_t index = e.groupLinks_[li].index;
-    if (index + 1 != members_.size()) {
-        EntityPtr& moved = members_.back();
-        moved->groupLinks_[LinkOf(*moved)].index = index;
-        members_[index] = std::move(moved);
-    }
-    members_.pop_back();
+    EntityPtr leaving = std::move(members_[index]);  // holds it until it has been released
+    free_.push_back(index);
     e.groupLinks_[li] = e.groupLinks_.back();
     e.groupLinks_.pop_back();
     entitiesCache_.reset();
@@ -62,13 +66,38 @@ bool Group::RemoveSilently(IEntity& e) {
     return true;
 }
 
+void Group::Compact() {
+    if (free_.empty()) return;
+    size_t out = 0;
+    for (size_t i = 0; i < members_.size(); ++i) {
+        if (!members_[i]) continue;
+        if (out != i) {
+            members_[out] = std::move(members_[i]);
+            members_[out]->groupLinks_[LinkOf(*members_[out])].index = static_cast<uint32_t>(out);
+        }
+        ++out;
+    }
+    members_.resize(out);
+    free_.clear();
+}
+
+// Reading the members walks them all anyway, so that is where the gaps are closed.
 EntityArray Group::GetEntities() {
-    if (!entitiesCache_) entitiesCache_ = std::make_shared<const std::vector<EntityPtr>>(members_);
+    if (!entitiesCache_) {
+        Compact();
+        entitiesCache_ = std::make_shared<const std::vector<EntityPtr>>(members_);
+    }
     return entitiesCache_;
 }
 
 EntityPtr Group::GetFirstEntity() {
-    if (!firstCache_ && !members_.empty()) firstCache_ = members_.front();
+    if (!firstCache_) {
+        for (const EntityPtr& e : members_)
+            if (e) {
+                firstCache_ = e;
+                break;
+            }
+    }
     return firstCache_;
 }
 

@@ -8,7 +8,8 @@
 // The context offers each group every component change of the names its matcher mentions; a member
 // joins (retained by the group) when it matches and leaves (released) when it no longer does. Disabled
 // entities never join. GetEntities yields one array object until the membership changes; members are
-// in no fixed order. Membership costs O(1) to change: each entity remembers its place in its groups.
+// in no fixed order. Membership costs O(1) to change: each entity remembers its place in its groups,
+// and joining or leaving touches only that entity.
 // Main thread only.
 #pragma once
 
@@ -102,7 +103,7 @@ public:
     void UpdateEntity(const EntityPtr& e, std::string_view comType, engine::Component* previousComponent,
                       engine::Component* newComponent) override;
 
-    int32_t Count() const { return static_cast<int32_t>(members_.size()); }
+    int32_t Count() const { return static_cast<int32_t>(members_.size() - free_.size()); }
     const MatcherPtr& GetMatcher() const { return matcher_; }
     bool ContainsEntity(const IEntity& e) const;
     // An observer of this one group collecting one event type.
@@ -116,8 +117,13 @@ private:
     bool RemoveSilently(IEntity& e);
     int LinkOf(const IEntity& e) const;
 
+    void Compact();
+
     MatcherPtr matcher_;
+    // A member keeps its place until it leaves; the place is then free for the next one, so leaving
+    // touches no other member. Compact() closes the gaps when they are many.
     std::vector<EntityPtr> members_;
+    std::vector<uint32_t> free_;
     EntityArray entitiesCache_;
     EntityPtr firstCache_;
     GroupChangedEvent onAdded_, onRemoved_;

@@ -7,13 +7,14 @@ Method::Method(const std::shared_ptr<IMethodContainer>& owner, std::string mId, 
     handlers_.Add(m);
 }
 
+// The last handler's result is returned as it is made; the others' results are dropped.
 Value Method::Invoke(const ValueList& arguments) const {
-    Value result;
-    const auto& current = handlers_.snapshot();
-    if (!current) return result;
-    auto snapshot = current;  // keeps this call's handlers alive whatever they change
-    for (const MethodHandler& h : *snapshot) result = (*h)(arguments);
-    return result;
+    auto snapshot = handlers_.snapshot();  // keeps this call's handlers alive whatever they change
+    if (!snapshot) return Value();
+    const auto& list = *snapshot;
+    const size_t last = list.size() - 1;
+    for (size_t i = 0; i < last; ++i) (*list[i])(arguments);
+    return (*list[last])(arguments);
 }
 
 void Method::AttachHandler(const MethodHandler& m) {

@@ -41,7 +41,7 @@ public:
 
 using MethodPtr = std::shared_ptr<IMethod>;
 
-class Method final : public Node, public IMethod {
+class Method final : public IMethod, public Node {
 public:
     // A null handler starts the method with no handlers.
     Method(const std::shared_ptr<IMethodContainer>& owner, std::string mId, const MethodHandler& m);

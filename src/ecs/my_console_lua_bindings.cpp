@@ -12,6 +12,7 @@ int LogCountOf(const MyConsole& console) { return static_cast<int>(console.LogCo
 
 void RegisterConsoleBindings(luabind::State& state) {
     luabind::Class<MyConsole>(state.L(), "MyConsole")
+        .Base<engine::Component>()
         .StaticProperty<&MyConsole::Instance>("Instance")
         .Field<&MyConsole::IsOutput>("IsOutput")
         .Field<&MyConsole::Visible>("Visible")

@@ -16,7 +16,7 @@ void PropertyComponent::WriteToLocalStorage() {
 }
 
 void PropertyComponent::ReadFromLocalStorage() {
-    if (auto* storage = dynamic_cast<IStorage*>(variables_.get())) storage->ReadFromLocalStorage();
+    variables_->ReadFromLocalStorage();
 }
 
 EventComponent::EventComponent() : methods_(std::make_shared<MethodContainer>(kTypeName)) { SetCallbacks(0); }

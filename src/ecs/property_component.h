@@ -31,7 +31,7 @@ public:
 
     std::string_view Name() const { return kTypeName; }
     EntityViewProperty& Property() { return property_; }
-    const VariableContainerPtr& GetVariableContainer() const { return variables_; }
+    const std::shared_ptr<VariableContainer>& GetVariableContainer() const { return variables_; }
 
     // Reads the variables that have storage on; writes those that have storage on (a flush: they
     // already write through on every change). Other properties stay out of the store.
@@ -40,7 +40,7 @@ public:
 
 private:
     EntityViewProperty property_;
-    VariableContainerPtr variables_;
+    std::shared_ptr<VariableContainer> variables_;
 };
 
 class EventComponent final : public engine::Component {

@@ -62,6 +62,26 @@ public:
         if (v) data_ = std::move(v);
     }
 
+    Value(const Value&) = default;
+    Value(Value&&) noexcept = default;
+    Value& operator=(Value&&) noexcept = default;
+    // A write of the kind already held (the usual property write) assigns the payload in place.
+    Value& operator=(const Value& o) {
+        if (data_.index() == o.data_.index()) {
+            switch (o.kind()) {
+                case ValueKind::Empty: return *this;
+                case ValueKind::Int32: *std::get_if<int32_t>(&data_) = *std::get_if<int32_t>(&o.data_); return *this;
+                case ValueKind::Single: *std::get_if<float>(&data_) = *std::get_if<float>(&o.data_); return *this;
+                case ValueKind::Double: *std::get_if<double>(&data_) = *std::get_if<double>(&o.data_); return *this;
+                case ValueKind::Int64: *std::get_if<int64_t>(&data_) = *std::get_if<int64_t>(&o.data_); return *this;
+                case ValueKind::Boolean: *std::get_if<bool>(&data_) = *std::get_if<bool>(&o.data_); return *this;
+                default: break;
+            }
+        }
+        data_ = o.data_;
+        return *this;
+    }
+
     ValueKind kind() const { return static_cast<ValueKind>(data_.index()); }
     bool empty() const { return kind() == ValueKind::Empty; }
     // "Int32", "Single", "Double", "Int64", "Boolean", "String", the object's class name; "" when empty.
