@@ -252,6 +252,7 @@ TEST_F(BackendRequests, AnHttpsBackendWithAnUntrustedCertificateFails) {
         });
         int port = tls.bind_to_any_port("127.0.0.1");
         std::thread thread([&] { tls.listen_after_bind(); });
+        while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
         client.UlrHt = "https://127.0.0.1:" + std::to_string(port);
         client.GetZOBLUserInfo(o.success(), o.failure(), "pass-F6");
         EXPECT_TRUE(RunUntil(world, [&] { return o.answered(); }));

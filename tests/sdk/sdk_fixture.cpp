@@ -125,6 +125,8 @@ FakeBackend::FakeBackend() {
     server_.Post(".*", handle);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() that comes before the loop runs would be lost and the join below would wait forever.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 FakeBackend::~FakeBackend() {
