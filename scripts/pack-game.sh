@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
 # Builds the sample game's package folder from game/: scripts/pack-game.sh <build dir>
-# The package is what a phone installs: the first scene, the bundles and the manifest files.txt.
+# The package is what a phone installs: the first scene, the bundles, the Lua sources for the desktop
+# debug layout, the desktop host's settings and the manifest files.txt (with empty.txt), all written by
+# quillabent-pack, which is built first when the build folder lacks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 out="$build/package"
+pack="$build/bin/quillabent-pack"
+if [ ! -x "$pack" ] || [ -f "$build/build.ninja" ]; then
+  cmake --build "$build" --target quillabent-pack >/dev/null
+fi
 rm -rf "$out"
-mkdir -p "$out"
-cp game/package/first_scene.json "$out/"
+"$pack" --out "$out" \
+  --bundle loading.abpack=game/ui/loading \
+  --bundle sound.abpack=game/sound --prefix Assets/Res/Sound \
+  --bundle lua.abpack=game/lua --prefix Assets/Res/LuaBytes --ext .lua=.bytes \
+  --copy game/lua=lua \
+  --copy game/package/first_scene.json \
+  --copy game/package/host_settings.json

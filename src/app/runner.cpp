@@ -2,14 +2,21 @@
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
 
 #include "app/package_install.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
+#include "ecs/app_const.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
 #include "engine/world.h"
+#include "host/desktop_host.h"
+#include "host/host_settings.h"
+#include "sdk/sdk_settings.h"
+#include "shell/shell_settings.h"
+#include "shell/shutdown.h"
 
 namespace app {
 namespace {
@@ -18,42 +25,71 @@ volatile std::sig_atomic_t gStopRequested = 0;
 
 void OnStopSignal(int) { gStopRequested = 1; }
 
-}  // namespace
+bool HasFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
 
-int Run(const Options& o) {
-    StartTerminalLog(o.logLevel);
-    if (o.window) engine::Log::Warning("This build has no window; running headless");
-    if (!o.screenshot.empty()) engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
+// The device bridge's settings and the desktop host's, when the package brings them.
+void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& hostSettings) {
+    const std::string sdkFile = package + "/" + kSdkSettingsFile;
+    if (HasFile(sdkFile)) sdk::LoadSdkSettings(sdkFile, Scripts::ShellSettings::sdk);
+    const std::string hostFile = package + "/" + kHostSettingsFile;
+    if (HasFile(hostFile)) host::LoadDesktopHostSettings(hostFile, hostSettings);
+}
 
-    engine::Application::Configure(o.platform, o.dataRoot);
-    std::string package = o.package.empty() ? DefaultPackageFolder() : o.package;
-    if (!InstallPackage(package, engine::Application::streamingAssetsFolder())) return 1;
-
-    RegisterAllTypes();
-    engine::WorldSettings settings;
-    settings.paceToWallClock = o.realtime;
-    settings.screenWidth = o.screenWidth;
-    settings.screenHeight = o.screenHeight;
-    engine::World world(settings);
-    world.targetFrameRate = engine::Application::targetFrameRate();
-
-    std::string scene = engine::Application::streamingAssetsFolder() + "/" + kFirstScene;
-    if (!engine::LoadScene(scene)) {
-        engine::Log::Error("The first scene could not be loaded; nothing to run");
-        return 1;
-    }
-    if (!o.inputScript.empty()) world.input().LoadScript(o.inputScript);
-
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+long long RunFrames(engine::World& world, const Options& o) {
     const double endTime = o.seconds >= 0 ? o.seconds - 1e-9 : -1;
     while (!world.quitRequested() && !gStopRequested) {
         if (o.frames >= 0 && world.clock().frame >= o.frames) break;
         if (endTime >= 0 && world.clock().unscaledTime >= endTime) break;
         world.Step();
     }
-    engine::Log::Info("Quillabent stopped after " + std::to_string(world.clock().frame) + " frames");
-    return 0;
+    return world.clock().frame;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    StartTerminalLog(o.logLevel);
+    if (o.logLevel <= static_cast<int>(engine::LogLevel::Assert)) StartProgressLine();
+    if (o.window) engine::Log::Warning("This build has no window; running headless");
+    if (!o.screenshot.empty()) engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
+
+    engine::Application::Configure(o.platform, o.dataRoot);
+    AppConst::ResetForPlatform();
+    std::string package = o.package.empty() ? DefaultPackageFolder() : o.package;
+    if (!InstallPackage(package, engine::Application::streamingAssetsFolder())) return 1;
+    host::DesktopHostSettings hostSettings;
+    ReadPackageSettings(engine::Application::streamingAssetsFolder(), hostSettings);
+
+    RegisterAllTypes();
+    RegisterAllBindings();
+    bool loaded = false;
+    {
+        engine::WorldSettings settings;
+        settings.paceToWallClock = o.realtime;
+        settings.screenWidth = o.screenWidth;
+        settings.screenHeight = o.screenHeight;
+        engine::World world(settings);
+        world.targetFrameRate = engine::Application::targetFrameRate();
+        world.Service<host::DesktopHost>().Configure(hostSettings);
+
+        std::string scene = engine::Application::streamingAssetsFolder() + "/" + kFirstScene;
+        loaded = engine::LoadScene(scene);
+        if (loaded) {
+            if (!o.inputScript.empty()) world.input().LoadScript(o.inputScript);
+            std::signal(SIGINT, OnStopSignal);
+            std::signal(SIGTERM, OnStopSignal);
+            long long frames = RunFrames(world, o);
+            engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
+        } else {
+            engine::Log::Error("The first scene could not be loaded; nothing to run");
+        }
+    }
+    // The scene is gone; what still holds script functions lets go before the Lua state closes.
+    Scripts::ShutDownShell();
+    return loaded ? 0 : 1;
 }
 
 }  // namespace app

@@ -7,6 +7,9 @@ namespace app {
 
 // The first scene's file inside the package.
 inline constexpr const char* kFirstScene = "first_scene.json";
+// Settings files the package may bring: the device bridge's (backend, ads) and the desktop host's.
+inline constexpr const char* kSdkSettingsFile = "sdk_settings.json";
+inline constexpr const char* kHostSettingsFile = "host_settings.json";
 
 // Returns the process exit code.
 int Run(const Options& options);

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "shell/panels.h"
 
 namespace app {
 
@@ -29,6 +30,25 @@ int StartTerminalLog(int minLevel) {
         fwrite(line.data(), 1, line.size(), stdout);
         fflush(stdout);
     });
+}
+
+void StartProgressLine() {
+    Scripts::LoadingPanel::ProgressListener = [](double progress, const std::string& title) {
+        static int lastPercent = -1;
+        static std::string lastTitle;
+        int percent = static_cast<int>(progress + 1e-9);
+        if (percent < 0) percent = 0;
+        if (percent > 100) percent = 100;
+        if (percent == lastPercent && title == lastTitle) return;
+        lastPercent = percent;
+        lastTitle = title;
+        engine::World* w = engine::World::Current();
+        char head[48];
+        snprintf(head, sizeof head, "[%6lld] Loading %3d%% ", w ? w->clock().frame : 0LL, percent);
+        std::string line = head + title + "\n";
+        fwrite(line.data(), 1, line.size(), stdout);
+        fflush(stdout);
+    };
 }
 
 }  // namespace app

@@ -1,6 +1,21 @@
 #include "app/type_registration.h"
 
+#include "ecs/ecs_types.h"
+#include "ecs/my_console_lua_bindings.h"
+#include "engine/audio_source.h"
 #include "engine/type_registry.h"
+#include "lua/lua_bindings.h"
+#include "lua/lua_components.h"
+#include "lua/lua_mgr.h"
+#include "lua/platform_bindings.h"
+#include "planner/planner_types.h"
+#include "sdk/lua_bindings.h"
+#include "sdk/sdk_types.h"
+#include "services/lua_bindings.h"
+#include "services/timer_lua_bindings.h"
+#include "shell/lua_bindings.h"
+#include "shell/shell_types.h"
+#include "skeletal/skeleton_animation.h"
 
 namespace app {
 
@@ -9,6 +24,27 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();
+    engine::RegisterAudioTypes();
+    skeletal::RegisterSkeletalTypes();
+    GameMain::ECS::RegisterEcsTypes();
+    RegisterLuaTypes();
+    Oruvel::RegisterPlannerTypes();
+    RegisterSdkTypes();
+    Scripts::RegisterShellTypes();
+}
+
+void RegisterAllBindings() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Base classes and field types first: a class names its base when it is bound.
+    LuaMgr::AddBindings(RegisterPlatformBindings);
+    LuaMgr::AddBindings(RegisterLuaHostBindings);
+    LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
+    LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
+    LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
+    LuaMgr::AddBindings(RegisterSdkBindings);
+    LuaMgr::AddBindings(Scripts::RegisterShellBindings);
 }
 
 }  // namespace app

@@ -1,0 +1,41 @@
+-- Game: what the sample game does once the native side hands over (the net handle).
+--   * counts its launches in a stored, type-tagged property ("Game.LaunchCount", an Int32)
+--   * runs a repeating timer with arguments, which plays a click each time and stops itself
+--   * quits on the back key (Escape), the one call the frame loop makes into the scripts by path
+local Game = {}
+
+local LAUNCH_KEY = "Game.LaunchCount"
+local TICK_MS = 500
+local TICKS = 5
+
+Global = Global or {}
+Global.GameMgr = Global.GameMgr or {}
+
+function Global.GameMgr.OnExitGame(self)
+    Debug.Log("[Game] back key: the game quits")
+    Application.Quit()
+end
+
+function Game.Start()
+    Debug.Log("[Game] net handle called: the scripts take over")
+    local assist = Scripts.Assist.Instance
+    local launches = assist:GetPrefsData(LAUNCH_KEY) or 0
+    Debug.Log("[Game] launches before this one: " .. launches)
+    assist:WritePrefsData(LAUNCH_KEY, "Int32", launches + 1)
+
+    if Entry.SoundMgr then Entry.SoundMgr:PlayBgMusic("bgm_main") end
+    Game.ticks = 0
+    Game.timer = Entry.TimerMgr:AddTimer(0, TICK_MS, Game.OnTick, "tick", TICKS)
+end
+
+function Game.OnTick(label, count)
+    Game.ticks = Game.ticks + 1
+    Debug.Log(string.format("[Game] timer %s %d of %d", label, Game.ticks, count))
+    if Entry.SoundMgr then Entry.SoundMgr:PlaySound("click") end
+    if Game.ticks >= count then
+        Entry.TimerMgr:DelTimer(Game.timer)
+        Debug.Log("[Game] timer stopped")
+    end
+end
+
+return Game

@@ -1,0 +1,103 @@
+// Scripts.Assist's life: the preference writer, the heartbeat, the frame-rate counter and its label.
+#include <cstdio>
+
+#include "ecs/module_logs.h"
+#include "engine/game_time.h"
+#include "engine/imgui.h"
+#include "engine/log.h"
+#include "engine/screen.h"
+#include "shell/entry.h"
+#include "shell/scripts_assist.h"
+#include "shell/shell_settings.h"
+
+namespace Scripts {
+
+Assist* Assist::Instance = nullptr;
+
+namespace {
+
+constexpr float kPrefsWriteInterval = 0.1f;
+
+// The immediate-mode GUI lays widgets out in groups; an empty group shifted by (x, y) puts one there.
+template <class Fn>
+void PlaceAt(float x, float y, Fn&& widget) {
+    engine::gui::BeginScrollView({0, 0});
+    engine::gui::Space(y);
+    engine::gui::BeginHorizontal();
+    engine::gui::Space(x);
+    widget();
+    engine::gui::EndHorizontal();
+    engine::gui::EndScrollView();
+}
+
+}  // namespace
+
+Assist::Assist() { SetCallbacks(engine::kCallUpdate | engine::kCallGUI); }
+
+Assist::~Assist() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Assist::Awake() {
+    Instance = this;
+    _LastInterval = engine::Time::realtimeSinceStartup();
+    StartCoroutine(PrefsWriter());
+    _backend.Configure(ShellSettings::sdk);
+    _backend.Attach(this);
+    StartCoroutine(_backend.HeartbeatLoop());
+}
+
+engine::Routine Assist::PrefsWriter() {
+    // Real seconds: a game paused with a time scale of 0 still gets its values stored.
+    while (true) {
+        _prefs.WriteOne();
+        co_await engine::WaitRealSeconds{kPrefsWriteInterval};
+    }
+}
+
+void Assist::WritePrefsData(std::string_view key, std::string_view da, const Value& value) { _prefs.Write(key, da, value); }
+
+GameMain::ECS::Value Assist::GetPrefsData(std::string_view key) { return ReadPrefsValue(key); }
+
+void Assist::DeletePrefsData(std::string_view key) { _prefs.Delete(key); }
+
+void Assist::Update() {
+    ++_Frames;
+    float now = engine::Time::realtimeSinceStartup();
+    if (now > _LastInterval + _UpdateInterval) {
+        _fps = static_cast<float>(_Frames) / (now - _LastInterval);
+        _Frames = 0;
+        _LastInterval = now;
+    }
+}
+
+void Assist::OnGUI() {
+    const int W = engine::Screen::width();
+    if (_IsShowFPS) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f FPS", _fps);
+        engine::GuiStyle style;
+        style.fontSize = 20;
+        style.color = engine::Color::white();
+        PlaceAt(static_cast<float>(W / 4), 100, [&] { engine::gui::Label(text, style); });
+    }
+    if (_IsShowDebug) {
+        bool clicked = false;
+        PlaceAt(static_cast<float>((W / 4) * 3), 100, [&] { clicked = engine::gui::Button("调试"); });
+        if (clicked) Entry::ShowConsole();
+    }
+}
+
+void Assist::OnApplicationPause(bool paused) {
+    // What waits to be written is stored before the app may be killed in the background.
+    if (paused) _prefs.Flush();
+}
+
+void Assist::OnApplicationQuit() { _prefs.Flush(); }
+
+void Assist::OnDestroy() {
+    _prefs.Flush();
+    if (Instance == this) Instance = nullptr;
+}
+
+}  // namespace Scripts

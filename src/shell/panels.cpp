@@ -1,0 +1,115 @@
+#include "shell/panels.h"
+
+#include "sdk/sdk_assist.h"
+#include "ui/stage.h"
+#include "ui/ui_button.h"
+#include "ui/ui_package.h"
+#include "ui/ui_progress.h"
+#include "ui/ui_root.h"
+#include "ui/ui_text.h"
+
+namespace Scripts {
+
+LoadingPanel* LoadingPanel::Inst = nullptr;
+LoginPanel* LoginPanel::Inst = nullptr;
+std::function<void(double, const std::string&)> LoadingPanel::ProgressListener;
+
+namespace {
+
+constexpr const char* kPackage = "Loading";
+
+}  // namespace
+
+void PanelComponent::MakeView(const char* componentName) {
+    _View = ui::As<ui::UiComponent>(ui::UiPackage::CreateObject(kPackage, componentName));
+}
+
+void PanelComponent::InitPanel() {
+    Title = TypeName();
+    if (!_View) return;
+    ui::UiRoot& root = ui::Stage::inst().root();
+    _View->MakeFullScreen();
+    root.AddChild(_View);
+    if (IsTop) _View->set_sortingOrder(1);
+    _View->AddRelation(&root, ui::RelationType::Size);
+}
+
+void PanelComponent::ClosePanel() {
+    if (_View) _View->set_visible(false);
+}
+
+void PanelComponent::OnDestroy() {
+    if (_View) _View->Dispose();
+    _View.reset();
+}
+
+// ---- the loading panel --------------------------------------------------------------------------------
+
+LoadingPanel::~LoadingPanel() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void LoadingPanel::Awake() {
+    EntityComponent::Awake();
+    MakeView("LoadingPanel");
+    if (_View) {
+        ProgressBar = ui::As<ui::UiProgressBar>(_View->GetChild("ProgressBar"));
+        LoadingTitle = ui::As<ui::UiRichTextField>(_View->GetChild("LoadingTitle"));
+    }
+    IsTop = true;
+    InitPanel();
+    SDKAssist::umEvent({"Loading2", "null"});
+}
+
+void LoadingPanel::SetLoadingTitle(const std::string& title) {
+    if (!LoadingTitle) return;
+    LoadingTitle->set_text(title);
+    Tell();
+}
+
+void LoadingPanel::SetBar(double value) {
+    if (!ProgressBar) return;
+    ProgressBar->set_value(value);
+    Tell();
+}
+
+void LoadingPanel::LoadingAt0() { SetBar(0); }
+
+void LoadingPanel::LoadingAt(float progess) { SetBar(static_cast<double>(progess) * 100.0); }
+
+void LoadingPanel::LoadingAt2(float progess, int fCount, int fIndex) {
+    if (fCount <= 0) return;  // no items: nothing to show progress of
+    double count = fCount;
+    SetBar(100.0 / count * progess + fIndex / count * 100.0);
+}
+
+void LoadingPanel::LoadingAt100() {
+    if (LoadingTitle) LoadingTitle->set_text("加载完成！");
+    if (ProgressBar) ProgressBar->set_value(100);
+    Tell();
+}
+
+double LoadingPanel::progress() const { return ProgressBar ? ProgressBar->value() : 0; }
+
+std::string LoadingPanel::title() const { return LoadingTitle ? LoadingTitle->text() : std::string(); }
+
+void LoadingPanel::Tell() {
+    if (ProgressListener && Inst == this) ProgressListener(progress(), title());
+}
+
+// ---- the login panel ----------------------------------------------------------------------------------
+
+void LoginPanel::Awake() {
+    EntityComponent::Awake();
+    MakeView("LoginPanel");
+    IsTop = true;
+    InitPanel();
+    SDKAssist::umEvent({"login", "null"});
+    if (!_View) return;
+    if (auto button = ui::As<ui::UiButton>(_View->GetChild("n4")))
+        button->onClick.Add([] { SDKAssist::login(true); });
+    n6 = _View->GetChild("n6");
+    n7 = _View->GetChildByPath("n6.n7");
+}
+
+}  // namespace Scripts

@@ -1,0 +1,22 @@
+#include "shell/shell_types.h"
+
+#include "engine/type_registry.h"
+#include "shell/entry.h"
+#include "shell/panels.h"
+#include "shell/scripts_assist.h"
+
+namespace Scripts {
+
+void RegisterShellTypes() {
+    engine::RegisterComponent<Entry>()
+        .Field("myFont", &Entry::myFont)
+        .Field("myFont1", &Entry::myFont1)
+        .Field("IsGameRunning", &Entry::IsGameRunning);
+    engine::RegisterComponent<Assist>();
+    engine::RegisterComponent<PanelComponent>();
+    engine::RegisterComponent<CoverPanel>();
+    engine::RegisterComponent<LoadingPanel>();
+    engine::RegisterComponent<LoginPanel>();
+}
+
+}  // namespace Scripts
