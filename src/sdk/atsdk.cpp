@@ -38,7 +38,9 @@ void ATSDK::Configure(const sdk::SdkSettings& settings) {
     key = settings.adAppKey;
 }
 
-const std::string& ATSDK::AppKey() { return AdKey(); }
+const std::string& ATSDK::AppKey() {
+    return AdKey();
+}
 
 void ATSDK::ReleaseHandlers() {
     rewardvideoSucAct.Reset();
@@ -49,19 +51,35 @@ void ATSDK::ReleaseHandlers() {
     loginAction = nullptr;
 }
 
-void ATSDK::LoadBannerAd(const std::string& id) { SDKAssist::LoadBanner(id); }
-void ATSDK::ShowBannerAd(const std::string& id) { SDKAssist::ShowBanner(id); }
-void ATSDK::HideBannerAd(const std::string& id) { SDKAssist::HideBanner(id); }
-void ATSDK::LoadInteractionAd(const std::string& id) { SDKAssist::LoadInteractionAd(id); }
+void ATSDK::LoadBannerAd(const std::string& id) {
+    SDKAssist::LoadBanner(id);
+}
+void ATSDK::ShowBannerAd(const std::string& id) {
+    SDKAssist::ShowBanner(id);
+}
+void ATSDK::HideBannerAd(const std::string& id) {
+    SDKAssist::HideBanner(id);
+}
+void ATSDK::LoadInteractionAd(const std::string& id) {
+    SDKAssist::LoadInteractionAd(id);
+}
 
 void ATSDK::ShowInteractionAd(const std::string& id) {
     if (!AppConst::isAdvertising) SDKAssist::ShowInteractionAd(id);
 }
 
-void ATSDK::LoadNativeAd(const std::string& id) { SDKAssist::LoadNative(id); }
-void ATSDK::ShowNativeAd(const std::string& id) { SDKAssist::showNative(id); }
-void ATSDK::ShowNative(const std::string& id) { SDKAssist::showNative(id); }
-void ATSDK::CleanNativeAd(const std::string& id) { SDKAssist::CloseNative(id); }
+void ATSDK::LoadNativeAd(const std::string& id) {
+    SDKAssist::LoadNative(id);
+}
+void ATSDK::ShowNativeAd(const std::string& id) {
+    SDKAssist::showNative(id);
+}
+void ATSDK::ShowNative(const std::string& id) {
+    SDKAssist::showNative(id);
+}
+void ATSDK::CleanNativeAd(const std::string& id) {
+    SDKAssist::CloseNative(id);
+}
 
 void ATSDK::ShowRewardVideoAd(const std::string& id) {
     if (AppConst::isAdvertising) {
@@ -77,10 +95,18 @@ void ATSDK::SetRewardVideoAction(luabind::LuaFunction sucAct, luabind::LuaFuncti
     rewardvideoFailAct = std::move(failAct);
 }
 
-void ATSDK::setLoginHandle(luabind::LuaFunction handle) { loginHandle = std::move(handle); }
-void ATSDK::setPayHandle(luabind::LuaFunction handle) { payHandle = std::move(handle); }
-void ATSDK::setEcpmHandle(luabind::LuaFunction handle) { ecpmHandle = std::move(handle); }
-void ATSDK::setLoginAction(std::function<void(const std::string&)> call) { loginAction = std::move(call); }
+void ATSDK::setLoginHandle(luabind::LuaFunction handle) {
+    loginHandle = std::move(handle);
+}
+void ATSDK::setPayHandle(luabind::LuaFunction handle) {
+    payHandle = std::move(handle);
+}
+void ATSDK::setEcpmHandle(luabind::LuaFunction handle) {
+    ecpmHandle = std::move(handle);
+}
+void ATSDK::setLoginAction(std::function<void(const std::string&)> call) {
+    loginAction = std::move(call);
+}
 
 void ATSDK::OnSplashFinish() {
     ScriptLog::Inst().Log("ATSDK OnSplashFinish ================ ");

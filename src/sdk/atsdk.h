@@ -29,7 +29,8 @@ public:
     // The interstitial placement preloaded after the splash, a setting.
     static std::string InterstitialPlacementId;
 
-    static bool isNativeShowing, isRewardVideoShowing, isInterstitialShowing, isBannerShowing, isSplashShowing;
+    static bool isNativeShowing, isRewardVideoShowing, isInterstitialShowing, isBannerShowing,
+        isSplashShowing;
     static std::string curLoadVideoAd;
 
     // Takes the ad platform's id, key and placement id from the settings.

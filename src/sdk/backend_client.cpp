@@ -154,7 +154,8 @@ void BackendClient::GetZOBLSpace(TextCallback successCall, TextCallback FailCall
         signature = CallHostKeyMethod("Si", {host::JavaBytes(encoded.begin(), encoded.end()), key1_});
     if (encoded.empty() || signature.empty()) {
         // An unsigned command would only be refused by the backend; the host's line says why.
-        ScriptLog::Inst().Error("[Assist]GetZOBLSpace: the host could not encode and sign the command; nothing sent");
+        ScriptLog::Inst().Error(
+            "[Assist]GetZOBLSpace: the host could not encode and sign the command; nothing sent");
         Fail(FailCall);
         return;
     }
@@ -168,20 +169,23 @@ void BackendClient::GetZOBLSpace(TextCallback successCall, TextCallback FailCall
 void BackendClient::GetZOBLInfo(TextCallback successCall, TextCallback FailCall) {
     std::string url = UlrHt + kCustomConfigPath + "?appid=" + EscapeUrlPart(wechatAppId_) + "&version=1.0.0";
     TextCallback fail = FailCall;
-    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}), fail, "GetZOBLInfo");
+    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}), fail,
+          "GetZOBLInfo");
 }
 
 void BackendClient::GetJsonData(TextCallback successCall, TextCallback FailCall) {
     std::string url = downloadUrl_ + "/" + EscapeUrlPart(redPacketAppId_) + "/realpacket.json";
     TextCallback fail = FailCall;
-    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}), fail, "GetJsonData");
+    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}), fail,
+          "GetJsonData");
 }
 
-engine::Routine BackendClient::RequestHttp(std::string infoUrl, TextCallback successcall, TextCallback faillCall,
-                                           std::string postdata, std::vector<HttpHeader> header) {
+engine::Routine BackendClient::RequestHttp(std::string infoUrl, TextCallback successcall,
+                                           TextCallback faillCall, std::string postdata,
+                                           std::vector<HttpHeader> header) {
     if (!IsSecureAddress(infoUrl)) {
-        ScriptLog::Inst().Error("[Assist]refused to send to '{0}': not an https address (are the addresses set?)",
-                                {infoUrl});
+        ScriptLog::Inst().Error(
+            "[Assist]refused to send to '{0}': not an https address (are the addresses set?)", {infoUrl});
         Fail(faillCall);
         co_return;
     }

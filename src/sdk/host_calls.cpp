@@ -5,7 +5,8 @@
 
 namespace sdk {
 
-std::string CallWithActivity(std::string_view className, std::string_view method, const host::JavaArgs& args) {
+std::string CallWithActivity(std::string_view className, std::string_view method,
+                             const host::JavaArgs& args) {
     host::JavaObject instance(className);
     host::JavaObject activity = host::JavaClass(host::kPlayerClassName).GetStatic(host::kActivityField);
     host::JavaArgs full;

@@ -15,7 +15,8 @@
 namespace sdk {
 
 // A new instance of `className`, the current activity, then `method(activity, args...)`.
-std::string CallWithActivity(std::string_view className, std::string_view method, const host::JavaArgs& args = {});
+std::string CallWithActivity(std::string_view className, std::string_view method,
+                             const host::JavaArgs& args = {});
 // A new instance of the host class "com.zobl.MyJavaClass", then `method(args...)`.
 std::string CallHostKeyMethod(std::string_view method, const host::JavaArgs& args);
 

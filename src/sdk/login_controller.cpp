@@ -22,4 +22,6 @@ bool LoginController::OnMessage(std::string_view method, const engine::MessageAr
     return true;
 }
 
-void LoginController::LoginCallBack(const std::string& msg) { SDKAssist::ShowAndroidToastMessage(sdk::LoginToastText(msg)); }
+void LoginController::LoginCallBack(const std::string& msg) {
+    SDKAssist::ShowAndroidToastMessage(sdk::LoginToastText(msg));
+}

@@ -39,8 +39,10 @@ std::string TextArg(lua_State* L, int index, int argument) {
 
 host::JavaArg JavaArgOf(lua_State* L, int index, int argument) {
     switch (lua_type(L, index)) {
-        case LUA_TSTRING: return host::JavaArg(std::string(lua_tostring(L, index)));
-        case LUA_TBOOLEAN: return host::JavaArg(lua_toboolean(L, index) != 0);
+        case LUA_TSTRING:
+            return host::JavaArg(std::string(lua_tostring(L, index)));
+        case LUA_TBOOLEAN:
+            return host::JavaArg(lua_toboolean(L, index) != 0);
         case LUA_TNUMBER:
             if (lua_isinteger(L, index)) {
                 lua_Integer v = lua_tointeger(L, index);
@@ -49,12 +51,15 @@ host::JavaArg JavaArgOf(lua_State* L, int index, int argument) {
                 return host::JavaArg(static_cast<int32_t>(v));
             }
             return host::JavaArg(static_cast<float>(lua_tonumber(L, index)));
-        default: luaL_argerror(L, argument, "strings, numbers or booleans expected");
+        default:
+            luaL_argerror(L, argument, "strings, numbers or booleans expected");
     }
     return host::JavaArg(std::string());
 }
 
-void PushText(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
+void PushText(lua_State* L, const std::string& text) {
+    lua_pushlstring(L, text.data(), text.size());
+}
 
 int UmEvent(lua_State* L) {
     PushText(L, SDKAssist::umEvent(ArgList<std::string>(L, 1, TextArg)));

@@ -25,16 +25,36 @@ std::string Joined(const Args& args, TextOf text) {
 
 }  // namespace
 
-void SDKAssist::initVideo() { Host("initVideo"); }
-void SDKAssist::LoadInteractionAd(const std::string& id) { Host("loadInteractionAd", {id}); }
-void SDKAssist::ShowInteractionAd(const std::string& id) { Host("showInteractionAd", {id}); }
-void SDKAssist::LoadBanner(const std::string& id) { Host("LoadBanner", {id}); }
-void SDKAssist::ShowBanner(const std::string& id) { Host("showBanner", {id}); }
-void SDKAssist::HideBanner(const std::string& id) { Host("HideBanner", {id}); }
-void SDKAssist::LoadNative(const std::string& id) { Host("LoadNative", {id}); }
-void SDKAssist::showNative(const std::string& id) { Host("showNative", {id}); }
-void SDKAssist::CloseNative(const std::string& id) { Host("CloseNative", {id}); }
-void SDKAssist::showVideo(const std::string& id) { Host("showVideo", {id}); }
+void SDKAssist::initVideo() {
+    Host("initVideo");
+}
+void SDKAssist::LoadInteractionAd(const std::string& id) {
+    Host("loadInteractionAd", {id});
+}
+void SDKAssist::ShowInteractionAd(const std::string& id) {
+    Host("showInteractionAd", {id});
+}
+void SDKAssist::LoadBanner(const std::string& id) {
+    Host("LoadBanner", {id});
+}
+void SDKAssist::ShowBanner(const std::string& id) {
+    Host("showBanner", {id});
+}
+void SDKAssist::HideBanner(const std::string& id) {
+    Host("HideBanner", {id});
+}
+void SDKAssist::LoadNative(const std::string& id) {
+    Host("LoadNative", {id});
+}
+void SDKAssist::showNative(const std::string& id) {
+    Host("showNative", {id});
+}
+void SDKAssist::CloseNative(const std::string& id) {
+    Host("CloseNative", {id});
+}
+void SDKAssist::showVideo(const std::string& id) {
+    Host("showVideo", {id});
+}
 
 std::string SDKAssist::umEvent(const std::vector<std::string>& args) {
     if (!args.empty()) ScriptLog::Inst().Log("dot:{0}", {args[0]});
@@ -59,30 +79,45 @@ std::string SDKAssist::umEventObject(const std::vector<std::string>& args) {
     return result;
 }
 
-void SDKAssist::initUM() { Host("initUM"); }
+void SDKAssist::initUM() {
+    Host("initUM");
+}
 
 void SDKAssist::login(bool isWx) {
     if (isWx) sdk::SetLoginTime(-2, "SDKAssist login");
     Host("login", {isWx ? "wx" : ""});
 }
 
-void SDKAssist::nebulaFirstEvent() { Host("nebulaFirstEvent"); }
-void SDKAssist::nebulaActiveEvent(int32_t type) { Host("nebulaActiveEvent", {type}); }
+void SDKAssist::nebulaFirstEvent() {
+    Host("nebulaFirstEvent");
+}
+void SDKAssist::nebulaActiveEvent(int32_t type) {
+    Host("nebulaActiveEvent", {type});
+}
 
 void SDKAssist::wxPay(int32_t money, int32_t scene) {
     Host("wxPay", {money, scene});
     if (luabind::LuaFunction handle = ATSDK::GetPayHandle()) handle.Call(std::string("1"));
 }
 
-void SDKAssist::wxZoblPay(int32_t money, int32_t scene) { Host("wxZoblPay", {money, scene}); }
-void SDKAssist::setPlayerInfo(const std::string& info) { Host("setPlayerInfo", {info}); }
-void SDKAssist::ShowAndroidToastMessage(const std::string& msg) { Host("showToast", {msg}); }
-void SDKAssist::SetVibrator() { Host("setVibrator"); }
+void SDKAssist::wxZoblPay(int32_t money, int32_t scene) {
+    Host("wxZoblPay", {money, scene});
+}
+void SDKAssist::setPlayerInfo(const std::string& info) {
+    Host("setPlayerInfo", {info});
+}
+void SDKAssist::ShowAndroidToastMessage(const std::string& msg) {
+    Host("showToast", {msg});
+}
+void SDKAssist::SetVibrator() {
+    Host("setVibrator");
+}
 
 std::string SDKAssist::CallStaticMethod(const std::string& className, const std::string& methodName,
                                         const host::JavaArgs& args) {
-    ScriptLog::Inst().Log("SDKAssist CallStaticMethod className:{0} methodName:{1} args:{2}",
-                          {className, methodName, Joined(args, [](const host::JavaArg& a) { return a.Text(); })});
+    ScriptLog::Inst().Log(
+        "SDKAssist CallStaticMethod className:{0} methodName:{1} args:{2}",
+        {className, methodName, Joined(args, [](const host::JavaArg& a) { return a.Text(); })});
     std::string result;
     if (args.size() <= 2) result = sdk::CallWithActivity(className, methodName, args);
     ScriptLog::Inst().Log("SDKAssist CallStaticMethod return {0}", {result});

@@ -37,9 +37,12 @@ bool SDKListener::OnMessage(std::string_view method, const engine::MessageArg& a
         Handler handler;
     };
     static const Entry entries[] = {
-        {"OnSplashFinish", &SDKListener::OnSplashFinish}, {"OnVideoFinish", &SDKListener::OnVideoFinish},
-        {"OnWxLogin", &SDKListener::OnWxLogin},           {"OnLogin", &SDKListener::OnLogin},
-        {"OnPay", &SDKListener::OnPay},                   {"OnCallVideoShow", &SDKListener::OnCallVideoShow},
+        {"OnSplashFinish", &SDKListener::OnSplashFinish},
+        {"OnVideoFinish", &SDKListener::OnVideoFinish},
+        {"OnWxLogin", &SDKListener::OnWxLogin},
+        {"OnLogin", &SDKListener::OnLogin},
+        {"OnPay", &SDKListener::OnPay},
+        {"OnCallVideoShow", &SDKListener::OnCallVideoShow},
         {"OnEventEcpm", &SDKListener::OnEventEcpm},
     };
     for (const Entry& e : entries)
@@ -70,7 +73,15 @@ void SDKListener::OnWxLogin(const std::string&) {
         engine::Log::Warning("[SDK] SDKListener OnWxLogin: no loading stage is connected");
 }
 
-void SDKListener::OnLogin(const std::string& data) { ATSDK::OnLogin(data); }
-void SDKListener::OnPay(const std::string& data) { ATSDK::OnPay(data); }
-void SDKListener::OnCallVideoShow(const std::string&) { sdk::SetLoginTime(-1, "SDKListener OnCallVideoShow"); }
-void SDKListener::OnEventEcpm(const std::string& data) { ATSDK::OnEcpm(data); }
+void SDKListener::OnLogin(const std::string& data) {
+    ATSDK::OnLogin(data);
+}
+void SDKListener::OnPay(const std::string& data) {
+    ATSDK::OnPay(data);
+}
+void SDKListener::OnCallVideoShow(const std::string&) {
+    sdk::SetLoginTime(-1, "SDKListener OnCallVideoShow");
+}
+void SDKListener::OnEventEcpm(const std::string& data) {
+    ATSDK::OnEcpm(data);
+}

@@ -2,12 +2,10 @@
 // Each message carries one string; the names are the contract with the host layer:
 //
 //   "OnSplashFinish"   ATSDK.OnSplashFinish()
-//   "OnVideoFinish"    JSON with "code": 1 -> ATSDK.OnRewardVideoSuc(text), otherwise OnRewardVideoFail(false)
-//   "OnWxLogin"        the WeChat login finished: the start-up component's loading stage
-//   "OnLogin"          ATSDK.OnLogin(data)
-//   "OnPay"            ATSDK.OnPay(data)
-//   "OnCallVideoShow"  a video ad is on screen: the login time becomes -1
-//   "OnEventEcpm"      ATSDK.OnEcpm(data)
+//   "OnVideoFinish"    JSON with "code": 1 -> ATSDK.OnRewardVideoSuc(text), otherwise
+//   OnRewardVideoFail(false) "OnWxLogin"        the WeChat login finished: the start-up component's loading
+//   stage "OnLogin"          ATSDK.OnLogin(data) "OnPay"            ATSDK.OnPay(data) "OnCallVideoShow"  a
+//   video ad is on screen: the login time becomes -1 "OnEventEcpm"      ATSDK.OnEcpm(data)
 //
 // The host delivers them on the main thread between frames (engine::GameObject::SendMessage).
 #pragma once

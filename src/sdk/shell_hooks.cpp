@@ -14,9 +14,13 @@ ShellHooks& Hooks() {
 
 }  // namespace
 
-void SetShellHooks(ShellHooks hooks) { Hooks() = std::move(hooks); }
+void SetShellHooks(ShellHooks hooks) {
+    Hooks() = std::move(hooks);
+}
 
-const ShellHooks& GetShellHooks() { return Hooks(); }
+const ShellHooks& GetShellHooks() {
+    return Hooks();
+}
 
 void SetLoginTime(int32_t value, const char* why) {
     if (int32_t* loginTime = Hooks().LoginTime) {

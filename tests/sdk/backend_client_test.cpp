@@ -48,16 +48,28 @@ TEST_F(BackendRequests, EachRequestArrivesAsTheBackendReadsIt) {
          "/api/collect/v1/user/extra/info", "", json, "{}"},
         {"store value with its own pass",
          [&](Outcome& o) {
-             client.GetZOBLSpace(o.success(), o.failure(), {"bag", "set", R"({"coins":120})"}, storePass, 1001);
+             client.GetZOBLSpace(o.success(), o.failure(), {"bag", "set", R"({"coins":120})"}, storePass,
+                                 1001);
          },
-         "POST", "/api/collect/v1/gamebase/store/value", "",
-         {{"AccountPass", storePass}, {"Content-Type", "application/json; charset=UTF-8"}}, nullptr},
+         "POST",
+         "/api/collect/v1/gamebase/store/value",
+         "",
+         {{"AccountPass", storePass}, {"Content-Type", "application/json; charset=UTF-8"}},
+         nullptr},
         {"custom configuration with the escaped WeChat id",
-         [&](Outcome& o) { client.GetZOBLInfo(o.success(), o.failure()); }, "GET",
-         "/api/collect/v1/gamebase/customconfig/final", "appid=wx5f%263&version=1.0.0", {}, ""},
+         [&](Outcome& o) { client.GetZOBLInfo(o.success(), o.failure()); },
+         "GET",
+         "/api/collect/v1/gamebase/customconfig/final",
+         "appid=wx5f%263&version=1.0.0",
+         {},
+         ""},
         {"red-packet document on the download host",
-         [&](Outcome& o) { client.GetJsonData(o.success(), o.failure()); }, "GET", "/dl/app%2042/realpacket.json",
-         "", {}, ""},
+         [&](Outcome& o) { client.GetJsonData(o.success(), o.failure()); },
+         "GET",
+         "/dl/app%2042/realpacket.json",
+         "",
+         {},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -156,7 +168,8 @@ TEST_F(BackendRequests, TheHeartbeatIsSilentUntilAPassIsKeptThenBeatsEvery300Gam
     runTo(899.9);
     EXPECT_EQ(backend.count(ping), 1u);
     runTo(900.1);
-    ASSERT_TRUE(RunUntil(world, [&] { return log.Count("[Scripts][Assist]心跳返回{\"path\":\"" + ping + "\"}") == 2; }));
+    ASSERT_TRUE(RunUntil(
+        world, [&] { return log.Count("[Scripts][Assist]心跳返回{\"path\":\"" + ping + "\"}") == 2; }));
 
     // A failed beat is only logged, and the next one still comes.
     backend.Answer(ping, 503, "busy");
@@ -174,8 +187,10 @@ TEST_F(BackendRequests, AStoreValueCommandWithoutUsableKeyMaterialIsNotSent) {
     };
     const Case cases[] = {
         {"setKey never called", "", "", "[Assist]GetZOBLSpace: no key material yet"},
-        {"key2 not wrapped for this host", Keys().key1, "bm90IGEga2V5", "[Host] Jim: the key material cannot be decrypted"},
-        {"key2 wrapped under another key1", "k1-other", Keys().key2, "[Host] Jim: the key material cannot be decrypted"},
+        {"key2 not wrapped for this host", Keys().key1, "bm90IGEga2V5",
+         "[Host] Jim: the key material cannot be decrypted"},
+        {"key2 wrapped under another key1", "k1-other", Keys().key2,
+         "[Host] Jim: the key material cannot be decrypted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -198,11 +213,16 @@ TEST_F(BackendRequests, OnlyHttpsOrThisMachineGetsARequest) {
         bool allowed;
     };
     const Case cases[] = {
-        {"https://api.example.com", true},         {"HTTPS://api.example.com/x", true},
-        {"http://127.0.0.1:8080/x", true},         {"http://localhost/x", true},
-        {"http://[::1]:81", true},                 {"http://api.example.com", false},
-        {"http://127.0.0.1@evil.example/", false}, {"http://localhost.evil.example/", false},
-        {"ftp://127.0.0.1/", false},               {"/api/collect/v1/user/my/info", false},
+        {"https://api.example.com", true},
+        {"HTTPS://api.example.com/x", true},
+        {"http://127.0.0.1:8080/x", true},
+        {"http://localhost/x", true},
+        {"http://[::1]:81", true},
+        {"http://api.example.com", false},
+        {"http://127.0.0.1@evil.example/", false},
+        {"http://localhost.evil.example/", false},
+        {"ftp://127.0.0.1/", false},
+        {"/api/collect/v1/user/my/info", false},
         {"https://", false},
     };
     for (const Case& c : cases) EXPECT_EQ(sdk::IsSecureAddress(c.url), c.allowed) << c.url;
@@ -211,7 +231,8 @@ TEST_F(BackendRequests, OnlyHttpsOrThisMachineGetsARequest) {
     Outcome o;
     client.GetZOBLInfo(o.success(), o.failure());
     EXPECT_EQ(o.failures, std::vector<std::string>{""});
-    EXPECT_TRUE(log.Contains("refused to send to 'http://api.example.com/api/collect/v1/gamebase/customconfig/final"));
+    EXPECT_TRUE(log.Contains(
+        "refused to send to 'http://api.example.com/api/collect/v1/gamebase/customconfig/final"));
 
     sdk::BackendClient unattached;
     unattached.Configure(Settings());
@@ -232,7 +253,8 @@ TEST_F(BackendRequests, AnHttpsBackendWithAnUntrustedCertificateFails) {
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("fake backend"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("fake backend"), -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);

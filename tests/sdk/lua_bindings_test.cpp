@@ -1,6 +1,7 @@
 // The bridge's classes as the scripts see them: names, argument forms, what stays hidden.
-#include "sdk/atsdk.h"
 #include "sdk/lua_bindings.h"
+
+#include "sdk/atsdk.h"
 #include "sdk_fixture.h"
 
 namespace sdktest {

@@ -1,8 +1,9 @@
 // The calls into the Android host: each operation reaches its host method with the activity first and the
 // right arguments; the analytics events and CallStaticMethod by argument count; login and payment.
+#include "sdk/sdk_assist.h"
+
 #include "ecs/app_const.h"
 #include "sdk/atsdk.h"
-#include "sdk/sdk_assist.h"
 #include "sdk/shell_hooks.h"
 #include "sdk_fixture.h"
 
@@ -43,7 +44,10 @@ TEST_F(BridgeCalls, EveryOperationReachesItsHostMethodWithTheActivityFirst) {
         {"nebulaActiveEvent", [] { SDKAssist::nebulaActiveEvent(3); }, "nebulaActiveEvent", {"3"}},
         {"wxZoblPay", [] { SDKAssist::wxZoblPay(100, 1); }, "wxZoblPay", {"100", "1"}},
         {"setPlayerInfo", [] { SDKAssist::setPlayerInfo("{}"); }, "setPlayerInfo", {host::kRedacted}},
-        {"ShowAndroidToastMessage", [] { SDKAssist::ShowAndroidToastMessage("你好"); }, "showToast", {"你好"}},
+        {"ShowAndroidToastMessage",
+         [] { SDKAssist::ShowAndroidToastMessage("你好"); },
+         "showToast",
+         {"你好"}},
         {"SetVibrator", [] { SDKAssist::SetVibrator(); }, "setVibrator", {}},
         {"ATSDK.LoadBannerAd", [] { ATSDK::LoadBannerAd("b2"); }, "LoadBanner", {"b2"}},
         {"ATSDK.ShowBannerAd", [] { ATSDK::ShowBannerAd("b2"); }, "showBanner", {"b2"}},
@@ -94,7 +98,8 @@ TEST_F(BridgeCalls, AnalyticsEventsSendAValueOnlyForOneOrTwoArguments) {
         log.Clear();
         EXPECT_EQ(SDKAssist::umEvent(c.args), c.result);
         EXPECT_EQ(HostCalls("umEvent"), c.umEvent);
-        EXPECT_EQ(log.Count("[Scripts]dot:" + (c.args.empty() ? std::string() : c.args[0])), c.args.empty() ? 0 : 1);
+        EXPECT_EQ(log.Count("[Scripts]dot:" + (c.args.empty() ? std::string() : c.args[0])),
+                  c.args.empty() ? 0 : 1);
         EXPECT_EQ(log.Count("[Scripts]SDKAssist umEvent return"), 1);
     }
 }
@@ -145,8 +150,9 @@ TEST_F(BridgeCalls, CallStaticMethodPassesUpToTwoArgumentsAfterTheActivity) {
         log.Clear();
         EXPECT_EQ(SDKAssist::CallStaticMethod("com.test.Probe", "m", c.args), c.result);
         EXPECT_EQ(probe.calls.size(), *c.result ? 1u : 0u);
-        EXPECT_TRUE(log.Contains("[Scripts]SDKAssist CallStaticMethod className:com.test.Probe methodName:m args:" +
-                                 std::string(c.joined)));
+        EXPECT_TRUE(
+            log.Contains("[Scripts]SDKAssist CallStaticMethod className:com.test.Probe methodName:m args:" +
+                         std::string(c.joined)));
         EXPECT_EQ(log.Count("[Scripts]SDKAssist CallStaticMethod return " + std::string(c.result)), 1);
     }
 }
@@ -159,10 +165,11 @@ TEST_F(BridgeCalls, AWeChatLoginSetsTheLoginTimeBeforeTheHostIsCalled) {
     std::vector<Seen> seen;
     host::JavaClassDef login;
     login.name = host::kHostClassName;  // in force over the desktop host's class while the test runs
-    login.methods = {{"login", {host::JavaKind::Object, host::JavaKind::String}, false, [&](const host::JavaCall& call) {
-                          seen.push_back({loginTime, std::string(call.args[1].str())});
-                          return std::string();
-                      }}};
+    login.methods = {
+        {"login", {host::JavaKind::Object, host::JavaKind::String}, false, [&](const host::JavaCall& call) {
+             seen.push_back({loginTime, std::string(call.args[1].str())});
+             return std::string();
+         }}};
     int token = host::JavaBridge::DefineClass(std::move(login));
 
     struct Case {

@@ -47,7 +47,9 @@ TEST_F(HostResults, EachListenerMessageReachesItsHandler) {
     };
     const std::vector<Case> cases = {
         {"OnSplashFinish", "splash", "", {{"initVideo", {{}}}, {"loadInteractionAd", {{"inter-9"}}}}},
-        {"OnVideoFinish", R"({"code":1,"ecpm":3})", R"(suc:{"code":1,"ecpm":3})",
+        {"OnVideoFinish",
+         R"({"code":1,"ecpm":3})",
+         R"(suc:{"code":1,"ecpm":3})",
          {{"umEvent", {{"ad_video_over", "1"}}}}},
         {"OnVideoFinish", R"({"code":"1"})", R"(suc:{"code":"1"})", {{"umEvent", {{"ad_video_over", "1"}}}}},
         {"OnVideoFinish", R"({"code":1.0})", R"(suc:{"code":1.0})", {{"umEvent", {{"ad_video_over", "1"}}}}},
@@ -98,7 +100,13 @@ TEST_F(HostResults, TheRewardedVideoSequenceFollowsTheAdSwitch) {
         int32_t loginTime;
     };
     const Case cases[] = {
-        {"video watched", false, 1, R"(suc:{"code":1})", {{"v1"}}, {{"ad_video_start", "null"}, {"ad_video_over", "1"}}, -1},
+        {"video watched",
+         false,
+         1,
+         R"(suc:{"code":1})",
+         {{"v1"}},
+         {{"ad_video_start", "null"}, {"ad_video_over", "1"}},
+         -1},
         {"video closed early", false, 0, "fail:false", {{"v1"}}, {{"ad_video_start", "null"}}, -1},
         {"ads switched off", true, 1, "suc:", {}, {{"ad_video_over", "1"}}, 7},
     };
@@ -113,7 +121,8 @@ TEST_F(HostResults, TheRewardedVideoSequenceFollowsTheAdSwitch) {
         loginTime = 7;
         AppConst::isAdvertising = c.isAdvertising;
         Lua(R"(ATSDK.ShowRewardVideoAd("v1"); atOnce = table.concat(got, " "))");
-        EXPECT_EQ(LuaText("atOnce"), c.isAdvertising ? c.got : "") << "only the switched-off ad answers at once";
+        EXPECT_EQ(LuaText("atOnce"), c.isAdvertising ? c.got : "")
+            << "only the switched-off ad answers at once";
         RunGameSeconds(world, 1.9);
         EXPECT_EQ(Got(), c.isAdvertising ? c.got : "");
         RunGameSeconds(world, 0.2);
@@ -153,8 +162,8 @@ TEST_F(HostResults, TheAuthorisationResultBecomesAToast) {
         const char* toast;
     };
     const Case cases[] = {
-        {"-2;cancelled", "cancelled"}, {"-1;denied", "denied"}, {"0;x", "授权成功"}, {"0;", "授权成功"},
-        {"5;x", "授权失败"},           {";x", "授权失败"},       {"ok", "微信授权失败"}, {"", "微信授权失败"},
+        {"-2;cancelled", "cancelled"}, {"-1;denied", "denied"}, {"0;x", "授权成功"},    {"0;", "授权成功"},
+        {"5;x", "授权失败"},           {";x", "授权失败"},      {"ok", "微信授权失败"}, {"", "微信授权失败"},
         {"0;a;b", "微信授权失败"},
     };
     for (const Case& c : cases) {
@@ -165,7 +174,8 @@ TEST_F(HostResults, TheAuthorisationResultBecomesAToast) {
     }
 
     // The whole way round: the login request, the host's answer to the panel a frame later.
-    Behave(R"({"behaviours": [{"after": "login", "object": "Login_Panel", "answer": "LoginCallBack", "data": "-2;用户取消"}]})");
+    Behave(
+        R"({"behaviours": [{"after": "login", "object": "Login_Panel", "answer": "LoginCallBack", "data": "-2;用户取消"}]})");
     desktop.ClearCalls();
     SDKAssist::login(true);
     EXPECT_TRUE(HostCalls("showToast").empty());

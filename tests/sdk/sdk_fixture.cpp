@@ -1,6 +1,7 @@
 #include "sdk_fixture.h"
 
 #include <arpa/inet.h>
+#include <lauxlib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -14,8 +15,6 @@
 
 #include "ecs/app_const.h"
 #include "engine/web_service.h"
-#include <lauxlib.h>
-
 #include "luabind/load.h"
 #include "sdk/atsdk.h"
 #include "sdk/lua_bindings.h"
@@ -36,7 +35,8 @@ std::vector<unsigned char> FromBase64(const std::string& text) {
     int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
                             static_cast<int>(text.size()));
     if (n < 0 || text.size() % 4 != 0) return {};
-    size_t pad = (text.size() >= 1 && text.back() == '=') + (text.size() >= 2 && text[text.size() - 2] == '=');
+    size_t pad =
+        (text.size() >= 1 && text.back() == '=') + (text.size() >= 2 && text[text.size() - 2] == '=');
     out.resize(n - pad);
     return out;
 }
@@ -79,7 +79,8 @@ BackendKeys::BackendKeys() {
     EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_OAEP_PADDING);
     EVP_PKEY_CTX_set_rsa_oaep_md(ctx, EVP_sha256());
     EVP_PKEY_CTX_set_rsa_mgf1_md(ctx, EVP_sha256());
-    EVP_PKEY_CTX_set0_rsa_oaep_label(ctx, OPENSSL_memdup(key1.data(), key1.size()), static_cast<int>(key1.size()));
+    EVP_PKEY_CTX_set0_rsa_oaep_label(ctx, OPENSSL_memdup(key1.data(), key1.size()),
+                                     static_cast<int>(key1.size()));
     size_t outSize = 0;
     const auto* plain = reinterpret_cast<const unsigned char*>(key3.data());
     EVP_PKEY_encrypt(ctx, nullptr, &outSize, plain, key3.size());
@@ -89,7 +90,9 @@ BackendKeys::BackendKeys() {
     key2 = ToBase64(wrapped.data(), outSize);
 }
 
-BackendKeys::~BackendKeys() { EVP_PKEY_free(static_cast<EVP_PKEY*>(key_)); }
+BackendKeys::~BackendKeys() {
+    EVP_PKEY_free(static_cast<EVP_PKEY*>(key_));
+}
 
 bool BackendKeys::SignatureHolds(const std::string& encoded, const std::string& sign) const {
     unsigned char mac[EVP_MAX_MD_SIZE];
@@ -100,18 +103,20 @@ bool BackendKeys::SignatureHolds(const std::string& encoded, const std::string& 
     return got.size() == size && CRYPTO_memcmp(got.data(), mac, size) == 0;
 }
 
-bool BackendKeys::Decode(const std::string& encoded, const std::string& accountPass, nlohmann::json& out) const {
+bool BackendKeys::Decode(const std::string& encoded, const std::string& accountPass,
+                         nlohmann::json& out) const {
     std::vector<unsigned char> blob = FromBase64(encoded), key = FromBase64(key3);
     if (blob.size() < 12 + 16 || key.size() != 32) return false;
     std::vector<unsigned char> plain(blob.size() - 28);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     int len = 0, tail = 0;
-    bool ok = EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, key.data(), blob.data()) == 1 &&
-              EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(accountPass.data()),
-                                static_cast<int>(accountPass.size())) == 1 &&
-              EVP_DecryptUpdate(ctx, plain.data(), &len, blob.data() + 12, static_cast<int>(plain.size())) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, blob.data() + blob.size() - 16) == 1 &&
-              EVP_DecryptFinal_ex(ctx, plain.data() + len, &tail) == 1;
+    bool ok =
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, key.data(), blob.data()) == 1 &&
+        EVP_DecryptUpdate(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(accountPass.data()),
+                          static_cast<int>(accountPass.size())) == 1 &&
+        EVP_DecryptUpdate(ctx, plain.data(), &len, blob.data() + 12, static_cast<int>(plain.size())) == 1 &&
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, 16, blob.data() + blob.size() - 16) == 1 &&
+        EVP_DecryptFinal_ex(ctx, plain.data() + len, &tail) == 1;
     EVP_CIPHER_CTX_free(ctx);
     if (ok) out = nlohmann::json::parse(plain.begin(), plain.end(), nullptr, false);
     return ok;
@@ -140,8 +145,9 @@ void FakeBackend::Answer(const std::string& path, int status, std::string body) 
 }
 
 void FakeBackend::Handle(const httplib::Request& req, httplib::Response& res) {
-    static const char* const kTransport[] = {"Host", "Accept", "Content-Length", "User-Agent", "Accept-Encoding",
-                                             "LOCAL_ADDR", "LOCAL_PORT", "REMOTE_ADDR", "REMOTE_PORT"};
+    static const char* const kTransport[] = {"Host",       "Accept",          "Content-Length",
+                                             "User-Agent", "Accept-Encoding", "LOCAL_ADDR",
+                                             "LOCAL_PORT", "REMOTE_ADDR",     "REMOTE_PORT"};
     Arrival a;
     a.method = req.method;
     // The target as sent: httplib decodes the path it reports.
@@ -158,7 +164,8 @@ void FakeBackend::Handle(const httplib::Request& req, httplib::Response& res) {
     arrivals_.push_back(a);
     auto it = answers_.find(a.path);
     res.status = it == answers_.end() ? 200 : it->second.first;
-    res.set_content(it == answers_.end() ? "{\"path\":\"" + a.path + "\"}" : it->second.second, "application/json");
+    res.set_content(it == answers_.end() ? "{\"path\":\"" + a.path + "\"}" : it->second.second,
+                    "application/json");
 }
 
 std::vector<Arrival> FakeBackend::arrivals() const {
@@ -234,7 +241,8 @@ std::string RawHeader(const std::string& raw, const std::string& name) {
     if (at == std::string::npos) return "<absent>";
     size_t start = at + 2 + name.size() + 1, end = raw.find("\r\n", start);
     std::string value = raw.substr(start, end - start);
-    value.erase(0, value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
+    value.erase(
+        0, value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
     return value;
 }
 
@@ -329,7 +337,9 @@ Calls SdkWorld::HostCalls(const std::string& method) const {
     return out;
 }
 
-void SdkWorld::Lua(const char* chunk) { EXPECT_TRUE(lua.DoString(chunk)) << chunk; }
+void SdkWorld::Lua(const char* chunk) {
+    EXPECT_TRUE(lua.DoString(chunk)) << chunk;
+}
 
 std::string SdkWorld::LuaText(const char* expression) {
     lua_State* L = lua.L();
@@ -364,6 +374,8 @@ ProbeClass::ProbeClass() {
     token_ = host::JavaBridge::DefineClass(std::move(def));
 }
 
-ProbeClass::~ProbeClass() { host::JavaBridge::RemoveClass("com.test.Probe", token_); }
+ProbeClass::~ProbeClass() {
+    host::JavaBridge::RemoveClass("com.test.Probe", token_);
+}
 
 }  // namespace sdktest

@@ -10,7 +10,8 @@ namespace sdktest {
 namespace {
 
 TEST(SdkSettingsFile, AGoodFileSetsEveryKey) {
-    const char* text = R"({"backendUrl": "https://api.example.com//", "downloadUrl": "https://dl.example.com/",
+    const char* text =
+        R"({"backendUrl": "https://api.example.com//", "downloadUrl": "https://dl.example.com/",
         "wechatAppId": "wx0123", "redPacketAppId": "app42", "adAppId": "a1",
         "adAppKey": "00112233445566778899aabbccddeeff", "interstitialPlacementId": "b2",
         "connectTimeoutSeconds": 4, "timeoutSeconds": 12.5})";
@@ -37,7 +38,8 @@ TEST(SdkSettingsFile, ABadFileGivesOneErrorLineAndEmptySettings) {
         {R"(["https://api.example.com"])", "not a JSON object"},
         {R"({"backendUrl": "https://a", "backendURL": "https://b"})", "\"backendURL\" is not a setting"},
         {R"({"wechatAppId": 123})", "\"wechatAppId\" is not a string"},
-        {R"({"adAppKey": "00112233445566778899AABBCCDDEEFF"})", "\"adAppKey\" is not 32 lower-case hexadecimal digits"},
+        {R"({"adAppKey": "00112233445566778899AABBCCDDEEFF"})",
+         "\"adAppKey\" is not 32 lower-case hexadecimal digits"},
         {R"({"adAppKey": "0011223344556677"})", "\"adAppKey\" is not 32 lower-case hexadecimal digits"},
         {R"({"timeoutSeconds": -1})", "\"timeoutSeconds\" is not a number of seconds"},
         {R"({"connectTimeoutSeconds": "10"})", "\"connectTimeoutSeconds\" is not a number of seconds"},
@@ -52,7 +54,8 @@ TEST(SdkSettingsFile, ABadFileGivesOneErrorLineAndEmptySettings) {
         EXPECT_EQ(s.adAppKey, "");
         std::vector<std::string> errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(std::string("package/sdk_settings.json: ") + c.line), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(std::string("package/sdk_settings.json: ") + c.line), std::string::npos)
+            << errors[0];
         EXPECT_EQ(errors[0].find("AABBCCDDEEFF"), std::string::npos) << "the ad key is not shown";
         EXPECT_EQ(errors[0].find("0011223344556677"), std::string::npos);
     }

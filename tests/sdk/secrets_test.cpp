@@ -15,7 +15,8 @@ TEST_F(Credentials, ALoginAndStoreRunShowsNoneOfThem) {
     qbtest::LogCapture log;
     const std::string pass = "pass-H8-3f9d1c";
     const std::string adKey = "fedcba9876543210fedcba9876543210";
-    const std::string player = R"({"result":{"accountPass":")" + pass + R"(","avatarUrl":"https://cdn.example/h.png"}})";
+    const std::string player =
+        R"({"result":{"accountPass":")" + pass + R"(","avatarUrl":"https://cdn.example/h.png"}})";
     const std::string storePath = "/api/collect/v1/gamebase/store/value";
 
     sdk::SdkSettings settings;
@@ -66,11 +67,12 @@ TEST_F(Credentials, ALoginAndStoreRunShowsNoneOfThem) {
     }
     ASSERT_GT(shown.size(), 20u);
     const std::pair<const char*, std::string> secrets[] = {
-        {"account pass", pass}, {"key1", Keys().key1}, {"key2", Keys().key2}, {"key3", Keys().key3},
+        {"account pass", pass}, {"key1", Keys().key1},        {"key2", Keys().key2},   {"key3", Keys().key3},
         {"ad key", adKey},      {"ad key as refused", upper}, {"player JSON", player},
     };
     for (const auto& [what, secret] : secrets)
-        for (const std::string& line : shown) EXPECT_EQ(line.find(secret), std::string::npos) << what << " in: " << line;
+        for (const std::string& line : shown)
+            EXPECT_EQ(line.find(secret), std::string::npos) << what << " in: " << line;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The start-up chain's backend login: the pass from the player information, the user-info request, the
 // server time, the loading stage, and the toast when any of it fails.
-#include "ecs/app_const.h"
 #include "sdk/zobl_login.h"
+
+#include "ecs/app_const.h"
 #include "sdk_fixture.h"
 
 namespace sdktest {
@@ -28,11 +29,13 @@ TEST_F(ZoblLoginStep, LogsInWithThePlayersPassOrShowsTheFailureToast) {
          R"({"result":{"time":1700000000123,"nick":"x"}})", true, 1700000000123, "https://cdn.example/a.png"},
         {"time as text, no avatar", R"({"result":{"accountPass":"pass-G7"}})", 200,
          R"({"result":{"time":"1700000000456"}})", true, 1700000000456, ""},
-        {"refused by status", R"({"result":{"accountPass":"pass-G7"}})", 401, R"({"msg":"expired"})", true, 0, ""},
-        {"answer without the user", R"({"result":{"accountPass":"pass-G7"}})", 200, R"({"code":401})", true, 0, ""},
+        {"refused by status", R"({"result":{"accountPass":"pass-G7"}})", 401, R"({"msg":"expired"})", true, 0,
+         ""},
+        {"answer without the user", R"({"result":{"accountPass":"pass-G7"}})", 200, R"({"code":401})", true,
+         0, ""},
         {"player information not JSON", "pass-G7", 200, "", false, 0, ""},
-        {"player information without a pass", R"({"result":{"avatarUrl":"https://cdn.example/b.png"}})", 200, "",
-         false, 0, ""},
+        {"player information without a pass", R"({"result":{"avatarUrl":"https://cdn.example/b.png"}})", 200,
+         "", false, 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -45,7 +48,8 @@ TEST_F(ZoblLoginStep, LogsInWithThePlayersPassOrShowsTheFailureToast) {
         log.Clear();
 
         sdk::ZoblLogin(client, [this] { ++loadingStages; });
-        EXPECT_TRUE(RunUntil(world, [&] { return loadingStages > 0 || !desktop.callsOf("showToast").empty(); }));
+        EXPECT_TRUE(
+            RunUntil(world, [&] { return loadingStages > 0 || !desktop.callsOf("showToast").empty(); }));
 
         ASSERT_EQ(backend.count(), before + (c.sent ? 1 : 0));
         if (c.sent) {
