@@ -156,7 +156,9 @@ public:
     static float ToSingle(const engine::Vector2& value) { return value.x; }
     static float ToSingle(const engine::Vector3& value) { return value.x; }
     static float ToSingle(const engine::Vector4& value) { return value.x; }
-    static float ToSingle(std::string_view value, int32_t style) { return static_cast<float>(ToDouble(value, style)); }
+    static float ToSingle(std::string_view value, int32_t style) {
+        return static_cast<float>(ToDouble(value, style));
+    }
     static float ToSingle(std::string_view value) { return ToSingle(value, NumberStyles::Any); }
     static float ToSingle(const char* value) { return ToSingle(std::string_view(value ? value : "")); }
     static float ToSingle(const std::string& value) { return ToSingle(std::string_view(value)); }
@@ -187,11 +189,15 @@ public:
     static engine::Color ToColor(const std::string& value) { return ToColor(std::string_view(value)); }
     static engine::Color ToColor(const engine::Color32& value) { return engine::Color(value); }
     static engine::Color ToColor(const engine::Vector3& value) { return {value.x, value.y, value.z, 1}; }
-    static engine::Color ToColor(const engine::Vector4& value) { return {value.x, value.y, value.z, value.w}; }
+    static engine::Color ToColor(const engine::Vector4& value) {
+        return {value.x, value.y, value.z, value.w};
+    }
     static engine::Color ToColor(const Value& value);
     static engine::Color32 ToColor32(int32_t packed);
     static engine::Color32 ToColor32(std::string_view value);
-    static engine::Color32 ToColor32(const char* value) { return ToColor32(std::string_view(value ? value : "")); }
+    static engine::Color32 ToColor32(const char* value) {
+        return ToColor32(std::string_view(value ? value : ""));
+    }
     static engine::Color32 ToColor32(const std::string& value) { return ToColor32(std::string_view(value)); }
     static engine::Color32 ToColor32(const engine::Color& value);
     static engine::Color32 ToColor32(const engine::Vector3& value);

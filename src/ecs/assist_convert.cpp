@@ -42,12 +42,14 @@ bool ReadWhole(const std::string& text, bool& negative, uint64_t& magnitude) {
     return TryParseIntegerText(text, NumberStyles::Integer, NumberFormat::Invariant(), negative, magnitude);
 }
 bool ReadFloat(const std::string& text, double& out) {
-    return TryParseDoubleText(text, NumberStyles::Float | NumberStyles::AllowThousands, NumberFormat::Invariant(), out);
+    return TryParseDoubleText(text, NumberStyles::Float | NumberStyles::AllowThousands,
+                              NumberFormat::Invariant(), out);
 }
 
 template <class T>
 bool Fits(int64_t x) {
-    if (x < 0) return std::numeric_limits<T>::is_signed && x >= static_cast<int64_t>(std::numeric_limits<T>::min());
+    if (x < 0)
+        return std::numeric_limits<T>::is_signed && x >= static_cast<int64_t>(std::numeric_limits<T>::min());
     return static_cast<uint64_t>(x) <= static_cast<uint64_t>(std::numeric_limits<T>::max());
 }
 
@@ -57,15 +59,20 @@ template <class T, class FromDouble, class FromText>
 T ValueToInteger(const Value& v, FromDouble fromDouble, FromText fromText) {
     try {
         switch (v.kind()) {
-            case ValueKind::Empty: return 0;
-            case ValueKind::Int32: return fromDouble(static_cast<double>(v.AsInt32()));
+            case ValueKind::Empty:
+                return 0;
+            case ValueKind::Int32:
+                return fromDouble(static_cast<double>(v.AsInt32()));
             case ValueKind::Int64: {
                 int64_t x = v.AsInt64();
                 return Fits<T>(x) ? static_cast<T>(x) : 0;
             }
-            case ValueKind::Single: return fromDouble(static_cast<double>(v.AsSingle()));
-            case ValueKind::Double: return fromDouble(v.AsDouble());
-            case ValueKind::Boolean: return v.AsBoolean() ? 1 : 0;
+            case ValueKind::Single:
+                return fromDouble(static_cast<double>(v.AsSingle()));
+            case ValueKind::Double:
+                return fromDouble(v.AsDouble());
+            case ValueKind::Boolean:
+                return v.AsBoolean() ? 1 : 0;
             case ValueKind::String: {
                 bool negative = false;
                 uint64_t magnitude = 0;
@@ -79,7 +86,8 @@ T ValueToInteger(const Value& v, FromDouble fromDouble, FromText fromText) {
                 if (magnitude > static_cast<uint64_t>(std::numeric_limits<T>::max())) return 0;
                 return static_cast<T>(magnitude);
             }
-            case ValueKind::Object: return fromText(v.ToString());
+            case ValueKind::Object:
+                return fromText(v.ToString());
         }
     } catch (const std::exception&) {
     }
@@ -89,12 +97,18 @@ T ValueToInteger(const Value& v, FromDouble fromDouble, FromText fromText) {
 template <class T>
 T ValueToFloat(const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Empty: return 0;
-        case ValueKind::Int32: return static_cast<T>(v.AsInt32());
-        case ValueKind::Int64: return static_cast<T>(v.AsInt64());
-        case ValueKind::Single: return static_cast<T>(v.AsSingle());
-        case ValueKind::Double: return static_cast<T>(v.AsDouble());
-        case ValueKind::Boolean: return v.AsBoolean() ? 1 : 0;
+        case ValueKind::Empty:
+            return 0;
+        case ValueKind::Int32:
+            return static_cast<T>(v.AsInt32());
+        case ValueKind::Int64:
+            return static_cast<T>(v.AsInt64());
+        case ValueKind::Single:
+            return static_cast<T>(v.AsSingle());
+        case ValueKind::Double:
+            return static_cast<T>(v.AsDouble());
+        case ValueKind::Boolean:
+            return v.AsBoolean() ? 1 : 0;
         case ValueKind::String: {
             double d = 0;
             return ReadFloat(v.AsString(), d) ? static_cast<T>(d) : 0;
@@ -179,7 +193,8 @@ double Assist::ToDouble(std::string_view value, int32_t style, const NumberForma
             after.remove_suffix(1);
         if (!TryParseHexText(after, white, part)) part = 0;
         result = static_cast<double>(static_cast<int64_t>(whole)) +
-                 static_cast<double>(static_cast<int64_t>(part)) / std::pow(16.0, static_cast<double>(after.size()));
+                 static_cast<double>(static_cast<int64_t>(part)) /
+                     std::pow(16.0, static_cast<double>(after.size()));
     }
     return negative ? -result : result;
 }
@@ -202,7 +217,9 @@ uint32_t Assist::ToUInt(uint64_t value) {
     if (value > 0xFFFFFFFFull) throw OverflowError(kUInt32);
     return static_cast<uint32_t>(value);
 }
-uint32_t Assist::ToUInt(std::string_view value, int32_t style) { return ToUInt(Value(ToDouble(value, style))); }
+uint32_t Assist::ToUInt(std::string_view value, int32_t style) {
+    return ToUInt(Value(ToDouble(value, style)));
+}
 uint32_t Assist::ToUInt(const Value& value) {
     return ValueToInteger<uint32_t>(value, CheckedUInt32, [](const std::string& t) { return ToUInt(t); });
 }
@@ -215,16 +232,26 @@ int32_t Assist::ToInt(int64_t value) {
     return static_cast<int32_t>(value);
 }
 int32_t Assist::ToInt(uint64_t value) {
-    if (value >= 0x80000000ull) return static_cast<int32_t>(static_cast<int64_t>(value & 0x7FFFFFFFull) - 0x80000000ll);
+    if (value >= 0x80000000ull)
+        return static_cast<int32_t>(static_cast<int64_t>(value & 0x7FFFFFFFull) - 0x80000000ll);
     return static_cast<int32_t>(value);
 }
-int32_t Assist::ToInt(float value) { return CheckedInt32(value); }
-int32_t Assist::ToInt(double value) { return CheckedInt32(value); }
-int32_t Assist::ToInt(const engine::Color& c) {
-    return static_cast<int32_t>(Pack(RoundChannel(c.a), RoundChannel(c.r), RoundChannel(c.g), RoundChannel(c.b)));
+int32_t Assist::ToInt(float value) {
+    return CheckedInt32(value);
 }
-int32_t Assist::ToInt(const engine::Color32& c) { return static_cast<int32_t>(Pack(c.a, c.r, c.g, c.b)); }
-int32_t Assist::ToInt(std::string_view value, int32_t style) { return CheckedInt32(ToDouble(value, style)); }
+int32_t Assist::ToInt(double value) {
+    return CheckedInt32(value);
+}
+int32_t Assist::ToInt(const engine::Color& c) {
+    return static_cast<int32_t>(
+        Pack(RoundChannel(c.a), RoundChannel(c.r), RoundChannel(c.g), RoundChannel(c.b)));
+}
+int32_t Assist::ToInt(const engine::Color32& c) {
+    return static_cast<int32_t>(Pack(c.a, c.r, c.g, c.b));
+}
+int32_t Assist::ToInt(std::string_view value, int32_t style) {
+    return CheckedInt32(ToDouble(value, style));
+}
 int32_t Assist::ToInt(const Value& value) {
     if (auto c = Unbox<engine::Color>(value)) return ToInt(*c);
     if (auto c = Unbox<engine::Color32>(value)) return ToInt(*c);
@@ -244,31 +271,44 @@ uint64_t Assist::ToULong(int16_t value) {
 uint64_t Assist::ToULong(int32_t value) {
     return static_cast<uint64_t>(static_cast<int64_t>(value)) & 0x7FFFFFFFFFFFFFFFull;
 }
-uint64_t Assist::ToULong(int64_t value) { return static_cast<uint64_t>(value) & 0x7FFFFFFFFFFFFFFFull; }
-uint64_t Assist::ToULong(std::string_view value, int32_t style) { return ToULong(Value(ToDouble(value, style))); }
+uint64_t Assist::ToULong(int64_t value) {
+    return static_cast<uint64_t>(value) & 0x7FFFFFFFFFFFFFFFull;
+}
+uint64_t Assist::ToULong(std::string_view value, int32_t style) {
+    return ToULong(Value(ToDouble(value, style)));
+}
 uint64_t Assist::ToULong(const Value& value) {
     return ValueToInteger<uint64_t>(value, CheckedUInt64, [](const std::string& t) { return ToULong(t); });
 }
 
 // ---- 64-bit signed ------------------------------------------------------------------------------------
 
-int64_t Assist::ToLong(std::string_view value, int32_t style) { return ToLong(Value(ToDouble(value, style))); }
+int64_t Assist::ToLong(std::string_view value, int32_t style) {
+    return ToLong(Value(ToDouble(value, style)));
+}
 int64_t Assist::ToLong(const Value& value) {
     return ValueToInteger<int64_t>(value, CheckedInt64, [](const std::string& t) { return ToLong(t); });
 }
 
 // ---- floats -------------------------------------------------------------------------------------------
 
-float Assist::ToSingle(const Value& value) { return ValueToFloat<float>(value); }
-double Assist::ToDouble(const Value& value) { return ValueToFloat<double>(value); }
+float Assist::ToSingle(const Value& value) {
+    return ValueToFloat<float>(value);
+}
+double Assist::ToDouble(const Value& value) {
+    return ValueToFloat<double>(value);
+}
 
 // ---- colours ------------------------------------------------------------------------------------------
 
 engine::Color Assist::ToColor(int32_t packed) {
     uint32_t p = static_cast<uint32_t>(packed);
-    return {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f, ((p >> 24) & 0xFF) / 255.0f};
+    return {((p >> 16) & 0xFF) / 255.0f, ((p >> 8) & 0xFF) / 255.0f, (p & 0xFF) / 255.0f,
+            ((p >> 24) & 0xFF) / 255.0f};
 }
-engine::Color Assist::ToColor(std::string_view value) { return ToColor(static_cast<int32_t>(PackedFromText(value))); }
+engine::Color Assist::ToColor(std::string_view value) {
+    return ToColor(static_cast<int32_t>(PackedFromText(value)));
+}
 engine::Color Assist::ToColor(const Value& value) {
     if (auto c = Unbox<engine::Color>(value)) return *c;
     if (auto c = Unbox<engine::Color32>(value)) return engine::Color(*c);

@@ -54,7 +54,9 @@ DeviceFacts DeviceFacts::Current() {
     return f;
 }
 
-std::string Assist::GetDevicesInfo() { return GetDevicesInfo(DeviceFacts::Current()); }
+std::string Assist::GetDevicesInfo() {
+    return GetDevicesInfo(DeviceFacts::Current());
+}
 
 std::string Assist::GetDevicesInfo(const DeviceFacts& f) {
     auto yes = [](bool b) { return std::string(b ? "True" : "False"); };

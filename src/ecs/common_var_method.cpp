@@ -7,7 +7,9 @@ namespace GameMain::ECS {
 const MethodPtr& CommonVarMethod::DeclareMethod(std::string_view mId, const MethodHandler& m) {
     return Methods().DeclareMethod(mId, m);
 }
-const MethodPtr& CommonVarMethod::GetMethod(std::string_view mId) const { return Methods().GetMethod(mId); }
+const MethodPtr& CommonVarMethod::GetMethod(std::string_view mId) const {
+    return Methods().GetMethod(mId);
+}
 void CommonVarMethod::UndeclareMehtod(std::string_view mId, const MethodHandler& m) {
     Methods().UndeclareMethod(mId, m);
 }
@@ -24,7 +26,9 @@ Value CommonVarMethod::Call(std::string_view mId, const ValueList& arguments) {
     return m->Invoke(arguments);
 }
 
-bool CommonVarMethod::IsHasProperty(std::string_view vId) const { return Vars().IsHasVariable(vId); }
+bool CommonVarMethod::IsHasProperty(std::string_view vId) const {
+    return Vars().IsHasVariable(vId);
+}
 const VariablePtr& CommonVarMethod::AP(std::string_view vId, const Value& value) {
     return Vars().DeclareVariable(vId, value);
 }
@@ -34,15 +38,21 @@ const VariablePtr& CommonVarMethod::AttatchP(std::string_view vId, const Value& 
 const VariablePtr& CommonVarMethod::SP(std::string_view vId, const Value& value) {
     return Vars().ModifyVariable(vId, value);
 }
-const VariablePtr& CommonVarMethod::GP(std::string_view vId) const { return Vars().GetVariable(vId); }
+const VariablePtr& CommonVarMethod::GP(std::string_view vId) const {
+    return Vars().GetVariable(vId);
+}
 Value CommonVarMethod::GetPropertyValue(std::string_view vId, const Value& defaultValue) const {
     return Vars().GetValue(vId, defaultValue);
 }
 Value CommonVarMethod::GetValue(std::string_view vId, const Value& defaultValue) const {
     return Vars().GetValue(vId, defaultValue);
 }
-void CommonVarMethod::SetPropertyValue(std::string_view vId, const Value& value) { Vars().SetValueT(vId, value); }
-void CommonVarMethod::SetValueT(std::string_view vId, const Value& value) { Vars().SetValueT(vId, value); }
+void CommonVarMethod::SetPropertyValue(std::string_view vId, const Value& value) {
+    Vars().SetValueT(vId, value);
+}
+void CommonVarMethod::SetValueT(std::string_view vId, const Value& value) {
+    Vars().SetValueT(vId, value);
+}
 void CommonVarMethod::BindProperty(std::string_view vId, const VariableOnValueChanged& evt) {
     Vars().Bind(vId, evt);
 }

@@ -14,8 +14,8 @@ std::shared_ptr<ContextInfo> ContextInfo::CreateDefaultOne(int32_t count) {
     return info;
 }
 
-Context::Context(int32_t totalComponents, std::shared_ptr<ContextInfo> cxtInfo, CounterFactory safeCheckFactory,
-                 EntityFactory entityFactory, std::string className)
+Context::Context(int32_t totalComponents, std::shared_ptr<ContextInfo> cxtInfo,
+                 CounterFactory safeCheckFactory, EntityFactory entityFactory, std::string className)
     : className_(std::move(className)),
       totalComponents_(totalComponents),
       info_(cxtInfo ? std::move(cxtInfo) : ContextInfo::CreateDefaultOne(totalComponents)),
@@ -24,7 +24,9 @@ Context::Context(int32_t totalComponents, std::shared_ptr<ContextInfo> cxtInfo, 
     variables_ = std::make_shared<VariableContainer>(className_);
     methods_ = std::make_shared<MethodContainer>(className_);
     if (!counterFactory_)
-        counterFactory_ = [](IEntity& e) -> AutoRefCounterPtr { return std::make_shared<AutoRefCounter>(&e); };
+        counterFactory_ = [](IEntity& e) -> AutoRefCounterPtr {
+            return std::make_shared<AutoRefCounter>(&e);
+        };
     if (!entityFactory_) entityFactory_ = [] { return std::make_shared<Entity>(); };
     MakeHandlers();
 }

@@ -39,7 +39,8 @@ engine::Component* Entity::Find(std::string_view comType) const {
         engine::Component* c = go->componentAt(i);
         KnownName& known = names_[i];
         if (known.instanceId != c->GetInstanceID()) known = {c->GetInstanceID(), c->TypeName()};
-        if (known.name.size() == comType.size() && SameText(known.name.data(), comType.data(), comType.size()) &&
+        if (known.name.size() == comType.size() &&
+            SameText(known.name.data(), comType.data(), comType.size()) &&
             (leaving_.empty() || !IsLeaving(c)))
             return c;
     }
@@ -58,7 +59,9 @@ bool Entity::IsHasAnyComponent(const std::vector<std::string>& indices) const {
     return false;
 }
 
-engine::Component* Entity::AddComponent(std::string_view comType) { return AddNewComponent(comType, nullptr); }
+engine::Component* Entity::AddComponent(std::string_view comType) {
+    return AddNewComponent(comType, nullptr);
+}
 
 engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMaker make) {
     if (!enabled_) {
@@ -101,7 +104,8 @@ void Entity::RemoveComponent(std::string_view comType) {
     }
     // The engine destroys it at the end of the frame; for the groups it is gone from now on.
     leaving_.emplace_back(c);
-    onComponentRemoved_.Raise("OnComponentRemoved", *this, EntityChangedEvtArgs::Create(this, c->TypeName(), c));
+    onComponentRemoved_.Raise("OnComponentRemoved", *this,
+                              EntityChangedEvtArgs::Create(this, c->TypeName(), c));
     if (engine::World* w = c->world()) w->Destroy(c);
 }
 

@@ -121,9 +121,9 @@ public:
     virtual engine::Component* AddComponent(std::string_view comType) = 0;
     template <class T>
     T* AddComponent() {
-        return static_cast<T*>(AddNewComponent(T::kTypeName, [](engine::GameObject* go) -> engine::Component* {
-            return go->AddComponent<T>();
-        }));
+        return static_cast<T*>(AddNewComponent(
+            T::kTypeName,
+            [](engine::GameObject* go) -> engine::Component* { return go->AddComponent<T>(); }));
     }
     // The component of that type, or nothing with a warning.
     virtual engine::Component* GetComponent(std::string_view comType) const = 0;
@@ -226,13 +226,13 @@ private:
 class COMPONENT {
 public:
     COMPONENT() = default;
-    static constexpr int32_t None = 0, Property = 1, Event = 2, Base = 3, Ui = 4, Ai = 5, Body = 6, Weapon = 7,
-                             Hud = 8, Head = 9, LowerBody = 10, Shield = 11, Buff = 12, Camera = 13, Category = 14,
-                             Collider = 15, Data = 16, Destroy = 17, Input = 18, Sound = 19, Transform = 20,
-                             Effect = 21, Bullet = 22, Bounds = 23, Health = 24, Camp = 25, Exhibition = 26,
-                             Animator = 27, Resource = 28, Terrian = 29, Goal = 30, Precondition = 31,
-                             PlannerMgr = 32, Actuator = 33, Result = 34, Memory = 35, Brain = 36,
-                             StateMachine = 37, AI_StateGoto = 38, AI_StateIdle = 39;
+    static constexpr int32_t None = 0, Property = 1, Event = 2, Base = 3, Ui = 4, Ai = 5, Body = 6,
+                             Weapon = 7, Hud = 8, Head = 9, LowerBody = 10, Shield = 11, Buff = 12,
+                             Camera = 13, Category = 14, Collider = 15, Data = 16, Destroy = 17, Input = 18,
+                             Sound = 19, Transform = 20, Effect = 21, Bullet = 22, Bounds = 23, Health = 24,
+                             Camp = 25, Exhibition = 26, Animator = 27, Resource = 28, Terrian = 29,
+                             Goal = 30, Precondition = 31, PlannerMgr = 32, Actuator = 33, Result = 34,
+                             Memory = 35, Brain = 36, StateMachine = 37, AI_StateGoto = 38, AI_StateIdle = 39;
 };
 
 }  // namespace GameMain::ECS

@@ -48,7 +48,8 @@ void EntityComponent::UseEvents(EventComponent* found) {
 bool EntityComponent::FindPropertyContainer(engine::GameObject* go) {
     PropertyComponent* found = FindShared<PropertyComponent>(go);
     if (!found) return false;
-    if (variables_ && variables_ != found->GetVariableContainer()) found->GetVariableContainer()->Combine(variables_);
+    if (variables_ && variables_ != found->GetVariableContainer())
+        found->GetVariableContainer()->Combine(variables_);
     UseProperties(found);
     return true;
 }

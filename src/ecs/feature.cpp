@@ -3,7 +3,8 @@
 namespace GameMain::ECS {
 
 Feature::Surface::Surface(const std::string& name)
-    : variables_(std::make_shared<VariableContainer>(name)), methods_(std::make_shared<MethodContainer>(name)) {}
+    : variables_(std::make_shared<VariableContainer>(name)),
+      methods_(std::make_shared<MethodContainer>(name)) {}
 
 Feature::Feature(std::string featureName) : name_(std::move(featureName)), surface_(name_) {}
 
@@ -17,6 +18,8 @@ FeaturePtr Feature::GetFeature() const {
     return const_cast<Feature*>(this)->AsFeature();
 }
 
-FeaturePtr Feature::FeatureForChildren() const { return const_cast<Feature*>(this)->AsFeature(); }
+FeaturePtr Feature::FeatureForChildren() const {
+    return const_cast<Feature*>(this)->AsFeature();
+}
 
 }  // namespace GameMain::ECS

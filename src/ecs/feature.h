@@ -75,7 +75,9 @@ private:
         const VariableContainerPtr& GetVariableContainer() const override { return variables_; }
         void SetMethodContainer(MethodContainerPtr c) override { methods_ = std::move(c); }
         const MethodContainerPtr& GetMethodContainer() const override { return methods_; }
-        const VariablePtr& GetVariable(std::string_view vId) const override { return variables_->GetVariable(vId); }
+        const VariablePtr& GetVariable(std::string_view vId) const override {
+            return variables_->GetVariable(vId);
+        }
         const VariablePtr& ModifyVariable(std::string_view vId, const Value& value) override {
             return variables_->ModifyVariable(vId, value);
         }
@@ -83,9 +85,15 @@ private:
             return variables_->DeclareVariable(vId, value);
         }
         VariablePtr RemoveVariable(std::string_view vId) override { return variables_->RemoveVariable(vId); }
-        const Value& GetVariableValue(std::string_view vId) const override { return variables_->GetVariableValue(vId); }
-        void SetValueT(std::string_view vId, const Value& value) override { variables_->SetValueT(vId, value); }
-        void Bind(std::string_view vId, const VariableOnValueChanged& conn) override { variables_->Bind(vId, conn); }
+        const Value& GetVariableValue(std::string_view vId) const override {
+            return variables_->GetVariableValue(vId);
+        }
+        void SetValueT(std::string_view vId, const Value& value) override {
+            variables_->SetValueT(vId, value);
+        }
+        void Bind(std::string_view vId, const VariableOnValueChanged& conn) override {
+            variables_->Bind(vId, conn);
+        }
         void Unbind(std::string_view vId, const VariableOnValueChanged& conn) override {
             variables_->Unbind(vId, conn);
         }
@@ -99,7 +107,9 @@ private:
             return methods_->AttachMethod(mId, m);
         }
         const MethodPtr& GetMethod(std::string_view mId) const override { return methods_->GetMethod(mId); }
-        void Invoke(std::string_view mId, const ValueList& arguments) override { methods_->Call(mId, arguments); }
+        void Invoke(std::string_view mId, const ValueList& arguments) override {
+            methods_->Call(mId, arguments);
+        }
         using IFeature::Invoke;
 
     private:

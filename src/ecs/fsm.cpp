@@ -13,7 +13,8 @@ void FSMState::SwitchState(std::string_view _type) {
     fsm->SwitchState(_type);
 }
 
-TypeNamePair::TypeNamePair(std::string type, std::string name) : type_(std::move(type)), name_(std::move(name)) {
+TypeNamePair::TypeNamePair(std::string type, std::string name)
+    : type_(std::move(type)), name_(std::move(name)) {
     if (type_.empty()) Error("Type is invalid.");
 }
 

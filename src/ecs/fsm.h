@@ -148,7 +148,7 @@ public:
 
 private:
     std::string fsmType_;
-    std::string ownerType_;  // nothing sets it
+    std::string ownerType_;                                    // nothing sets it
     std::vector<std::pair<std::string, FSMStatePtr>> states_;  // in the order they were added
     float currentStateTime_ = 0;
     FSMStatePtr current_;

@@ -15,7 +15,8 @@ std::shared_ptr<FSM> FSMManager::CreateFSM(const std::vector<FSMStatePtr>& state
     for (const FSMStatePtr& state : states) {
         if (!state) continue;
         if (!machine->AddState(state->StateType(), state)) {
-            Printer::sException("FSM:{0} state:{1} is already exist.", {machine->FSMType(), state->StateType()});
+            Printer::sException("FSM:{0} state:{1} is already exist.",
+                                {machine->FSMType(), state->StateType()});
             return nullptr;
         }
         state->OnInit(asFsm);
@@ -27,12 +28,11 @@ std::shared_ptr<FSM> FSMManager::CreateFSM(const std::vector<FSMStatePtr>& state
     return machine;
 }
 
+// Over a copy: an update that makes or destroys machines leaves this pass alone.
 void FSMManager::Update(float elapseDelta, float realElapseDelta) {
-    scratch_.clear();
-    for (const auto& entry : machines_) scratch_.push_back(entry.second);
-    // A copy of the pass: an update that makes or destroys machines, or updates again, leaves it alone.
-    std::vector<std::shared_ptr<FSM>> pass = std::move(scratch_);
-    scratch_.clear();
+    std::vector<std::shared_ptr<FSM>> pass;
+    pass.reserve(machines_.size());
+    for (const auto& entry : machines_) pass.push_back(entry.second);
     for (const auto& machine : pass) machine->Update(elapseDelta, realElapseDelta);
 }
 
@@ -65,7 +65,8 @@ bool ProcedureManager::IsHasProcedure(std::string_view procedureType) const {
 }
 
 std::shared_ptr<Procedure> ProcedureManager::GetProcedure(std::string_view procedureType) const {
-    return procedureFsm_ ? std::dynamic_pointer_cast<Procedure>(procedureFsm_->GetState(procedureType)) : nullptr;
+    return procedureFsm_ ? std::dynamic_pointer_cast<Procedure>(procedureFsm_->GetState(procedureType))
+                         : nullptr;
 }
 
 std::shared_ptr<Procedure> ProcedureManager::CurrentProcedure() const {

@@ -7,7 +7,6 @@
 // second machine of a class while the first is registered throws DuplicateKeyError to the caller.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -46,7 +45,6 @@ public:
 private:
     using Key = std::pair<std::string, std::string>;  // a TypeNamePair's class and name
     std::vector<std::pair<Key, std::shared_ptr<FSM>>> machines_;
-    std::vector<std::shared_ptr<FSM>> scratch_;
 };
 
 class IProcedureManager {
@@ -54,7 +52,8 @@ public:
     virtual ~IProcedureManager() = default;
     virtual std::shared_ptr<Procedure> CurrentProcedure() const = 0;
     virtual float CurrentProcedureTime() const = 0;
-    virtual void Initialize(const std::shared_ptr<IFSMManager>& fsmMgr, const std::vector<FSMStatePtr>& procedures) = 0;
+    virtual void Initialize(const std::shared_ptr<IFSMManager>& fsmMgr,
+                            const std::vector<FSMStatePtr>& procedures) = 0;
     virtual void StartProcedure(std::string_view procedureType) = 0;
     virtual bool IsHasProcedure(std::string_view procedureType) const = 0;
     virtual std::shared_ptr<Procedure> GetProcedure(std::string_view procedureType) const = 0;
@@ -64,7 +63,8 @@ class ProcedureManager : public Node, public IProcedureManager {
 public:
     std::shared_ptr<Procedure> CurrentProcedure() const override;
     float CurrentProcedureTime() const override;
-    void Initialize(const std::shared_ptr<IFSMManager>& fsmMgr, const std::vector<FSMStatePtr>& procedures) override;
+    void Initialize(const std::shared_ptr<IFSMManager>& fsmMgr,
+                    const std::vector<FSMStatePtr>& procedures) override;
     // Without a procedure machine (Initialize not called, or its creation failed): an error line.
     void StartProcedure(std::string_view procedureType) override;
     bool IsHasProcedure(std::string_view procedureType) const override;

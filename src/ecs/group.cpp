@@ -6,10 +6,14 @@ namespace GameMain::ECS {
 
 std::string GroupEventTypeName(GroupEventType type) {
     switch (type) {
-        case GroupEventType::None: return "None";
-        case GroupEventType::OnEntityAdded: return "OnEntityAdded";
-        case GroupEventType::OnEntityRemoved: return "OnEntityRemoved";
-        case GroupEventType::OnEntityUpdated: return "OnEntityUpdated";
+        case GroupEventType::None:
+            return "None";
+        case GroupEventType::OnEntityAdded:
+            return "OnEntityAdded";
+        case GroupEventType::OnEntityRemoved:
+            return "OnEntityRemoved";
+        case GroupEventType::OnEntityUpdated:
+            return "OnEntityUpdated";
     }
     return std::to_string(static_cast<int>(type));
 }
@@ -32,7 +36,9 @@ int Group::LinkOf(const IEntity& e) const {
     return -1;
 }
 
-bool Group::ContainsEntity(const IEntity& e) const { return LinkOf(e) >= 0; }
+bool Group::ContainsEntity(const IEntity& e) const {
+    return LinkOf(e) >= 0;
+}
 
 bool Group::AddSilently(const EntityPtr& e) {
     if (!e->IsEnabled() || LinkOf(*e) >= 0) return false;
@@ -114,9 +120,11 @@ void Group::HandleEntity(const EntityPtr& e, std::string_view comType, engine::C
     if (!e) return;
     if (matcher_->Matches(*e)) {
         if (AddSilently(e))
-            onAdded_.Raise("OnEntityAdded", *this, GroupChangedEvtArgs::Create(this, e.get(), comType, component));
+            onAdded_.Raise("OnEntityAdded", *this,
+                           GroupChangedEvtArgs::Create(this, e.get(), comType, component));
     } else if (RemoveSilently(*e)) {
-        onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, e.get(), comType, component));
+        onRemoved_.Raise("OnEntityRemoved", *this,
+                         GroupChangedEvtArgs::Create(this, e.get(), comType, component));
     }
 }
 
@@ -128,7 +136,8 @@ void Group::RemoveDestroyedEntity(const EntityPtr& e) {
 void Group::UpdateEntity(const EntityPtr& e, std::string_view comType, engine::Component* previousComponent,
                          engine::Component* newComponent) {
     if (!e || LinkOf(*e) < 0) return;
-    onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, e.get(), comType, previousComponent));
+    onRemoved_.Raise("OnEntityRemoved", *this,
+                     GroupChangedEvtArgs::Create(this, e.get(), comType, previousComponent));
     onAdded_.Raise("OnEntityAdded", *this, GroupChangedEvtArgs::Create(this, e.get(), comType, newComponent));
     onUpdated_.Raise("OnEntityUpdated", *this,
                      GroupUpdatedEvtArgs::Create(this, e.get(), comType, previousComponent, newComponent));

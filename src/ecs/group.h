@@ -82,8 +82,8 @@ public:
     virtual void HandleEntity(const EntityPtr& e, std::string_view comType, engine::Component* component) = 0;
     // For a member: OnEntityRemoved with the previous component, OnEntityAdded with the new one, then
     // OnEntityUpdated with both. Membership does not change.
-    virtual void UpdateEntity(const EntityPtr& e, std::string_view comType, engine::Component* previousComponent,
-                              engine::Component* newComponent) = 0;
+    virtual void UpdateEntity(const EntityPtr& e, std::string_view comType,
+                              engine::Component* previousComponent, engine::Component* newComponent) = 0;
 };
 
 using GroupPtr = std::shared_ptr<IGroup>;

@@ -13,11 +13,14 @@ GroupObserver::GroupObserver(std::vector<GroupPtr> groups, std::vector<GroupEven
         [this](IGroup&, const GroupChangedEvtArgs& a) { Collect(*a.Entity); });
     removed_ = MakeCallback<void(IGroup&, const GroupChangedEvtArgs&)>(
         [this](IGroup&, const GroupChangedEvtArgs& a) { Drop(*a.Entity); });
-    updated_ = MakeCallback<void(IGroup&, const GroupUpdatedEvtArgs&)>([](IGroup&, const GroupUpdatedEvtArgs&) {});
+    updated_ =
+        MakeCallback<void(IGroup&, const GroupUpdatedEvtArgs&)>([](IGroup&, const GroupUpdatedEvtArgs&) {});
     Activate();
 }
 
-GroupObserver::~GroupObserver() { Deactivate(); }
+GroupObserver::~GroupObserver() {
+    Deactivate();
+}
 
 void GroupObserver::Activate() {
     const size_t pairs = std::min(groups_.size(), events_.size());
@@ -25,9 +28,15 @@ void GroupObserver::Activate() {
         IGroup* group = groups_[i].get();
         if (!group) continue;
         switch (events_[i]) {
-            case GroupEventType::OnEntityAdded: group->OnEntityAdded().AddOnce(added_); break;
-            case GroupEventType::OnEntityRemoved: group->OnEntityRemoved().AddOnce(removed_); break;
-            case GroupEventType::OnEntityUpdated: group->OnEntityUpdated().AddOnce(updated_); break;
+            case GroupEventType::OnEntityAdded:
+                group->OnEntityAdded().AddOnce(added_);
+                break;
+            case GroupEventType::OnEntityRemoved:
+                group->OnEntityRemoved().AddOnce(removed_);
+                break;
+            case GroupEventType::OnEntityUpdated:
+                group->OnEntityUpdated().AddOnce(updated_);
+                break;
             default:
                 Warn("group eventType not pair logic, eventType:{0}", {GroupEventTypeName(events_[i])});
                 break;

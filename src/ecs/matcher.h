@@ -69,7 +69,9 @@ class IAllOfMatcher : public IAnyOfMatcher {
 public:
     virtual std::shared_ptr<IAnyOfMatcher> AnyOf(const NameList& indices) = 0;
     virtual std::shared_ptr<IAnyOfMatcher> AnyOf(const std::vector<MatcherPtr>& matchers) = 0;
-    std::shared_ptr<IAnyOfMatcher> AnyOf(std::initializer_list<std::string> indices) { return AnyOf(NameList(indices)); }
+    std::shared_ptr<IAnyOfMatcher> AnyOf(std::initializer_list<std::string> indices) {
+        return AnyOf(NameList(indices));
+    }
 };
 
 class MatcherException : public std::runtime_error {

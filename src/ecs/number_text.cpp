@@ -7,8 +7,12 @@
 namespace GameMain::ECS {
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A number as read: sign, digits before and after the decimal separator, exponent.
 struct Digits {
@@ -51,7 +55,8 @@ bool ScanNumber(std::string_view text, int32_t style, const NumberFormat& nf, Di
     // the digits unless a currency symbol came with the sign.
     for (;;) {
         char c = s.at();
-        if (IsWhite(c) && (style & NumberStyles::AllowLeadingWhite) && !((state & kSign) && !(state & kCurrency))) {
+        if (IsWhite(c) && (style & NumberStyles::AllowLeadingWhite) &&
+            !((state & kSign) && !(state & kCurrency))) {
             s.skip(1);
             continue;
         }
@@ -256,7 +261,10 @@ bool TryParseHexText(std::string_view text, int32_t style, uint64_t& out) {
     size_t digits = 0;
     for (; i < n; ++i, ++digits) {
         char c = text[i];
-        int x = IsDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        int x = IsDigit(c)               ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
         if (x < 0) break;
         if (v > (std::numeric_limits<uint64_t>::max() >> 4)) return false;
         v = (v << 4) | static_cast<uint64_t>(x);

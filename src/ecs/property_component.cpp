@@ -19,6 +19,8 @@ void PropertyComponent::ReadFromLocalStorage() {
     variables_->ReadFromLocalStorage();
 }
 
-EventComponent::EventComponent() : methods_(std::make_shared<MethodContainer>(kTypeName)) { SetCallbacks(0); }
+EventComponent::EventComponent() : methods_(std::make_shared<MethodContainer>(kTypeName)) {
+    SetCallbacks(0);
+}
 
 }  // namespace GameMain::ECS

@@ -18,12 +18,24 @@ Hooks& State() {
 
 }  // namespace
 
-void StorageAdapter::AddWriteObjectHandler(const StorageWriteHandler& h) { State().write.Add(h); }
-void StorageAdapter::RemoveWriteObjectHandler(const StorageWriteHandler& h) { State().write.Remove(h); }
-void StorageAdapter::AddReadObjectHandler(const StorageReadHandler& h) { State().read.Add(h); }
-void StorageAdapter::RemoveReadObjectHandler(const StorageReadHandler& h) { State().read.Remove(h); }
-void StorageAdapter::AddDeleteObjectHandler(const StorageDeleteHandler& h) { State().remove.Add(h); }
-void StorageAdapter::RemoveDeleteObjectHandler(const StorageDeleteHandler& h) { State().remove.Remove(h); }
+void StorageAdapter::AddWriteObjectHandler(const StorageWriteHandler& h) {
+    State().write.Add(h);
+}
+void StorageAdapter::RemoveWriteObjectHandler(const StorageWriteHandler& h) {
+    State().write.Remove(h);
+}
+void StorageAdapter::AddReadObjectHandler(const StorageReadHandler& h) {
+    State().read.Add(h);
+}
+void StorageAdapter::RemoveReadObjectHandler(const StorageReadHandler& h) {
+    State().read.Remove(h);
+}
+void StorageAdapter::AddDeleteObjectHandler(const StorageDeleteHandler& h) {
+    State().remove.Add(h);
+}
+void StorageAdapter::RemoveDeleteObjectHandler(const StorageDeleteHandler& h) {
+    State().remove.Remove(h);
+}
 
 void StorageAdapter::WriteObject(std::string_view key, std::string_view dataType, const Value& obj) {
     auto handlers = State().write.snapshot();

@@ -22,7 +22,8 @@ public:
     virtual void ReadFromLocalStorage() = 0;
 };
 
-using StorageWriteHandler = CallbackPtr<void(std::string_view key, std::string_view dataType, const Value& obj)>;
+using StorageWriteHandler =
+    CallbackPtr<void(std::string_view key, std::string_view dataType, const Value& obj)>;
 using StorageReadHandler = CallbackPtr<Value(std::string_view key)>;
 using StorageDeleteHandler = CallbackPtr<void(std::string_view key)>;
 

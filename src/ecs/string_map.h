@@ -48,7 +48,8 @@ inline uint64_t HashText(std::string_view s) {
     } else if (n >= 4) {
         h = MixText(h, Load32(p) | (static_cast<uint64_t>(Load32(p + n - 4)) << 32));
     } else if (n > 0) {
-        uint64_t w = static_cast<unsigned char>(p[0]) | (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
+        uint64_t w = static_cast<unsigned char>(p[0]) |
+                     (static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8) |
                      (static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16);
         h = MixText(h, w);
     }

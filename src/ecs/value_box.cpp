@@ -4,11 +4,21 @@
 
 namespace GameMain::ECS {
 
-std::string BoxClassName(const engine::Color&) { return "Engine.Color"; }
-std::string BoxClassName(const engine::Color32&) { return "Engine.Color32"; }
-std::string BoxClassName(const engine::Vector2&) { return "Engine.Vector2"; }
-std::string BoxClassName(const engine::Vector3&) { return "Engine.Vector3"; }
-std::string BoxClassName(const engine::Vector4&) { return "Engine.Vector4"; }
+std::string BoxClassName(const engine::Color&) {
+    return "Engine.Color";
+}
+std::string BoxClassName(const engine::Color32&) {
+    return "Engine.Color32";
+}
+std::string BoxClassName(const engine::Vector2&) {
+    return "Engine.Vector2";
+}
+std::string BoxClassName(const engine::Vector3&) {
+    return "Engine.Vector3";
+}
+std::string BoxClassName(const engine::Vector4&) {
+    return "Engine.Vector4";
+}
 
 std::string BoxText(const engine::Color& c) {
     char buf[96];

@@ -27,15 +27,33 @@ Value DivideInt(const Value& a, const Value& b) {
     if (x == std::numeric_limits<int32_t>::min() && y == -1) return x;  // wraps
     return x / y;
 }
-Value AddSingle(const Value& a, const Value& b) { return a.AsSingle() + b.AsSingle(); }
-Value SubtractSingle(const Value& a, const Value& b) { return a.AsSingle() - b.AsSingle(); }
-Value MultiplySingle(const Value& a, const Value& b) { return a.AsSingle() * b.AsSingle(); }
-Value DivideSingle(const Value& a, const Value& b) { return a.AsSingle() / b.AsSingle(); }
-Value AddDouble(const Value& a, const Value& b) { return a.AsDouble() + b.AsDouble(); }
-Value SubtractDouble(const Value& a, const Value& b) { return a.AsDouble() - b.AsDouble(); }
-Value MultiplyDouble(const Value& a, const Value& b) { return a.AsDouble() * b.AsDouble(); }
-Value DivideDouble(const Value& a, const Value& b) { return a.AsDouble() / b.AsDouble(); }
-Value AddString(const Value& a, const Value& b) { return a.ToString() + b.ToString(); }
+Value AddSingle(const Value& a, const Value& b) {
+    return a.AsSingle() + b.AsSingle();
+}
+Value SubtractSingle(const Value& a, const Value& b) {
+    return a.AsSingle() - b.AsSingle();
+}
+Value MultiplySingle(const Value& a, const Value& b) {
+    return a.AsSingle() * b.AsSingle();
+}
+Value DivideSingle(const Value& a, const Value& b) {
+    return a.AsSingle() / b.AsSingle();
+}
+Value AddDouble(const Value& a, const Value& b) {
+    return a.AsDouble() + b.AsDouble();
+}
+Value SubtractDouble(const Value& a, const Value& b) {
+    return a.AsDouble() - b.AsDouble();
+}
+Value MultiplyDouble(const Value& a, const Value& b) {
+    return a.AsDouble() * b.AsDouble();
+}
+Value DivideDouble(const Value& a, const Value& b) {
+    return a.AsDouble() / b.AsDouble();
+}
+Value AddString(const Value& a, const Value& b) {
+    return a.ToString() + b.ToString();
+}
 
 // The class-wide operator tables, by operation and kind; Int64 and Boolean have none.
 Operator FindOperator(int op, ValueKind kind) {
@@ -46,11 +64,16 @@ Operator FindOperator(int op, ValueKind kind) {
         {DivideInt, DivideSingle, DivideDouble},
     };
     switch (kind) {
-        case ValueKind::Int32: return kTable[op][0];
-        case ValueKind::Single: return kTable[op][1];
-        case ValueKind::Double: return kTable[op][2];
-        case ValueKind::String: return op == 0 ? AddString : nullptr;
-        default: return nullptr;
+        case ValueKind::Int32:
+            return kTable[op][0];
+        case ValueKind::Single:
+            return kTable[op][1];
+        case ValueKind::Double:
+            return kTable[op][2];
+        case ValueKind::String:
+            return op == 0 ? AddString : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -132,7 +155,8 @@ void Variable::SetObject(const Value& v) {
         std::string recorded = RecordedKindName();
         std::string given = v.KindName();
         if (recorded != given)
-            ECSLog::Inst().Error("SetObject Wrong:Local Type={0}, Value Type={1} Id={2}", {recorded, given, id_});
+            ECSLog::Inst().Error("SetObject Wrong:Local Type={0}, Value Type={1} Id={2}",
+                                 {recorded, given, id_});
     }
     SetValue(v);
 }
@@ -164,8 +188,12 @@ bool Variable::Bool() const {
     if (value_.kind() == ValueKind::Boolean) return value_.AsBoolean();
     return ParseBoolean(value_.ToString());
 }
-std::string Variable::String() const { return value_.ToString(); }
-Value Variable::Object() const { return value_; }
+std::string Variable::String() const {
+    return value_.ToString();
+}
+Value Variable::Object() const {
+    return value_;
+}
 
 // A mismatch or a missing operator is logged and leaves the value as it was: storing the operator's
 // empty result would throw the number away.
@@ -180,23 +208,33 @@ VariablePtr Variable::Apply(Arithmetic arithmetic, const Value& value) {
     }
     Operator fn = FindOperator(op, recordedKind_);
     if (!fn) {
-        ECSLog::Inst().Error("FuncName={0} Wrong:Value Type's Opterator not exist. LocalType={1}, ValueType={2}",
-                             {name, recorded, given});
+        ECSLog::Inst().Error(
+            "FuncName={0} Wrong:Value Type's Opterator not exist. LocalType={1}, ValueType={2}",
+            {name, recorded, given});
         return shared_from_this();
     }
     // A value stored later through an untyped write may be of another kind than the recorded one.
     if (value_.kind() != recordedKind_) {
-        ECSLog::Inst().Error("FuncName={0} Wrong:Local Type={1}, Value Type={2}", {name, value_.KindName(), given});
+        ECSLog::Inst().Error("FuncName={0} Wrong:Local Type={1}, Value Type={2}",
+                             {name, value_.KindName(), given});
         return shared_from_this();
     }
     SetValue(fn(value_, value));
     return shared_from_this();
 }
 
-VariablePtr Variable::Add(const Value& value) { return Apply(Arithmetic::Add, value); }
-VariablePtr Variable::Subtract(const Value& value) { return Apply(Arithmetic::Subtract, value); }
-VariablePtr Variable::Multiply(const Value& value) { return Apply(Arithmetic::Multiply, value); }
-VariablePtr Variable::Divide(const Value& value) { return Apply(Arithmetic::Divide, value); }
+VariablePtr Variable::Add(const Value& value) {
+    return Apply(Arithmetic::Add, value);
+}
+VariablePtr Variable::Subtract(const Value& value) {
+    return Apply(Arithmetic::Subtract, value);
+}
+VariablePtr Variable::Multiply(const Value& value) {
+    return Apply(Arithmetic::Multiply, value);
+}
+VariablePtr Variable::Divide(const Value& value) {
+    return Apply(Arithmetic::Divide, value);
+}
 
 VariablePtr Variable::SetValueSliently(const Value& value) {
     value_ = value;
@@ -228,13 +266,27 @@ VariablePtr Variable::ReadFromLocalStorage() {
     // and the variable keeps its current value.
     try {
         switch (recordedKind_) {
-            case ValueKind::Int32: value_ = ParseInt32(stored.ToString()); break;
-            case ValueKind::Single: value_ = ParseSingle(stored.ToString()); break;
-            case ValueKind::Double: value_ = ParseDouble(stored.ToString()); break;
-            case ValueKind::Int64: value_ = ParseInt64(stored.ToString()); break;
-            case ValueKind::Boolean: value_ = ParseBoolean(stored.ToString()); break;
-            case ValueKind::String: value_ = stored.ToString(); break;
-            default: value_ = stored; break;
+            case ValueKind::Int32:
+                value_ = ParseInt32(stored.ToString());
+                break;
+            case ValueKind::Single:
+                value_ = ParseSingle(stored.ToString());
+                break;
+            case ValueKind::Double:
+                value_ = ParseDouble(stored.ToString());
+                break;
+            case ValueKind::Int64:
+                value_ = ParseInt64(stored.ToString());
+                break;
+            case ValueKind::Boolean:
+                value_ = ParseBoolean(stored.ToString());
+                break;
+            case ValueKind::String:
+                value_ = stored.ToString();
+                break;
+            default:
+                value_ = stored;
+                break;
         }
     } catch (const FormatError& e) {
         ECSLog::Inst().Error("ReadFromLocalStorage: key {0} keeps its value: {1}", {storageKey_, e.what()});

@@ -1,9 +1,10 @@
+#include "ecs/assist.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "ecs/assist.h"
 #include "ecs/entity.h"
 #include "ecs/value_box.h"
 #include "support/test_world.h"
@@ -42,14 +43,17 @@ TEST(AssistToDouble, ReadsDecimalThenHexThenGivesUp) {
         {"(12)", any, -12},
         {"12-", any, -12},
         {" 1e3 ", any, 1000},
-        {"\xC2\xA4" "5", any, 5},
+        {"\xC2\xA4"
+         "5",
+         any, 5},
         {"- 5", any, 0},
         {"abc", any, 0},
         {"1e400", any, std::numeric_limits<double>::infinity()},
         {"Infinity", any, std::numeric_limits<double>::infinity()},
         {"1.5", NumberStyles::AllowHexSpecifier, 0},  // hex is not a decimal style
     };
-    for (const Case& c : cases) EXPECT_EQ(Assist::ToDouble(c.text, c.style), c.expected) << "'" << c.text << "'";
+    for (const Case& c : cases)
+        EXPECT_EQ(Assist::ToDouble(c.text, c.style), c.expected) << "'" << c.text << "'";
     EXPECT_TRUE(std::isnan(Assist::ToDouble("NaN")));
 }
 
@@ -200,7 +204,8 @@ TEST(AssistText, StripBase64AndTheDeviceReport) {
     std::string report = Assist::GetDevicesInfo(facts);
     EXPECT_EQ(report.rfind("设备信息<br />\n操作系统名称: Android OS 12<br />\n处理器名称: <br />\n", 0), 0u);
     EXPECT_NE(report.find("当前系统内存大小: 3800MB<br />\n当前显存大小: 0MB<br />\n"), std::string::npos);
-    EXPECT_NE(report.find("是否支持内置阴影: True<br />\n是否支持图像效果: False<br />\n"), std::string::npos);
+    EXPECT_NE(report.find("是否支持内置阴影: True<br />\n是否支持图像效果: False<br />\n"),
+              std::string::npos);
     EXPECT_TRUE(report.ends_with("设备的模型: Pixel<br />\n"));
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 17);
 }
@@ -230,12 +235,9 @@ TEST_F(SceneLookups, DirectChildrenFirstThenEachSubtreeInOrder) {
     };
     const Case cases[] = {
         {root, "Target", target},  // the direct child, not the one under the earlier sibling A
-        {a, "Target", deepTarget},
-        {root, "C", c},
-        {root, "B/C", c},
-        {root, "E", deepE},  // A's subtree comes before B's children
-        {root, "Nothing", nullptr},
-        {nullptr, "A", nullptr},
+        {a, "Target", deepTarget},  {root, "C", c},
+        {root, "B/C", c},           {root, "E", deepE},  // A's subtree comes before B's children
+        {root, "Nothing", nullptr}, {nullptr, "A", nullptr},
     };
     for (const Case& k : cases) EXPECT_EQ(Assist::FindTransform(k.from, k.name), k.found) << k.name;
 }
@@ -247,13 +249,9 @@ TEST_F(SceneLookups, DottedPathsFollowEachSegment) {
     };
     const Case cases[] = {
         {"A.B.C", nullptr},  // no B under A, although C exists elsewhere
-        {"B.C", c},
-        {"A.Target", deepTarget},
-        {"A.D.E", deepE},
-        {"D.E", deepE},
-        {"A.B/C", nullptr},  // the engine finds B/C, but its name is not "B/C"
-        {"B..C", nullptr},
-        {"Target", target},
+        {"B.C", c},         {"A.Target", deepTarget}, {"A.D.E", deepE},
+        {"D.E", deepE},     {"A.B/C", nullptr},  // the engine finds B/C, but its name is not "B/C"
+        {"B..C", nullptr},  {"Target", target},
     };
     for (const Case& k : cases) EXPECT_EQ(Assist::FindTransformX(root, k.path), k.found) << k.path;
     EXPECT_EQ(Assist::FindSceneObjectX(root->gameObject(), "B.C"), c->gameObject());

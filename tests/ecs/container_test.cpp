@@ -18,7 +18,8 @@ TEST_F(VariableContainers, DeclareKeepsTheFirstAndModifyCreatesQuietly) {
     VariablePtr first = box->DeclareVariable("hp", 10);
     EXPECT_EQ(box->DeclareVariable("hp", 20), first);
     EXPECT_EQ(first->GetValue(), Value(10));
-    EXPECT_EQ(log.messages(engine::LogLevel::Warning), std::vector<std::string>{"[ECS]vId:hp is already exist:"});
+    EXPECT_EQ(log.messages(engine::LogLevel::Warning),
+              std::vector<std::string>{"[ECS]vId:hp is already exist:"});
 
     EXPECT_EQ(box->ModifyVariable("mp", 3), nullptr);  // created, yields nothing
     ASSERT_TRUE(box->IsHasVariable("mp"));
@@ -79,7 +80,8 @@ TEST_F(VariableContainers, CombineSharesTheOthersVariablesAndKeepsItsOwn) {
 // A listener that removes the variable it listens to must not leave the setter holding a dead entry.
 TEST_F(VariableContainers, ModifySurvivesAListenerThatRemovesTheVariable) {
     box->DeclareVariable("hp", 1);
-    box->Bind("hp", MakeListener([&](std::string_view id, const Value&, const Value&) { box->RemoveVariable(id); }));
+    box->Bind("hp", MakeListener(
+                        [&](std::string_view id, const Value&, const Value&) { box->RemoveVariable(id); }));
     EXPECT_EQ(box->ModifyVariable("hp", 2), nullptr);
     EXPECT_FALSE(box->IsHasVariable("hp"));
 }
@@ -141,7 +143,8 @@ TEST_F(Methods, DeclareTwiceKeepsTheFirstAndUndeclareClearsIt) {
     const MethodPtr& m = box->DeclareMethod("m", Recorder("a"));
     MethodPtr kept = m;
     EXPECT_EQ(box->DeclareMethod("m", Recorder("b")), kept);
-    EXPECT_EQ(log.messages(engine::LogLevel::Error), std::vector<std::string>{"[ECS]method is already exist, mId=m"});
+    EXPECT_EQ(log.messages(engine::LogLevel::Error),
+              std::vector<std::string>{"[ECS]method is already exist, mId=m"});
     box->UndeclareMethod("m", nullptr);
     EXPECT_EQ(box->GetMethod("m"), nullptr);
     EXPECT_TRUE(kept->Handler().empty());
@@ -153,11 +156,11 @@ TEST_F(Methods, ACallWalksTheHandlersItStartedWith) {
     MethodHandler late = Recorder("late");
     MethodHandler second = Recorder("second");
     box->DeclareMethod("m", MakeHandler([&](const ValueList&) {
-        calls.push_back("first");
-        box->AttachMethod("m", late);
-        box->GetMethod("m")->SetHandler({late});
-        return Value();
-    }));
+                           calls.push_back("first");
+                           box->AttachMethod("m", late);
+                           box->GetMethod("m")->SetHandler({late});
+                           return Value();
+                       }));
     box->AttachMethod("m", second);
     box->Call("m", {});
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));

@@ -1,6 +1,7 @@
+#include "ecs/context.h"
+
 #include <gtest/gtest.h>
 
-#include "ecs/context.h"
 #include "ecs/entity_component.h"
 #include "ecs_test_support.h"
 #include "engine/type_registry.h"
@@ -34,7 +35,9 @@ struct Contexts : ::testing::Test {
     int owner = 0;  // an outside holder
 };
 
-int InstId(const EntityPtr& e) { return std::static_pointer_cast<Entity>(e)->InstId(); }
+int InstId(const EntityPtr& e) {
+    return std::static_pointer_cast<Entity>(e)->InstId();
+}
 
 TEST_F(Contexts, CreationIndicesCountUpAndReuseGetsTheNextOne) {
     EntityPtr first = ctx->CreateEntity();
@@ -84,7 +87,8 @@ TEST_F(Contexts, OwnersCountOnceEachAndStrangersAreRefused) {
     int stranger = 0;
     e->Release(&stranger);
     EXPECT_EQ(e->RefCount(), 2);
-    EXPECT_EQ(log.messages(engine::LogLevel::Exception), std::vector<std::string>{"Entity AutoRefCounter Release exception"});
+    EXPECT_EQ(log.messages(engine::LogLevel::Exception),
+              std::vector<std::string>{"Entity AutoRefCounter Release exception"});
     e->Release(&owner);
     EXPECT_EQ(e->RefCount(), 1);
 }
@@ -108,7 +112,8 @@ TEST_F(Contexts, DestroyedEntitiesWaitForTheirLastHolder) {
     ctx->DestroyAllEntities();
     EXPECT_EQ(ctx->RetainedCount(), 1);
     EXPECT_EQ(ctx->ReusableCount(), 1);
-    EXPECT_EQ(log.messages(engine::LogLevel::Error), std::vector<std::string>{"[ECS]Context still Has Retained Entities"});
+    EXPECT_EQ(log.messages(engine::LogLevel::Error),
+              std::vector<std::string>{"[ECS]Context still Has Retained Entities"});
 
     held->Release(&owner);
     EXPECT_EQ(ctx->RetainedCount(), 0);
@@ -161,7 +166,8 @@ TEST_F(Contexts, AddComponentRefusalsAndLookups) {
     EntityPtr dead = ctx->CreateEntity();
     dead->Destory();
     const Case cases[] = {
-        {[&] { return e->AddComponent("Tests.Health"); }, "[ECS]component is already exist, type:Tests.Health"},
+        {[&] { return e->AddComponent("Tests.Health"); },
+         "[ECS]component is already exist, type:Tests.Health"},
         {[&] { return e->AddComponent<Health>(); }, "[ECS]component is already exist, type:Tests.Health"},
         {[&] { return dead->AddComponent("Tests.Armor"); }, "[ECS]component's enabled is false"},
         {[&] { return e->GetComponent("Tests.Armor"); }, "[ECS]Cann not get component type:Tests.Armor"},
@@ -214,7 +220,8 @@ TEST_F(Contexts, RemovedComponentsAreGoneAtOnce) {
 TEST_F(Contexts, ContextPropertiesAndMethods) {
     VariablePtr id = ctx->AP("MuseumId", 3);
     int notified = 0;
-    ctx->BindProperty("MuseumId", MakeListener([&](std::string_view, const Value&, const Value&) { ++notified; }));
+    ctx->BindProperty("MuseumId",
+                      MakeListener([&](std::string_view, const Value&, const Value&) { ++notified; }));
     EXPECT_EQ(ctx->AttatchP("MuseumId", 4), id);  // the context sets an existing property
     EXPECT_EQ(id->GetValue(), Value(4));
     EXPECT_EQ(notified, 1);
@@ -222,8 +229,9 @@ TEST_F(Contexts, ContextPropertiesAndMethods) {
     EXPECT_EQ(ctx->GetPropertyContainer()->Module(), "GameMain.ECS.Context");
 
     EXPECT_EQ(ctx->Call("Event_OnBoxAniOpen", {}), Value());
-    EXPECT_EQ(log.messages(engine::LogLevel::Error),
-              std::vector<std::string>{"[ECS]Class=GameMain.ECS.Context's Method=Event_OnBoxAniOpen is not exist"});
+    EXPECT_EQ(
+        log.messages(engine::LogLevel::Error),
+        std::vector<std::string>{"[ECS]Class=GameMain.ECS.Context's Method=Event_OnBoxAniOpen is not exist"});
     ctx->DeclareMethod("Event_OnBoxAniOpen", MakeHandler([](const ValueList&) { return Value(true); }));
     EXPECT_TRUE(ctx->IsHasMethod("Event_OnBoxAniOpen"));
     EXPECT_TRUE(ctx->CallT<bool>("Event_OnBoxAniOpen", {}));

@@ -6,7 +6,9 @@ using namespace GameMain::ECS;
 
 RecordingStore::RecordingStore() {
     write_ = MakeCallback<void(std::string_view, std::string_view, const Value&)>(
-        [this](std::string_view k, std::string_view t, const Value& v) { writes.push_back({std::string(k), std::string(t), v}); });
+        [this](std::string_view k, std::string_view t, const Value& v) {
+            writes.push_back({std::string(k), std::string(t), v});
+        });
     read_ = MakeCallback<Value(std::string_view)>([this](std::string_view k) {
         reads.emplace_back(k);
         for (auto& [key, value] : stored)

@@ -1,7 +1,8 @@
+#include "ecs/entity_component.h"
+
 #include <gtest/gtest.h>
 
 #include "ecs/ecs_types.h"
-#include "ecs/entity_component.h"
 #include "ecs/update_caller.h"
 #include "ecs_test_support.h"
 #include "engine/type_registry.h"
@@ -42,8 +43,10 @@ TEST_F(EntityComponents, ComponentsOfOneObjectShareItsContainers) {
     EXPECT_TRUE(weapon->IsHasMethod("Hit"));
     EXPECT_EQ(CountOf(go, PropertyComponent::kTypeName), 1);
     EXPECT_EQ(CountOf(go, EventComponent::kTypeName), 1);
-    EXPECT_EQ(go->GetComponent<PropertyComponent>()->GetVariableContainer()->Module(), "GameMain.ECS.PropertyComponent");
-    EXPECT_EQ(go->GetComponent<EventComponent>()->GetMethodContainer()->Module(), "GameMain.ECS.EventComponent");
+    EXPECT_EQ(go->GetComponent<PropertyComponent>()->GetVariableContainer()->Module(),
+              "GameMain.ECS.PropertyComponent");
+    EXPECT_EQ(go->GetComponent<EventComponent>()->GetMethodContainer()->Module(),
+              "GameMain.ECS.EventComponent");
     EXPECT_EQ(body->Name(), "Tests.Body");
     body->Property().IsRunning = true;
     EXPECT_TRUE(weapon->Property().IsRunning);
@@ -62,7 +65,7 @@ TEST_F(EntityComponents, FindBaseComponentMovesEntriesIntoTheOtherObject) {
 
     gunPart->FindBaseComponent(carrier);
     EXPECT_EQ(gunPart->GP("ammo")->GetValue(), Value(1));  // the carrier's own entry stays
-    EXPECT_EQ(carrierBody->GP("range"), range);          // shared, not copied
+    EXPECT_EQ(carrierBody->GP("range"), range);            // shared, not copied
     EXPECT_EQ(carrierBody->Call("Fire", {}), Value("bang"));
     EXPECT_EQ(gunBody->GP("ammo"), gunAmmo);  // the gun's other components keep the gun's containers
     EXPECT_EQ(gunPart->GetPropertyComponent(), carrier->GetComponent<PropertyComponent>());
@@ -119,7 +122,8 @@ TEST_F(EntityComponents, StorageReachesTheStoredProperties) {
     auto* body = world.CreateGameObject("Hero")->AddComponent<Body>();
     body->AP("coins", 1)->Storage();
     body->AP("temp", 1);
-    store.stored = {{"GameMain.ECS.PropertyComponent.coins", "40"}, {"GameMain.ECS.PropertyComponent.temp", "9"}};
+    store.stored = {{"GameMain.ECS.PropertyComponent.coins", "40"},
+                    {"GameMain.ECS.PropertyComponent.temp", "9"}};
     body->ReadFromLocalStorage();
     EXPECT_EQ(body->GP("coins")->GetValue(), Value(40));
     EXPECT_EQ(body->GP("temp")->GetValue(), Value(1));
@@ -144,8 +148,9 @@ TEST_F(EntityComponents, UpdateCallerCallsOnlyTheCallbacksThatAreSet) {
 TEST_F(EntityComponents, RegisteredTypesCanBeAddedByName) {
     RegisterEcsTypes();
     engine::GameObject* go = world.CreateGameObject("Scripted");
-    const char* names[] = {"GameMain.ECS.EntityComponent", "Scripts.GlobalComponent", "GameMain.ECS.UpdateCaller",
-                           "GameMain.ECS.PropertyComponent", "GameMain.ECS.EventComponent"};
+    const char* names[] = {"GameMain.ECS.EntityComponent", "Scripts.GlobalComponent",
+                           "GameMain.ECS.UpdateCaller", "GameMain.ECS.PropertyComponent",
+                           "GameMain.ECS.EventComponent"};
     for (const char* name : names) {
         engine::Component* c = go->AddComponent(name);
         ASSERT_NE(c, nullptr) << name;
@@ -155,7 +160,8 @@ TEST_F(EntityComponents, RegisteredTypesCanBeAddedByName) {
     ASSERT_NE(global, nullptr);
     global->AP("x", 1);
     // The entity components found the first property component; the one added by name is a second one.
-    EXPECT_EQ(dynamic_cast<EntityComponent*>(go->GetComponent("GameMain.ECS.EntityComponent"))->GP("x"), global->GP("x"));
+    EXPECT_EQ(dynamic_cast<EntityComponent*>(go->GetComponent("GameMain.ECS.EntityComponent"))->GP("x"),
+              global->GP("x"));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST_F(StateMachines, StartSwitchUpdateAndDestroy) {
     fsm->Start("Jump");
     EXPECT_EQ(fsm->CurrentState(), nullptr);
     EXPECT_EQ(log.messages(engine::LogLevel::Error),
-              (std::vector<std::string>{"Current State is null", "FSM:Hero cann not start state:Jump which is not exist"}));
+              (std::vector<std::string>{"Current State is null",
+                                        "FSM:Hero cann not start state:Jump which is not exist"}));
 
     trace.clear();
     fsm->Start("Idle");
@@ -63,7 +64,8 @@ TEST_F(StateMachines, StartSwitchUpdateAndDestroy) {
 
     fsm->Destroy();
     // Start calls no hook, so Run was never exited; Destroy exits the current state once.
-    EXPECT_EQ(trace, (Trace{"Idle.update", "Idle.exit", "Run.update", "Idle.exit", "Idle.destroy", "Run.destroy"}));
+    EXPECT_EQ(trace,
+              (Trace{"Idle.update", "Idle.exit", "Run.update", "Idle.exit", "Idle.destroy", "Run.destroy"}));
     EXPECT_EQ(fsm->FSMStateCount(), 0);
     EXPECT_EQ(fsm->CurrentState(), nullptr);
 }

@@ -39,9 +39,13 @@ struct EventLog {
     std::vector<std::string> lines;
     void Attach(IGroup& g) {
         g.OnEntityAdded().Add(MakeCallback<void(IGroup&, const GroupChangedEvtArgs&)>(
-            [this](IGroup&, const GroupChangedEvtArgs& a) { lines.push_back("+" + a.Entity->Id() + " " + std::string(a.ComType)); }));
+            [this](IGroup&, const GroupChangedEvtArgs& a) {
+                lines.push_back("+" + a.Entity->Id() + " " + std::string(a.ComType));
+            }));
         g.OnEntityRemoved().Add(MakeCallback<void(IGroup&, const GroupChangedEvtArgs&)>(
-            [this](IGroup&, const GroupChangedEvtArgs& a) { lines.push_back("-" + a.Entity->Id() + " " + std::string(a.ComType)); }));
+            [this](IGroup&, const GroupChangedEvtArgs& a) {
+                lines.push_back("-" + a.Entity->Id() + " " + std::string(a.ComType));
+            }));
     }
 };
 
@@ -127,7 +131,7 @@ TEST_F(Groups, EventsOnlyWhenMembershipChanges) {
     EntityPtr e = ctx->CreateEntity();
     e->SetId("e");
     e->AddComponent("Tests.A");
-    e->AddComponent("Tests.B");  // not a name of this group: no event
+    e->AddComponent("Tests.B");              // not a name of this group: no event
     g->HandleEntity(e, "Tests.A", nullptr);  // already a member: nothing
     e->RemoveComponent("Tests.A");
     e->RemoveComponent("Tests.B");
@@ -260,7 +264,8 @@ TEST_F(Observers, RemovedEventsDropAndDestroyedEntitiesWaitForTheObserver) {
 
     // An observer of both events drops an entity when it leaves.
     auto both = std::make_shared<GroupObserver>(
-        std::vector<GroupPtr>{g, g}, std::vector<GroupEventType>{GroupEventType::OnEntityAdded, GroupEventType::OnEntityRemoved});
+        std::vector<GroupPtr>{g, g},
+        std::vector<GroupEventType>{GroupEventType::OnEntityAdded, GroupEventType::OnEntityRemoved});
     EntityPtr f = ctx->CreateEntity();
     f->AddComponent("Tests.A");
     EXPECT_EQ(both->CollectedCount(), 1);
@@ -275,8 +280,8 @@ TEST_F(Observers, RemovedEventsDropAndDestroyedEntitiesWaitForTheObserver) {
 TEST_F(Observers, UnpairedListsAndOtherEventTypesAreReported) {
     GroupPtr first = ctx->GetGroup(Matcher::AllOf({"Tests.A"}));
     GroupPtr second = ctx->GetGroup(Matcher::AllOf({"Tests.B"}));
-    auto observer = std::make_shared<GroupObserver>(std::vector<GroupPtr>{first, second},
-                                                    std::vector<GroupEventType>{GroupEventType::OnEntityAdded});
+    auto observer = std::make_shared<GroupObserver>(
+        std::vector<GroupPtr>{first, second}, std::vector<GroupEventType>{GroupEventType::OnEntityAdded});
     EXPECT_EQ(log.messages(engine::LogLevel::Error),
               std::vector<std::string>{"Unbalanced count with groups (2) and event types (1)"});
     EntityPtr e = ctx->CreateEntity();
@@ -294,8 +299,12 @@ TEST_F(Observers, UnpairedListsAndOtherEventTypesAreReported) {
 TEST_F(Groups, CollisionPairsTestEveryPairInOrder) {
     struct Recorder : ICollisionHandler {
         std::vector<std::string> hits;
-        bool CollisionExists(const EntityPtr& a, const EntityPtr& b) override { return a->Id() != "a2" || b->Id() != "b1"; }
-        void HandleCollision(const EntityPtr& a, const EntityPtr& b) override { hits.push_back(a->Id() + b->Id()); }
+        bool CollisionExists(const EntityPtr& a, const EntityPtr& b) override {
+            return a->Id() != "a2" || b->Id() != "b1";
+        }
+        void HandleCollision(const EntityPtr& a, const EntityPtr& b) override {
+            hits.push_back(a->Id() + b->Id());
+        }
     };
     GroupPtr ga = ctx->GetGroup(Matcher::AllOf({"Tests.A"})), gb = ctx->GetGroup(Matcher::AllOf({"Tests.B"}));
     for (const char* id : {"a1", "a2"}) {

@@ -85,8 +85,8 @@ TEST_F(Systems, ChildrenRunDepthFirstInTheOrderAdded) {
 
 TEST_F(Systems, ASystemAddedDuringAPassRunsInThatPass) {
     auto root = std::make_shared<EcsSystem>();
-    root->Add(std::make_shared<ExecuteOnly>(trace, "first",
-                                            [&] { root->Add(std::make_shared<ExecuteOnly>(trace, "late"), ctx); }),
+    root->Add(std::make_shared<ExecuteOnly>(
+                  trace, "first", [&] { root->Add(std::make_shared<ExecuteOnly>(trace, "late"), ctx); }),
               ctx);
     root->Add(std::make_shared<ExecuteOnly>(trace, "second"), ctx);
     root->Execute();
@@ -120,7 +120,8 @@ TEST_F(Systems, PropertiesAndMethodsAreTheContexts) {
     VariablePtr score = system->AP("Score", 1);
     EXPECT_EQ(ctx->GP("Score"), score);
     int notified = 0;
-    system->BindProperty("Score", MakeListener([&](std::string_view, const Value&, const Value&) { ++notified; }));
+    system->BindProperty("Score",
+                         MakeListener([&](std::string_view, const Value&, const Value&) { ++notified; }));
     system->AttatchP("Score", 2);
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(system->GetValueT<int32_t>("Score", 0), 2);
@@ -137,7 +138,8 @@ TEST_F(Systems, PropertiesAndMethodsAreTheContexts) {
     auto orphan = std::make_shared<EcsSystem>();
     log.Clear();
     EXPECT_EQ(orphan->GP("Score"), nullptr);
-    EXPECT_EQ(log.messages(engine::LogLevel::Error), std::vector<std::string>{"[ECS]Class=GameMain.ECS.EcsSystem has no context"});
+    EXPECT_EQ(log.messages(engine::LogLevel::Error),
+              std::vector<std::string>{"[ECS]Class=GameMain.ECS.EcsSystem has no context"});
 }
 
 TEST_F(Systems, FeaturesOwnContainersThatTheirSystemsReach) {
@@ -164,9 +166,9 @@ TEST_F(Systems, FeaturesOwnContainersThatTheirSystemsReach) {
     EXPECT_EQ(f->GetValueT<int32_t>("Ammo", 0), 30);
     int calls = 0;
     f->DeclareMethod("Fire", MakeHandler([&](const ValueList&) {
-        ++calls;
-        return Value("bang");
-    }));
+                         ++calls;
+                         return Value("bang");
+                     }));
     EXPECT_EQ(f->Invoke<std::string>("Fire", {}), "bang");
     f->Invoke("Fire", {});
     EXPECT_EQ(calls, 2);

@@ -33,13 +33,15 @@ TEST_F(VariableListeners, NotificationWalksASnapshotAndSurvivesAFailingListener)
     const VariablePtr& v = box->DeclareVariable("hp", 1);
     std::vector<std::string> calls;
     auto late = MakeListener([&](std::string_view, const Value&, const Value&) { calls.push_back("late"); });
-    auto third = MakeListener([&](std::string_view, const Value&, const Value&) { calls.push_back("third"); });
+    auto third =
+        MakeListener([&](std::string_view, const Value&, const Value&) { calls.push_back("third"); });
     v->Bind(MakeListener([&](std::string_view, const Value&, const Value&) {
         calls.push_back("first");
         v->Bind(late);
         v->Unbind(third);
     }));
-    v->Bind(MakeListener([](std::string_view, const Value&, const Value&) { throw std::runtime_error("listener broke"); }));
+    v->Bind(MakeListener(
+        [](std::string_view, const Value&, const Value&) { throw std::runtime_error("listener broke"); }));
     v->Bind(third);
 
     v->SetValue(2);
@@ -85,13 +87,20 @@ TEST_F(TypedAccess, SettersLogAKindMismatchAndStoreAnyway) {
     };
     const Case cases[] = {
         {int32_t{1}, [](IVariable& v) { v.SetInt(4); }, int32_t{4}, ""},
-        {int32_t{1}, [](IVariable& v) { v.SetFloat(2.5f); }, 2.5f, "[ECS]SetFloat Wrong:Local Type=Int32, Value Type=Single Id=x"},
-        {2.5f, [](IVariable& v) { v.SetDouble(1.0); }, 1.0, "[ECS]SetDouble Wrong:Local Type=Single, Value Type=Double Id=x"},
-        {"a", [](IVariable& v) { v.SetLong(9); }, int64_t{9}, "[ECS]SetLong Wrong:Local Type=String, Value Type=Int64 Id=x"},
-        {int64_t{1}, [](IVariable& v) { v.SetBool(true); }, true, "[ECS]SetBool Wrong:Local Type=Int64, Value Type=Boolean Id=x"},
-        {true, [](IVariable& v) { v.SetString("s"); }, "s", "[ECS]SetString Wrong:Local Type=Boolean, Value Type=String Id=x"},
-        {true, [](IVariable& v) { v.SetInt(3); }, int32_t{3}, "[ECS]SetInt Wrong:Local Type=Boolean, Value Type=Int32 Id=x"},
-        {int32_t{1}, [](IVariable& v) { v.SetObject("s"); }, "s", "[ECS]SetObject Wrong:Local Type=Int32, Value Type=String Id=x"},
+        {int32_t{1}, [](IVariable& v) { v.SetFloat(2.5f); }, 2.5f,
+         "[ECS]SetFloat Wrong:Local Type=Int32, Value Type=Single Id=x"},
+        {2.5f, [](IVariable& v) { v.SetDouble(1.0); }, 1.0,
+         "[ECS]SetDouble Wrong:Local Type=Single, Value Type=Double Id=x"},
+        {"a", [](IVariable& v) { v.SetLong(9); }, int64_t{9},
+         "[ECS]SetLong Wrong:Local Type=String, Value Type=Int64 Id=x"},
+        {int64_t{1}, [](IVariable& v) { v.SetBool(true); }, true,
+         "[ECS]SetBool Wrong:Local Type=Int64, Value Type=Boolean Id=x"},
+        {true, [](IVariable& v) { v.SetString("s"); }, "s",
+         "[ECS]SetString Wrong:Local Type=Boolean, Value Type=String Id=x"},
+        {true, [](IVariable& v) { v.SetInt(3); }, int32_t{3},
+         "[ECS]SetInt Wrong:Local Type=Boolean, Value Type=Int32 Id=x"},
+        {int32_t{1}, [](IVariable& v) { v.SetObject("s"); }, "s",
+         "[ECS]SetObject Wrong:Local Type=Int32, Value Type=String Id=x"},
         // The object setter checks only a non-empty value; a variable created empty takes any kind.
         {int32_t{1}, [](IVariable& v) { v.SetObject(Value()); }, Value(), ""},
         {Value(), [](IVariable& v) { v.SetFloat(1.5f); }, 1.5f, ""},
@@ -180,7 +189,8 @@ TEST_F(Arithmetic, RefusedOperationsLogAndKeepTheValue) {
         std::string error;
     };
     const Case cases[] = {
-        {int32_t{1}, [](IVariable& v) { v.Add(1.5f); }, "[ECS]FuncName=Add Wrong:Local Type=Int32, Value Type=Single"},
+        {int32_t{1}, [](IVariable& v) { v.Add(1.5f); },
+         "[ECS]FuncName=Add Wrong:Local Type=Int32, Value Type=Single"},
         {"ab", [](IVariable& v) { v.Subtract("b"); },
          "[ECS]FuncName=Subtract Wrong:Value Type's Opterator not exist. LocalType=String, ValueType=String"},
         {int64_t{1}, [](IVariable& v) { v.Add(int64_t{1}); },
@@ -275,7 +285,8 @@ TEST(StorageAdapter, HooksRunInOrderAndTheLastReadWins) {
     EXPECT_TRUE(log.messages().empty());
 
     auto first = MakeCallback<Value(std::string_view)>([](std::string_view) { return Value("first"); });
-    auto second = MakeCallback<Value(std::string_view)>([](std::string_view k) { return Value(std::string(k)); });
+    auto second =
+        MakeCallback<Value(std::string_view)>([](std::string_view k) { return Value(std::string(k)); });
     StorageAdapter::AddReadObjectHandler(first);
     StorageAdapter::AddReadObjectHandler(second);
     EXPECT_EQ(StorageAdapter::ReadObject("key"), Value("key"));
@@ -284,7 +295,8 @@ TEST(StorageAdapter, HooksRunInOrderAndTheLastReadWins) {
     StorageAdapter::RemoveReadObjectHandler(first);
     EXPECT_EQ(StorageAdapter::ReadObject("key"), Value());
 
-    auto failing = MakeCallback<void(std::string_view)>([](std::string_view) { throw std::runtime_error("disk"); });
+    auto failing =
+        MakeCallback<void(std::string_view)>([](std::string_view) { throw std::runtime_error("disk"); });
     StorageAdapter::AddDeleteObjectHandler(failing);
     EXPECT_THROW(StorageAdapter::DeleteObject("key"), std::runtime_error);
     StorageAdapter::RemoveDeleteObjectHandler(failing);
