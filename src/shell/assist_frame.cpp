@@ -16,7 +16,9 @@ Assist* Assist::Instance = nullptr;
 
 namespace {
 
-constexpr float kPrefsWriteInterval = 0.1f;
+// A tenth of a second, less a millisecond: frame times summed in floating point fall just short of the
+// tenth, and a whole frame's delay would be the price of that rounding.
+constexpr float kPrefsWriteInterval = 0.099f;
 
 // The immediate-mode GUI lays widgets out in groups; an empty group shifted by (x, y) puts one there.
 template <class Fn>
