@@ -94,6 +94,8 @@ protected:
         tlsPort = tls.bind_to_any_port("127.0.0.1");
         plainThread = std::thread([this] { plain.listen_after_bind(); });
         tlsThread = std::thread([this] { tls.listen_after_bind(); });
+        // A stop that comes before the listening loop has begun would not end it.
+        while (!plain.is_running() || !tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         cert.WritePem(dir / "ca.pem");
         world = std::make_unique<qbtest::HeadlessWorld>();
         world->Service<engine::WebRequestService>().settings.caBundlePath = dir / "ca.pem";
