@@ -1,0 +1,237 @@
+// The real executable with the Android identity on the sample game's package: the start-up chain, the
+// first-run extraction, the stored values across runs, and the chain's stops when manifests are missing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/prefs.h"
+#include "shell/manifest.h"
+#include "shell/scripts_assist.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Line {
+    long long frame = -1;
+    std::string message;  // without the frame and level letter; progress lines keep "Loading"
+};
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<Line> lines;
+
+    // The index of the first line equal to `message` at or after `from`, or -1.
+    int Find(const std::string& message, int from = 0) const {
+        for (int i = from; i < static_cast<int>(lines.size()); ++i)
+            if (lines[i].message == message) return i;
+        return -1;
+    }
+    bool Has(const std::string& message) const { return Find(message) >= 0; }
+    bool HasPart(const std::string& part) const {
+        for (const Line& l : lines)
+            if (l.message.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::string Text() const {
+        std::string all;
+        for (const Line& l : lines) all += "[" + std::to_string(l.frame) + "] " + l.message + "\n";
+        return all;
+    }
+};
+
+// "[    12] I message" and "[    12] Loading  42% title".
+Line ParseLine(const std::string& raw) {
+    Line line;
+    size_t close = raw.find(']');
+    if (raw.empty() || raw[0] != '[' || close == std::string::npos) {
+        line.message = raw;
+        return line;
+    }
+    line.frame = std::stoll(raw.substr(1, close - 1));
+    std::string rest = raw.substr(close + 1);
+    if (rest.rfind(" Loading", 0) == 0) {
+        line.message = rest.substr(1);
+    } else if (rest.size() >= 3) {
+        line.message = rest.substr(3);
+    }
+    return line;
+}
+
+class StartupChain : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        package = new std::string(fs::temp_directory_path() / ("qb-integration-package-" + std::to_string(getpid())));
+        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) + "/scripts/pack-game.sh' '" +
+                              QB_BINARY_DIR + "' '" + *package + "' > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(*package, ec);
+        delete package;
+    }
+    void TearDown() override { engine::Prefs::Close(); }
+
+    // A copy of the package without the named files.
+    std::string PackageWithout(std::initializer_list<const char*> names) {
+        std::string copy = dir / "package-copy";
+        fs::copy(*package, copy, fs::copy_options::recursive);
+        for (const char* name : names) fs::remove(copy + "/" + name);
+        return copy;
+    }
+
+    GameRun RunGame(const std::string& pkg, const std::string& extra = "--frames 150") {
+        std::string command = std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data +
+                              "' --package '" + pkg + "' " + extra + " 2>&1";
+        GameRun run;
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) return run;
+        std::string current;
+        char buffer[4096];
+        while (fgets(buffer, sizeof buffer, out)) {
+            current += buffer;
+            if (!current.empty() && current.back() == '\n') {
+                current.pop_back();
+                run.lines.push_back(ParseLine(current));
+                current.clear();
+            }
+        }
+        int status = pclose(out);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    // Reads (or writes) the run's preferences between runs.
+    void OpenPrefs() { engine::Prefs::SetStorePath(data + "/persistent/prefs.sqlite"); }
+    std::string Sandbox() const { return data + "/persistent/quillabent/"; }
+    std::string WriteInput(const std::string& text) {
+        std::string path = dir / "input.txt";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    static std::string* package;
+    qbtest::TempDir dir;
+    std::string data = dir / "data";
+};
+
+std::string* StartupChain::package = nullptr;
+
+TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWasStored) {
+    GameRun run = RunGame(*package, "--frames 200 --input '" + WriteInput("120 key down Escape\n121 key up Escape\n") + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.Text();
+
+    // The chain's lines in the chain's order.
+    const char* order[] = {
+        "[Scripts]dot:Loading1",
+        "[Scripts]dot:Loading2",
+        "[Scripts]Game Context Initialize()  完成初始化",
+        "[Scripts]Current App Name:Quillabent",
+        "[Scripts]Current App Version:1.0.0,",
+        "[Scripts]Localstorage App Version:",
+        "[Scripts]1 _CheckIsVersionUpdate",
+        "[Scripts]4 _CheckIsNeedExtractResource",
+        "[Scripts][Assist]Extracted first_scene.json",
+        "[Scripts][Assist]Extracted sound.abpack",
+        "[Scripts]正在加载脚本...",
+        "Loading 100% 加载完成！",
+        "[Main] the scripts run on android, version 1.0.0",
+        "[Scripts]-------------setNetHandle----------------",
+        "[Game] net handle called: the scripts take over",
+        "[Game] launches before this one: 0",
+        "[Game] timer tick 1 of 5",
+        "[Game] timer tick 2 of 5",
+        "[Game] back key: the game quits",
+    };
+    int at = 0;
+    for (const char* message : order) {
+        int found = run.Find(message, at);
+        ASSERT_GE(found, 0) << "missing, or out of order: " << message << "\n" << run.Text();
+        at = found + 1;
+    }
+    EXPECT_FALSE(run.HasPart("[Game] timer tick 5 of 5")) << "the back key ended the run before the fifth tick";
+
+    // Every manifest file is in the sandbox with the package's digest, copied one per frame.
+    std::ifstream manifestFile(*package + "/files.txt");
+    std::stringstream manifest;
+    manifest << manifestFile.rdbuf();
+    std::vector<Scripts::ManifestLine> files = Scripts::ReadManifest(manifest.str());
+    ASSERT_GE(files.size(), 5u);
+    long long previousFrame = -1;
+    for (const Scripts::ManifestLine& file : files) {
+        EXPECT_EQ(Scripts::Assist::Md5file(Sandbox() + file.path), Scripts::Assist::Md5file(*package + "/" + file.path))
+            << file.path;
+        int line = run.Find("[Scripts][Assist]Extracted " + file.path);
+        ASSERT_GE(line, 0) << file.path;
+        if (previousFrame >= 0) EXPECT_EQ(run.lines[line].frame, previousFrame + 1) << file.path;
+        previousFrame = run.lines[line].frame;
+    }
+    EXPECT_EQ(Scripts::Assist::Md5file(Sandbox() + "files.txt"), Scripts::Assist::Md5file(*package + "/files.txt"));
+
+    OpenPrefs();
+    EXPECT_EQ(engine::Prefs::GetString("AppVersion"), "1.0.0");
+    EXPECT_EQ(engine::Prefs::GetString("Game.LaunchCount"), "Int32|1");
+    engine::Prefs::Close();
+
+    GameRun second = RunGame(*package);
+    ASSERT_EQ(second.exitCode, 0) << second.Text();
+    EXPECT_TRUE(second.Has("[Scripts]Localstorage App Version:1.0.0"));
+    EXPECT_FALSE(second.Has("[Scripts]1 _CheckIsVersionUpdate"));
+    EXPECT_TRUE(second.Has("[Scripts]4 _CheckIsNeedExtractResource")) << "on Android the package is extracted at every start";
+    EXPECT_TRUE(second.Has("[Game] launches before this one: 1")) << second.Text();
+    EXPECT_TRUE(second.Has("[Game] timer tick 1 of 5"));
+}
+
+TEST_F(StartupChain, ANewerStoredVersionExtractsAgainAndStoresTheCurrentOne) {
+    ASSERT_EQ(RunGame(*package, "--frames 20").exitCode, 0);
+    OpenPrefs();
+    engine::Prefs::SetString("AppVersion", "9.9.9");
+    engine::Prefs::Close();
+
+    GameRun run = RunGame(*package);
+    ASSERT_EQ(run.exitCode, 0) << run.Text();
+    EXPECT_TRUE(run.Has("[Scripts]Localstorage App Version:9.9.9"));
+    int check = run.Find("[Scripts]1 _CheckIsVersionUpdate");
+    ASSERT_GE(check, 0) << run.Text();
+    EXPECT_GT(run.Find("[Scripts][Assist]Extracted lua.abpack", check), check);
+    EXPECT_TRUE(run.Has("[Game] net handle called: the scripts take over"));
+    OpenPrefs();
+    EXPECT_EQ(engine::Prefs::GetString("AppVersion"), "1.0.0");
+}
+
+TEST_F(StartupChain, WithoutFilesTxtTheEmptyManifestIsExtracted) {
+    std::string pkg = PackageWithout({"files.txt"});
+    GameRun run = RunGame(pkg, "--frames 60");
+    ASSERT_EQ(run.exitCode, 0) << run.Text();
+    EXPECT_TRUE(run.Has("[Scripts]4 _CheckIsNeedExtractResource"));
+    EXPECT_TRUE(run.Has("安卓平台:files.txt not exist:file://" + data + "/package/files.txt")) << run.Text();
+    EXPECT_FALSE(run.HasPart("[Assist]Extracted")) << "the fallback manifest lists nothing";
+    EXPECT_TRUE(run.Has("[Scripts]正在加载脚本...")) << "the chain goes on";
+    EXPECT_EQ(fs::file_size(Sandbox() + "files.txt"), 0u);
+    OpenPrefs();
+    EXPECT_EQ(engine::Prefs::GetString("AppVersion"), "1.0.0");
+}
+
+TEST_F(StartupChain, WithoutEitherManifestTheChainStopsAndTheProcessEndsCleanly) {
+    std::string pkg = PackageWithout({"files.txt", "empty.txt"});
+    GameRun run = RunGame(pkg, "--frames 60");
+    EXPECT_EQ(run.exitCode, 0) << run.Text();
+    const std::string url = "file://" + data + "/package/";
+    int first = run.Find("安卓平台:files.txt not exist:" + url + "files.txt");
+    ASSERT_GE(first, 0) << run.Text();
+    EXPECT_EQ(run.Find("安卓平台:empty.txt not exist:" + url + "empty.txt"), first + 1);
+    EXPECT_EQ(run.Find("安卓平台:资源文件不存在，无法运行"), first + 2);
+    EXPECT_FALSE(run.Has("[Scripts]正在加载脚本..."));
+    EXPECT_FALSE(run.HasPart("[Main]"));
+    EXPECT_TRUE(run.Has("Quillabent stopped after 60 frames"));
+}
+
+}  // namespace
