@@ -22,7 +22,8 @@ const char* UsageText() {
            "  --platform P      android (default), linux, iphone, windows-editor, windows-player, macos\n"
            "  --frames N        run N frames, then quit\n"
            "  --seconds S       run S seconds of game time, then quit (default: until the game quits)\n"
-           "  --data DIR        data root: persistent data, the installed package, caches (default ./qb-data)\n"
+           "  --data DIR        data root: persistent data, the installed package, caches (default "
+           "./qb-data)\n"
            "  --package DIR     the package folder to install (default: ../package next to the executable)\n"
            "  --input FILE      an input script to play (see the engine's input.h for the forms)\n"
            "  --log-level L     lowest level printed: info, warning, error, exception, none (default info)\n"
@@ -81,8 +82,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!value(v)) return false;
             auto x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ToNumber(v.substr(0, x), w) || !ToNumber(v.substr(x + 1), h) || w <= 0 ||
-                h <= 0 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ToNumber(v.substr(0, x), w) || !ToNumber(v.substr(x + 1), h) ||
+                w <= 0 || h <= 0 || w > 16384 || h > 16384) {
                 error = "--screen needs WIDTHxHEIGHT, not '" + v + "'";
                 return false;
             }
@@ -90,8 +91,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.screenHeight = static_cast<int>(h);
         } else if (a == "--log-level") {
             if (!value(v)) return false;
-            static const std::pair<const char*, int> levels[] = {{"info", 0}, {"warning", 1}, {"error", 2},
-                                                                 {"exception", 3}, {"none", 5}};
+            static const std::pair<const char*, int> levels[] = {
+                {"info", 0}, {"warning", 1}, {"error", 2}, {"exception", 3}, {"none", 5}};
             bool found = false;
             for (auto& [name, level] : levels)
                 if (v == name) {

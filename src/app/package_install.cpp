@@ -26,9 +26,11 @@ bool InstallPackage(const std::string& packageFolder, const std::string& streami
     if (fs::equivalent(packageFolder, streamingFolder, ec)) return true;
     fs::remove_all(streamingFolder, ec);
     fs::create_directories(streamingFolder, ec);
-    fs::copy(packageFolder, streamingFolder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    fs::copy(packageFolder, streamingFolder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        engine::Log::Error("Cannot install the package '" + packageFolder + "' into '" + streamingFolder + "': " + ec.message());
+        engine::Log::Error("Cannot install the package '" + packageFolder + "' into '" + streamingFolder +
+                           "': " + ec.message());
         return false;
     }
     return true;

@@ -23,7 +23,9 @@ namespace {
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
-void OnStopSignal(int) { gStopRequested = 1; }
+void OnStopSignal(int) {
+    gStopRequested = 1;
+}
 
 bool HasFile(const std::string& path) {
     std::error_code ec;
@@ -54,7 +56,8 @@ int Run(const Options& o) {
     StartTerminalLog(o.logLevel);
     if (o.logLevel <= static_cast<int>(engine::LogLevel::Assert)) StartProgressLine();
     if (o.window) engine::Log::Warning("This build has no window; running headless");
-    if (!o.screenshot.empty()) engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
+    if (!o.screenshot.empty())
+        engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
 
     engine::Application::Configure(o.platform, o.dataRoot);
     AppConst::ResetForPlatform();

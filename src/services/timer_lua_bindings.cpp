@@ -46,39 +46,64 @@ int AddTimer(lua_State* L) {
         int fnIndex = 3;
         if (lua_type(L, 3) != LUA_TFUNCTION) {
             lua_Integer i = luaL_checkinteger(L, 3);
-            if (i < INT32_MIN || i > INT32_MAX) return luaL_error(L, "TimerMgr.AddTimer: interval out of range");
+            if (i < INT32_MIN || i > INT32_MAX)
+                return luaL_error(L, "TimerMgr.AddTimer: interval out of range");
             interval = static_cast<int>(i);
             fnIndex = 4;
         }
         luaL_checktype(L, fnIndex, LUA_TFUNCTION);
         int argCount = lua_gettop(L) - fnIndex;
         if (argCount > kMaxTimerArgs)
-            return luaL_error(L, "TimerMgr.AddTimer: at most %d arguments for the callback, not %d", kMaxTimerArgs,
-                              argCount);
+            return luaL_error(L, "TimerMgr.AddTimer: at most %d arguments for the callback, not %d",
+                              kMaxTimerArgs, argCount);
         ValueList args;
         for (int i = 1; i <= argCount; ++i) args.push_back(GameMain::ECS::ToValue(L, fnIndex + i));
         TimerHandler handler = std::make_shared<LuaTimerAction>(luabind::LuaFunction(L, fnIndex));
         uint32_t id = 0;
         auto start32 = static_cast<uint32_t>(start);
         switch (argCount) {
-            case 0: id = self->AddTimer(start32, interval, handler); break;
-            case 1: id = self->AddTimer(start32, interval, handler, args[0]); break;
-            case 2: id = self->AddTimer(start32, interval, handler, args[0], args[1]); break;
-            case 3: id = self->AddTimer(start32, interval, handler, args[0], args[1], args[2]); break;
-            default: id = self->AddTimer(start32, interval, handler, args[0], args[1], args[2], args[3]); break;
+            case 0:
+                id = self->AddTimer(start32, interval, handler);
+                break;
+            case 1:
+                id = self->AddTimer(start32, interval, handler, args[0]);
+                break;
+            case 2:
+                id = self->AddTimer(start32, interval, handler, args[0], args[1]);
+                break;
+            case 3:
+                id = self->AddTimer(start32, interval, handler, args[0], args[1], args[2]);
+                break;
+            default:
+                id = self->AddTimer(start32, interval, handler, args[0], args[1], args[2], args[3]);
+                break;
         }
         lua_pushinteger(L, id);
         return 1;
     });
 }
 
-void DelOne(TimerMgr& mgr, uint32_t timerId) { mgr.DelTimer(timerId); }
-void DelList(TimerMgr& mgr, const std::vector<uint32_t>& timerList) { mgr.DelTimer(timerList); }
-bool IsAlive(const TimerMgr& mgr) { return mgr.isAlive(); }
-void SetAlive(TimerMgr& mgr, bool alive) { mgr.set_isAlive(alive); }
-uint32_t MgrId(const TimerMgr& mgr) { return mgr.TimerMgrId(); }
-uint64_t CurTick(const TimerMgr& mgr) { return mgr.curTick(); }
-std::optional<TimerStatistic> StatisticOf(uint32_t id) { return TimerMgr::Statistic(id); }
+void DelOne(TimerMgr& mgr, uint32_t timerId) {
+    mgr.DelTimer(timerId);
+}
+void DelList(TimerMgr& mgr, const std::vector<uint32_t>& timerList) {
+    mgr.DelTimer(timerList);
+}
+bool IsAlive(const TimerMgr& mgr) {
+    return mgr.isAlive();
+}
+void SetAlive(TimerMgr& mgr, bool alive) {
+    mgr.set_isAlive(alive);
+}
+uint32_t MgrId(const TimerMgr& mgr) {
+    return mgr.TimerMgrId();
+}
+uint64_t CurTick(const TimerMgr& mgr) {
+    return mgr.curTick();
+}
+std::optional<TimerStatistic> StatisticOf(uint32_t id) {
+    return TimerMgr::Statistic(id);
+}
 
 }  // namespace
 

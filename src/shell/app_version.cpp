@@ -8,7 +8,8 @@ std::optional<AppVersion> ParseAppVersion(std::string_view text) {
     size_t start = 0;
     while (true) {
         size_t dot = text.find('.', start);
-        std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (part.empty() || part.size() > 9 || field >= v.size()) return std::nullopt;
         long n = 0;
         for (char c : part) {

@@ -56,8 +56,9 @@ void Assist::LoadAssetBundleAsync(const std::string& path, ProgressCallback prog
                                                   std::move(userData)));
 }
 
-engine::Routine Assist::_PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req, std::string path,
-                                             ProgressCallback call1, FinishedCallback call2, Value userData) {
+engine::Routine Assist::_PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req,
+                                             std::string path, ProgressCallback call1, FinishedCallback call2,
+                                             Value userData) {
     while (true) {
         if (req->isDone()) {
             if (call2) call2(path, req->assetBundle(), userData);
@@ -78,8 +79,9 @@ std::string Assist::MD5(std::string_view source) {
 
 std::string Assist::Md5file(const std::string& file) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(engine::FileUrlToPath(file).c_str(), "rb"),
-                                                      &std::fclose);
-    if (!in) throw std::runtime_error("md5file() fail, error:" + std::string(std::strerror(errno)) + ": " + file);
+                                                       &std::fclose);
+    if (!in)
+        throw std::runtime_error("md5file() fail, error:" + std::string(std::strerror(errno)) + ": " + file);
     DigestContext digest;
     if (!digest.ctx || !EVP_DigestInit_ex(digest.ctx, EVP_md5(), nullptr))
         throw std::runtime_error("md5file() fail, error:the digest could not be set up");

@@ -24,8 +24,12 @@ using GameMain::ECS::Value;
 
 constexpr const char* kAppVersionKey = "AppVersion";
 
-bool OnPhone() { return engine::Application::isMobilePlatform(); }
-bool OnAndroid() { return engine::Application::platform() == engine::Platform::Android; }
+bool OnPhone() {
+    return engine::Application::isMobilePlatform();
+}
+bool OnAndroid() {
+    return engine::Application::platform() == engine::Platform::Android;
+}
 
 // Web-style requests need an address; the package paths are plain paths everywhere but on Android.
 std::string RequestUrl(const std::string& path) {
@@ -95,9 +99,10 @@ bool Assist::_CheckIsVersionUpdate() {
     std::optional<AppVersion> current = ParseAppVersion(AppConst::AppVersion);
     if (!storedVersion || !current) {
         // A version that cannot be compared cannot vouch for the sandbox either.
-        ScriptLog::Inst().Warn("The stored AppVersion '{0}' or AppConst.AppVersion '{1}' is not a version; "
-                               "extracting again",
-                               {Value(stored), Value(AppConst::AppVersion)});
+        ScriptLog::Inst().Warn(
+            "The stored AppVersion '{0}' or AppConst.AppVersion '{1}' is not a version; "
+            "extracting again",
+            {Value(stored), Value(AppConst::AppVersion)});
         return true;
     }
     return CompareAppVersions(*current, *storedVersion) < 0;
@@ -119,7 +124,8 @@ bool Assist::FileExist(const std::string& path) {
 
 void Assist::UncompressedAssetBundleInPkg(Callback callback) {
     if (!Instance) {
-        engine::Log::Error("UncompressedAssetBundleInPkg: Scripts.Assist does not exist; the sandbox is not checked");
+        engine::Log::Error(
+            "UncompressedAssetBundleInPkg: Scripts.Assist does not exist; the sandbox is not checked");
         return;
     }
     Instance->StartCoroutine(CheckAndExtract(std::move(callback)));
@@ -196,8 +202,9 @@ engine::Routine Assist::_OnReadFileInPkg(std::string pathInPkg, Callback callbac
     const std::vector<ManifestLine> lines = ReadManifest(manifest);
     for (const ManifestLine& line : lines) {
         if (!line.refusal.empty()) {
-            engine::Log::Error("files.txt line " + std::to_string(line.lineNumber) + ": '" + Printable(line.path) +
-                               "' is refused (" + line.refusal + "), it would not stay inside the sandbox");
+            engine::Log::Error("files.txt line " + std::to_string(line.lineNumber) + ": '" +
+                               Printable(line.path) + "' is refused (" + line.refusal +
+                               "), it would not stay inside the sandbox");
             continue;
         }
         const std::string src = inPkg + line.path;
@@ -214,7 +221,8 @@ engine::Routine Assist::_OnReadFileInPkg(std::string pathInPkg, Callback callbac
                 engine::Log::Error("Cannot read the packaged file " + src + ": " + request->error());
             written = WriteWholeFile(dst, request->text(), error);
         } else {
-            fs::copy_file(engine::FileUrlToPath(src), engine::FileUrlToPath(dst), fs::copy_options::overwrite_existing, ec);
+            fs::copy_file(engine::FileUrlToPath(src), engine::FileUrlToPath(dst),
+                          fs::copy_options::overwrite_existing, ec);
             written = !ec;
             if (ec) error = ec.message();
         }
@@ -237,9 +245,11 @@ engine::Routine Assist::_OnReadFileInPkg(std::string pathInPkg, Callback callbac
         manifestWritten = !ec;
         if (ec) error = ec.message();
     }
-    if (!manifestWritten) engine::Log::Error("Cannot write the sandbox manifest " + sandbox + "files.txt: " + error);
+    if (!manifestWritten)
+        engine::Log::Error("Cannot write the sandbox manifest " + sandbox + "files.txt: " + error);
     if (failed > 0)
-        engine::Log::Error("The extraction left " + std::to_string(failed) + " file(s) unwritten in " + sandbox);
+        engine::Log::Error("The extraction left " + std::to_string(failed) + " file(s) unwritten in " +
+                           sandbox);
     engine::Prefs::SetString(kAppVersionKey, AppConst::AppVersion);
     if (callback) callback();
 }

@@ -34,7 +34,9 @@ void PlaceAt(float x, float y, Fn&& widget) {
 
 }  // namespace
 
-Assist::Assist() { SetCallbacks(engine::kCallUpdate | engine::kCallGUI); }
+Assist::Assist() {
+    SetCallbacks(engine::kCallUpdate | engine::kCallGUI);
+}
 
 Assist::~Assist() {
     if (Instance == this) Instance = nullptr;
@@ -57,11 +59,17 @@ engine::Routine Assist::PrefsWriter() {
     }
 }
 
-void Assist::WritePrefsData(std::string_view key, std::string_view da, const Value& value) { _prefs.Write(key, da, value); }
+void Assist::WritePrefsData(std::string_view key, std::string_view da, const Value& value) {
+    _prefs.Write(key, da, value);
+}
 
-GameMain::ECS::Value Assist::GetPrefsData(std::string_view key) { return ReadPrefsValue(key); }
+GameMain::ECS::Value Assist::GetPrefsData(std::string_view key) {
+    return ReadPrefsValue(key);
+}
 
-void Assist::DeletePrefsData(std::string_view key) { _prefs.Delete(key); }
+void Assist::DeletePrefsData(std::string_view key) {
+    _prefs.Delete(key);
+}
 
 void Assist::Update() {
     ++_Frames;
@@ -95,7 +103,9 @@ void Assist::OnApplicationPause(bool paused) {
     if (paused) _prefs.Flush();
 }
 
-void Assist::OnApplicationQuit() { _prefs.Flush(); }
+void Assist::OnApplicationQuit() {
+    _prefs.Flush();
+}
 
 void Assist::OnDestroy() {
     _prefs.Flush();

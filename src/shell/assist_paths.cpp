@@ -38,11 +38,23 @@ PathInputs Assist::CurrentPathInputs() {
     return in;
 }
 
-const std::string& Assist::SandBoxPath() { return Property(PathKind::SandBoxPath, nullptr); }
-const std::string& Assist::InPkgPath() { return Property(PathKind::InPkgPath, nullptr); }
-const std::string& Assist::LuaPath() { return Property(PathKind::LuaPath, "LuaPath="); }
-const std::string& Assist::DataPath() { return Property(PathKind::DataPath, "DataPath="); }
-const std::string& Assist::LuaPathOnSandBox() { return Property(PathKind::LuaPathOnSandBox, "LuaPathOnSandBox="); }
-const std::string& Assist::LuaPathOnPkg() { return Property(PathKind::LuaPathOnPkg, "LuaPathOnPkg="); }
+const std::string& Assist::SandBoxPath() {
+    return Property(PathKind::SandBoxPath, nullptr);
+}
+const std::string& Assist::InPkgPath() {
+    return Property(PathKind::InPkgPath, nullptr);
+}
+const std::string& Assist::LuaPath() {
+    return Property(PathKind::LuaPath, "LuaPath=");
+}
+const std::string& Assist::DataPath() {
+    return Property(PathKind::DataPath, "DataPath=");
+}
+const std::string& Assist::LuaPathOnSandBox() {
+    return Property(PathKind::LuaPathOnSandBox, "LuaPathOnSandBox=");
+}
+const std::string& Assist::LuaPathOnPkg() {
+    return Property(PathKind::LuaPathOnPkg, "LuaPathOnPkg=");
+}
 
 }  // namespace Scripts

@@ -39,7 +39,8 @@ const void* FunctionIdentity(const luabind::LuaFunction& fn) {
 
 }  // namespace
 
-engine::GameObject* Assist::CreateSkeletalAnimation(const std::string& skeletonName, const std::string& defaultAniName,
+engine::GameObject* Assist::CreateSkeletalAnimation(const std::string& skeletonName,
+                                                    const std::string& defaultAniName,
                                                     const std::string& shaderName,
                                                     const std::shared_ptr<engine::AssetBundle>& bundle) {
     if (!bundle) {
@@ -56,13 +57,16 @@ engine::GameObject* Assist::CreateSkeletalAnimation(const std::string& skeletonN
     if (!atlasText || !texture || !skeletonJson) {
         ScriptLog::Inst().Error("CreateSkeletalAnimation {0}: the bundle {1} lacks {2}",
                                 {Value(skeletonName), Value(bundle->name()),
-                                 Value(!atlasText ? ".atlas.txt" : !texture ? ".png" : ".json")});
+                                 Value(!atlasText ? ".atlas.txt"
+                                       : !texture ? ".png"
+                                                  : ".json")});
         return nullptr;
     }
     // The atlas is drawn with one material: the shader and the texture.
     skeletal::Material material{shaderName, skeletonName + ".png"};
     std::shared_ptr<const skeletal::Atlas> atlas = skeletal::ParseAtlas(*atlasText, material);
-    std::shared_ptr<const skeletal::SkeletonData> data = atlas ? skeletal::ReadSkeletonJson(*skeletonJson, atlas) : nullptr;
+    std::shared_ptr<const skeletal::SkeletonData> data =
+        atlas ? skeletal::ReadSkeletonJson(*skeletonJson, atlas) : nullptr;
     if (!data) return nullptr;  // the reader said what was wrong
 
     engine::GameObject* go = engine::GameObject::Create(skeletonName);
@@ -76,7 +80,8 @@ engine::GameObject* Assist::CreateSkeletalAnimation(const std::string& skeletonN
     return go;
 }
 
-void Assist::CreateSkeletalAniEvent(skeletal::SkeletonAnimation* ani, bool isAdd, const luabind::LuaFunction& evt) {
+void Assist::CreateSkeletalAniEvent(skeletal::SkeletonAnimation* ani, bool isAdd,
+                                    const luabind::LuaFunction& evt) {
     if (!ani || !ani->state()) {
         engine::Log::Error("CreateSkeletalAniEvent: no skeletal animation to subscribe to");
         return;

@@ -17,7 +17,9 @@
 
 namespace Scripts {
 
-int32_t Assist::Int(const Value& o) { return GameMain::ECS::Assist::ToInt(o); }
+int32_t Assist::Int(const Value& o) {
+    return GameMain::ECS::Assist::ToInt(o);
+}
 
 float Assist::Float(const Value& o) {
     double v = static_cast<double>(GameMain::ECS::Assist::ToSingle(o));
@@ -25,7 +27,9 @@ float Assist::Float(const Value& o) {
     return static_cast<float>(std::nearbyint(v * 100.0) / 100.0);
 }
 
-int64_t Assist::Long(const Value& o) { return GameMain::ECS::Assist::ToLong(o); }
+int64_t Assist::Long(const Value& o) {
+    return GameMain::ECS::Assist::ToLong(o);
+}
 
 int32_t Assist::Random(int32_t min, int32_t max) {
     if (min >= max) return min;

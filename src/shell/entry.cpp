@@ -141,6 +141,9 @@ void Entry::OnLoading() {
 
 void Entry::StartUp() {
     TimerMgr = TimerMgr::Create();
+    // A manager counts due times from its last Tick; one that has never ticked would count from the
+    // clock's start, and the first timers the scripts add would fire for every interval since then.
+    TimerMgr->Tick();
     GameMain::ECS::MyConsole::SetSandBoxPath(Assist::SandBoxPath());
     Console = gameObject()->AddComponent<GameMain::ECS::MyConsole>();
     GameMgr = AddGameMgr(gameObject());

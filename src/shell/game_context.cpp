@@ -27,12 +27,17 @@ const std::shared_ptr<GameContext>& GameContext::Inst() {
     return _Instance;
 }
 
-void GameContext::ResetInstance() { _Instance.reset(); }
+void GameContext::ResetInstance() {
+    _Instance.reset();
+}
 
 GameContext::GameContext()
-    : Context(kTotalComponents, GameInfo(),
-              [](GameMain::ECS::IEntity& entity) { return std::make_shared<GameMain::ECS::AutoRefCounter>(&entity); },
-              [] { return std::make_shared<GameMain::ECS::Entity>(); }, kTypeName),
+    : Context(
+          kTotalComponents, GameInfo(),
+          [](GameMain::ECS::IEntity& entity) {
+              return std::make_shared<GameMain::ECS::AutoRefCounter>(&entity);
+          },
+          [] { return std::make_shared<GameMain::ECS::Entity>(); }, kTypeName),
       _System(std::make_shared<GameMain::ECS::Feature>("Systems")) {}
 
 void GameContext::Initialize(engine::GameObject* go) {
@@ -40,6 +45,8 @@ void GameContext::Initialize(engine::GameObject* go) {
     _Root = go;
 }
 
-void GameContext::OnUpdate() { _System->Execute(); }
+void GameContext::OnUpdate() {
+    _System->Execute();
+}
 
 }  // namespace Scripts

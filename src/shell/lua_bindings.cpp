@@ -44,13 +44,27 @@ sdk::TextCallback Text(LuaFunction f) {
 
 // ---- AppConst ----------------------------------------------------------------------------------------
 
-std::string AppName() { return AppConst::AppName; }
-bool LuaByteMode() { return AppConst::LuaByteMode; }
-bool IsUpdateMode() { return AppConst::IsUpdateMode; }
-std::string ResDir() { return AppConst::ResDir; }
-std::string LuaTempDir() { return AppConst::LuaTempDir; }
-std::string ExtName() { return AppConst::ExtName; }
-std::string AssetDir() { return AppConst::AssetDir; }
+std::string AppName() {
+    return AppConst::AppName;
+}
+bool LuaByteMode() {
+    return AppConst::LuaByteMode;
+}
+bool IsUpdateMode() {
+    return AppConst::IsUpdateMode;
+}
+std::string ResDir() {
+    return AppConst::ResDir;
+}
+std::string LuaTempDir() {
+    return AppConst::LuaTempDir;
+}
+std::string ExtName() {
+    return AppConst::ExtName;
+}
+std::string AssetDir() {
+    return AppConst::AssetDir;
+}
 
 void BindAppConst(lua_State* L) {
     luabind::Class<AppConst>(L, "AppConst")
@@ -76,7 +90,9 @@ void BindAppConst(lua_State* L) {
 
 // ---- Entry -------------------------------------------------------------------------------------------
 
-Entry* EntryInst() { return Entry::Inst; }
+Entry* EntryInst() {
+    return Entry::Inst;
+}
 
 void BindEntry(lua_State* L) {
     luabind::Class<Entry>(L, "Entry")
@@ -103,28 +119,40 @@ void BindEntry(lua_State* L) {
 
 // ---- Scripts.Assist ----------------------------------------------------------------------------------
 
-Assist* AssistInstance() { return Assist::Instance; }
+Assist* AssistInstance() {
+    return Assist::Instance;
+}
 
-void UncompressedAssetBundleInPkg(LuaFunction callback) { Assist::UncompressedAssetBundleInPkg(Call0(callback)); }
+void UncompressedAssetBundleInPkg(LuaFunction callback) {
+    Assist::UncompressedAssetBundleInPkg(Call0(callback));
+}
 
-void LoadAssetBundleAsync(const std::string& path, LuaFunction progress, LuaFunction finished, Value userData) {
+void LoadAssetBundleAsync(const std::string& path, LuaFunction progress, LuaFunction finished,
+                          Value userData) {
     Assist::ProgressCallback onProgress;
     if (progress) onProgress = [progress](const std::string& p, float f) { progress.Call(p, f); };
     Assist::FinishedCallback onFinished;
     if (finished)
-        onFinished = [finished](const std::string& p, std::shared_ptr<engine::AssetBundle> bundle, const Value& data) {
-            finished.Call(p, bundle, data);
-        };
+        onFinished = [finished](const std::string& p, std::shared_ptr<engine::AssetBundle> bundle,
+                                const Value& data) { finished.Call(p, bundle, data); };
     Assist::LoadAssetBundleAsync(path, std::move(onProgress), std::move(onFinished), std::move(userData));
 }
 
-int32_t RandomInt(int32_t min, int32_t max) { return Assist::Random(min, max); }
-float RandomFloat(float min, float max) { return Assist::Random(min, max); }
-GameObject* ChildOfObject(GameObject* go, const std::string& path) { return Assist::Child(go, path); }
+int32_t RandomInt(int32_t min, int32_t max) {
+    return Assist::Random(min, max);
+}
+float RandomFloat(float min, float max) {
+    return Assist::Random(min, max);
+}
+GameObject* ChildOfObject(GameObject* go, const std::string& path) {
+    return Assist::Child(go, path);
+}
 GameObject* ChildOfComponent(Component* go, const std::string& path) {
     return go ? Assist::Child(go->transform(), path) : nullptr;
 }
-GameObject* PeerOfObject(GameObject* go, const std::string& path) { return Assist::Peer(go, path); }
+GameObject* PeerOfObject(GameObject* go, const std::string& path) {
+    return Assist::Peer(go, path);
+}
 GameObject* PeerOfComponent(Component* go, const std::string& path) {
     return go ? Assist::Peer(go->transform(), path) : nullptr;
 }
@@ -134,12 +162,18 @@ Component* GetOfObject(GameObject* go, const std::string& path, const std::strin
 Component* GetOfComponent(Component* go, const std::string& path, const std::string& type) {
     return go ? Assist::Get(go->gameObject(), path, type) : nullptr;
 }
-Component* AddToObject(GameObject* go, const std::string& type) { return Assist::Add(go, type); }
+Component* AddToObject(GameObject* go, const std::string& type) {
+    return Assist::Add(go, type);
+}
 Component* AddToComponent(Component* go, const std::string& type) {
     return go ? Assist::Add(go->gameObject(), type) : nullptr;
 }
-void ClearChildOfObject(GameObject* go) { Assist::ClearChild(go ? go->transform() : nullptr); }
-void ClearChildOfComponent(Component* go) { Assist::ClearChild(go ? go->transform() : nullptr); }
+void ClearChildOfObject(GameObject* go) {
+    Assist::ClearChild(go ? go->transform() : nullptr);
+}
+void ClearChildOfComponent(Component* go) {
+    Assist::ClearChild(go ? go->transform() : nullptr);
+}
 void CreateSkeletalAniEvent(Component* ani, bool isAdd, LuaFunction evt) {
     Assist::CreateSkeletalAniEvent(dynamic_cast<skeletal::SkeletonAnimation*>(ani), isAdd, evt);
 }
@@ -147,10 +181,16 @@ void CreateSkeletalAniEvent(Component* ani, bool isAdd, LuaFunction evt) {
 void WritePrefsData(Assist& a, const std::string& key, const std::string& da, Value value) {
     a.WritePrefsData(key, da, value);
 }
-Value GetPrefsData(Assist& a, const std::string& key) { return a.GetPrefsData(key); }
-void DeletePrefsData(Assist& a, const std::string& key) { a.DeletePrefsData(key); }
+Value GetPrefsData(Assist& a, const std::string& key) {
+    return a.GetPrefsData(key);
+}
+void DeletePrefsData(Assist& a, const std::string& key) {
+    a.DeletePrefsData(key);
+}
 
-void DelayCall(Assist& a, float time, LuaFunction call) { a.DelayCall(time, Call0(call)); }
+void DelayCall(Assist& a, float time, LuaFunction call) {
+    a.DelayCall(time, Call0(call));
+}
 std::shared_ptr<AssistRoutine> Delay(Assist& a, float time, LuaFunction call) {
     return std::make_shared<AssistRoutine>(a.Delay(time, Call0(call)));
 }
@@ -160,15 +200,21 @@ void YieldRoutine(Assist& a, std::shared_ptr<AssistRoutine> cor, LuaFunction cal
 void YieldSeconds(Assist& a, float seconds, LuaFunction callback) {
     a.Yield(seconds, callback ? Call0(callback) : Assist::Callback());
 }
-std::shared_ptr<AssistRoutine> CorRoutine(Assist& a, std::shared_ptr<AssistRoutine> cor, LuaFunction callback) {
-    return std::make_shared<AssistRoutine>(a.Cor(std::move(cor), callback ? Call0(callback) : Assist::Callback()));
+std::shared_ptr<AssistRoutine> CorRoutine(Assist& a, std::shared_ptr<AssistRoutine> cor,
+                                          LuaFunction callback) {
+    return std::make_shared<AssistRoutine>(
+        a.Cor(std::move(cor), callback ? Call0(callback) : Assist::Callback()));
 }
 std::shared_ptr<AssistRoutine> CorSeconds(Assist& a, float seconds, LuaFunction callback) {
     return std::make_shared<AssistRoutine>(a.Cor(seconds, callback ? Call0(callback) : Assist::Callback()));
 }
 
-std::string GetUlrHt(Assist& a) { return a.Backend().UlrHt; }
-void SetUlrHt(Assist& a, const std::string& url) { a.Backend().UlrHt = url; }
+std::string GetUlrHt(Assist& a) {
+    return a.Backend().UlrHt;
+}
+void SetUlrHt(Assist& a, const std::string& url) {
+    a.Backend().UlrHt = url;
+}
 void GetZOBLUserInfo(Assist& a, LuaFunction suc, LuaFunction fail, const std::string& pass) {
     a.Backend().GetZOBLUserInfo(Text(suc), Text(fail), pass);
 }
@@ -178,13 +224,19 @@ void HeartRequest(Assist& a, LuaFunction suc, LuaFunction fail, const std::strin
 void RsaRequest(Assist& a, LuaFunction suc, LuaFunction fail, const std::string& pass) {
     a.Backend().RsaRequest(Text(suc), Text(fail), pass);
 }
-void GetZOBLSpace(Assist& a, LuaFunction suc, LuaFunction fail, sdk::StoreCommand data, const std::string& pass,
-                  int32_t accountId) {
+void GetZOBLSpace(Assist& a, LuaFunction suc, LuaFunction fail, sdk::StoreCommand data,
+                  const std::string& pass, int32_t accountId) {
     a.Backend().GetZOBLSpace(Text(suc), Text(fail), data, pass, accountId);
 }
-void GetZOBLInfo(Assist& a, LuaFunction suc, LuaFunction fail) { a.Backend().GetZOBLInfo(Text(suc), Text(fail)); }
-void GetJsonData(Assist& a, LuaFunction suc, LuaFunction fail) { a.Backend().GetJsonData(Text(suc), Text(fail)); }
-void SetKey(Assist& a, const std::string& ky1, const std::string& ky2) { a.Backend().setKey(ky1, ky2); }
+void GetZOBLInfo(Assist& a, LuaFunction suc, LuaFunction fail) {
+    a.Backend().GetZOBLInfo(Text(suc), Text(fail));
+}
+void GetJsonData(Assist& a, LuaFunction suc, LuaFunction fail) {
+    a.Backend().GetJsonData(Text(suc), Text(fail));
+}
+void SetKey(Assist& a, const std::string& ky1, const std::string& ky2) {
+    a.Backend().setKey(ky1, ky2);
+}
 
 void BindAssist(lua_State* L) {
     luabind::Class<AssistRoutine>(L, "Scripts.AssistRoutine");
@@ -244,7 +296,9 @@ void BindAssist(lua_State* L) {
 
 // ---- Utils -------------------------------------------------------------------------------------------
 
-Component* AddMissingComponent(GameObject* obj, const std::string& type) { return Utils::AddMissingComponent(obj, type); }
+Component* AddMissingComponent(GameObject* obj, const std::string& type) {
+    return Utils::AddMissingComponent(obj, type);
+}
 void AniFinish(engine::Animator* ani, const std::string& aniName, LuaFunction action) {
     Utils::AniFinish(ani, aniName, Call0(action));
 }
@@ -275,8 +329,12 @@ void BindUtils(lua_State* L) {
 
 // ---- GameContext and the panels ----------------------------------------------------------------------
 
-std::shared_ptr<GameContext> ContextInst() { return GameContext::Inst(); }
-GameObject* ContextRoot(const GameContext& c) { return c.Root(); }
+std::shared_ptr<GameContext> ContextInst() {
+    return GameContext::Inst();
+}
+GameObject* ContextRoot(const GameContext& c) {
+    return c.Root();
+}
 
 void BindGameContext(lua_State* L) {
     luabind::Class<GameContext> context(L, "GameContext");
@@ -307,10 +365,18 @@ void BindPanels(lua_State* L) {
 }
 
 // The bundles handed to the scripts' callbacks, when the Lua host has not bound them itself.
-std::vector<std::string> AssetNames(const engine::AssetBundle& b) { return b.GetAllAssetNames(); }
-std::string BundleName(const engine::AssetBundle& b) { return b.name(); }
-bool BundleContains(const engine::AssetBundle& b, const std::string& asset) { return b.Contains(asset); }
-std::optional<std::string> BundleText(engine::AssetBundle& b, const std::string& asset) { return b.LoadBytes(asset); }
+std::vector<std::string> AssetNames(const engine::AssetBundle& b) {
+    return b.GetAllAssetNames();
+}
+std::string BundleName(const engine::AssetBundle& b) {
+    return b.name();
+}
+bool BundleContains(const engine::AssetBundle& b, const std::string& asset) {
+    return b.Contains(asset);
+}
+std::optional<std::string> BundleText(engine::AssetBundle& b, const std::string& asset) {
+    return b.LoadBytes(asset);
+}
 
 void BindBundleIfMissing(lua_State* L) {
     if (IsBound<engine::AssetBundle>(L)) return;

@@ -14,7 +14,8 @@ std::string SandboxPathRefusal(std::string_view p) {
     size_t start = 0;
     while (start <= p.size()) {
         size_t slash = p.find('/', start);
-        std::string_view part = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") return "climbs with ..";
         if (slash == std::string_view::npos) break;
         start = slash + 1;

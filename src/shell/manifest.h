@@ -17,9 +17,9 @@
 namespace Scripts {
 
 struct ManifestLine {
-    int lineNumber = 0;    // 1-based, counting blank lines too
-    std::string path;      // the first field
-    std::string refusal;   // empty when the path may be extracted
+    int lineNumber = 0;   // 1-based, counting blank lines too
+    std::string path;     // the first field
+    std::string refusal;  // empty when the path may be extracted
 };
 
 // A UTF-8 byte-order mark and line ends of either kind ("\n", "\r\n") are taken as they come.

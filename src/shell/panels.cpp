@@ -73,9 +73,13 @@ void LoadingPanel::SetBar(double value) {
     Tell();
 }
 
-void LoadingPanel::LoadingAt0() { SetBar(0); }
+void LoadingPanel::LoadingAt0() {
+    SetBar(0);
+}
 
-void LoadingPanel::LoadingAt(float progess) { SetBar(static_cast<double>(progess) * 100.0); }
+void LoadingPanel::LoadingAt(float progess) {
+    SetBar(static_cast<double>(progess) * 100.0);
+}
 
 void LoadingPanel::LoadingAt2(float progess, int fCount, int fIndex) {
     if (fCount <= 0) return;  // no items: nothing to show progress of
@@ -89,9 +93,13 @@ void LoadingPanel::LoadingAt100() {
     Tell();
 }
 
-double LoadingPanel::progress() const { return ProgressBar ? ProgressBar->value() : 0; }
+double LoadingPanel::progress() const {
+    return ProgressBar ? ProgressBar->value() : 0;
+}
 
-std::string LoadingPanel::title() const { return LoadingTitle ? LoadingTitle->text() : std::string(); }
+std::string LoadingPanel::title() const {
+    return LoadingTitle ? LoadingTitle->text() : std::string();
+}
 
 void LoadingPanel::Tell() {
     if (ProgressListener && Inst == this) ProgressListener(progress(), title());

@@ -9,12 +9,17 @@ enum class Column { Android, IPhone, WindowsEditor, WindowsPlayer, MacOS };
 
 Column ColumnOf(Platform p) {
     switch (p) {
-        case Platform::Android: return Column::Android;
-        case Platform::IPhone: return Column::IPhone;
-        case Platform::WindowsEditor: return Column::WindowsEditor;
-        case Platform::MacOS: return Column::MacOS;
+        case Platform::Android:
+            return Column::Android;
+        case Platform::IPhone:
+            return Column::IPhone;
+        case Platform::WindowsEditor:
+            return Column::WindowsEditor;
+        case Platform::MacOS:
+            return Column::MacOS;
         case Platform::WindowsPlayer:
-        case Platform::Linux: break;
+        case Platform::Linux:
+            break;
     }
     return Column::WindowsPlayer;
 }

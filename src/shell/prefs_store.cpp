@@ -100,7 +100,9 @@ std::string FormatPrefsText(std::string_view da, const Value& value) {
 
 namespace {
 
-bool IsTag(std::string_view tag, const char* shortTag, const char* kindName) { return tag == shortTag || tag == kindName; }
+bool IsTag(std::string_view tag, const char* shortTag, const char* kindName) {
+    return tag == shortTag || tag == kindName;
+}
 
 }  // namespace
 

@@ -62,8 +62,8 @@ public:
     using Value = GameMain::ECS::Value;
     using Callback = std::function<void()>;
     using ProgressCallback = std::function<void(const std::string& path, float progress)>;
-    using FinishedCallback =
-        std::function<void(const std::string& path, std::shared_ptr<engine::AssetBundle> bundle, const Value& userData)>;
+    using FinishedCallback = std::function<void(
+        const std::string& path, std::shared_ptr<engine::AssetBundle> bundle, const Value& userData)>;
 
     Assist();
     ~Assist() override;
@@ -147,7 +147,8 @@ public:
         return go ? Get<T>(go->gameObject(), subnode) : nullptr;
     }
     // The same by full type name, for the scripts.
-    static engine::Component* Get(engine::GameObject* go, std::string_view subnode, std::string_view typeName);
+    static engine::Component* Get(engine::GameObject* go, std::string_view subnode,
+                                  std::string_view typeName);
     // Destroys every T of the object, then adds a new one.
     template <class T>
     static T* Add(engine::GameObject* go) {
@@ -180,7 +181,8 @@ public:
                                                        const std::shared_ptr<engine::AssetBundle>& bundle);
     // isAdd: `evt` is called on every completion of the animation's state. Otherwise the subscription
     // made with the same function on the same animation is removed.
-    static void CreateSkeletalAniEvent(skeletal::SkeletonAnimation* ani, bool isAdd, const luabind::LuaFunction& evt);
+    static void CreateSkeletalAniEvent(skeletal::SkeletonAnimation* ani, bool isAdd,
+                                       const luabind::LuaFunction& evt);
 
     // ---- delayed calls and chained routines ------------------------------------------------------------
     void DelayCall(float time, Callback call);
@@ -213,8 +215,9 @@ private:
     engine::Routine PrefsWriter();
     static engine::Routine CheckAndExtract(Callback callback);
     static engine::Routine _OnReadFileInPkg(std::string pathInPkg, Callback callback);
-    static engine::Routine _PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req, std::string path,
-                                                ProgressCallback call1, FinishedCallback call2, Value userData);
+    static engine::Routine _PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req,
+                                                std::string path, ProgressCallback call1,
+                                                FinishedCallback call2, Value userData);
 
     PrefsStore _prefs;
     sdk::BackendClient _backend;

@@ -25,14 +25,15 @@ void ConnectStartUpHooks() {
     lua.sandBoxPath = [] { return Assist::SandBoxPath(); };
     lua.luaPathOnSandBox = [] { return Assist::LuaPathOnSandBox(); };
     lua.storedAppVersion = [] { return engine::Prefs::GetString("AppVersion"); };
-    lua.loadAssetBundleAsync = [](const std::string& path, std::function<void(const std::string&, float)> progress,
-                                  std::function<void(const std::string&, std::shared_ptr<engine::AssetBundle>)> finished) {
-        Assist::LoadAssetBundleAsync(
-            path, std::move(progress),
-            [finished](const std::string& p, std::shared_ptr<engine::AssetBundle> bundle, const Value&) {
-                if (finished) finished(p, std::move(bundle));
-            });
-    };
+    lua.loadAssetBundleAsync =
+        [](const std::string& path, std::function<void(const std::string&, float)> progress,
+           std::function<void(const std::string&, std::shared_ptr<engine::AssetBundle>)> finished) {
+            Assist::LoadAssetBundleAsync(
+                path, std::move(progress),
+                [finished](const std::string& p, std::shared_ptr<engine::AssetBundle> bundle, const Value&) {
+                    if (finished) finished(p, std::move(bundle));
+                });
+        };
     lua.setLoadingTitle = [](const std::string& title) {
         if (LoadingPanel::Inst) LoadingPanel::Inst->SetLoadingTitle(title);
     };
@@ -59,30 +60,34 @@ void RegisterPrefsHandlers() {
     if (registered) return;
     registered = true;
     auto missing = [](const char* what) {
-        engine::Log::Error(std::string("StorageAdapter: Scripts.Assist does not exist; the ") + what + " is dropped");
+        engine::Log::Error(std::string("StorageAdapter: Scripts.Assist does not exist; the ") + what +
+                           " is dropped");
     };
-    StorageAdapter::AddWriteObjectHandler(MakeCallback<void(std::string_view, std::string_view, const Value&)>(
-        [missing](std::string_view key, std::string_view dataType, const Value& obj) {
-            if (Assist::Instance)
-                Assist::Instance->WritePrefsData(key, dataType, obj);
-            else
-                missing("write");
-        }));
+    StorageAdapter::AddWriteObjectHandler(
+        MakeCallback<void(std::string_view, std::string_view, const Value&)>(
+            [missing](std::string_view key, std::string_view dataType, const Value& obj) {
+                if (Assist::Instance)
+                    Assist::Instance->WritePrefsData(key, dataType, obj);
+                else
+                    missing("write");
+            }));
     StorageAdapter::AddReadObjectHandler(MakeCallback<Value(std::string_view)>([](std::string_view key) {
         return Assist::Instance ? Assist::Instance->GetPrefsData(key) : Value();
     }));
-    StorageAdapter::AddDeleteObjectHandler(MakeCallback<void(std::string_view)>([missing](std::string_view key) {
-        if (Assist::Instance)
-            Assist::Instance->DeletePrefsData(key);
-        else
-            missing("delete");
-    }));
+    StorageAdapter::AddDeleteObjectHandler(
+        MakeCallback<void(std::string_view)>([missing](std::string_view key) {
+            if (Assist::Instance)
+                Assist::Instance->DeletePrefsData(key);
+            else
+                missing("delete");
+        }));
 }
 
 void RegisterFonts(const std::string& myFont, const std::string& myFont1) {
     if (myFont.empty()) return;
     ui::FontManager::RegisterFont(std::make_shared<ui::DynamicFont>("ziti1", myFont), "ziti1");
-    if (!myFont1.empty()) ui::FontManager::RegisterFont(std::make_shared<ui::DynamicFont>("ziti2", myFont1), "ziti2");
+    if (!myFont1.empty())
+        ui::FontManager::RegisterFont(std::make_shared<ui::DynamicFont>("ziti2", myFont1), "ziti2");
 }
 
 engine::Component* AddGameMgr(engine::GameObject* go) {

@@ -28,8 +28,8 @@ DesignSize ComputeDesignSize(float dx, float dy, int screenWidth, int screenHeig
 }
 
 void SetUpUiScale() {
-    DesignSize size = ComputeDesignSize(AppConst::ScreenWidth, AppConst::ScreenHeight, engine::Screen::width(),
-                                        engine::Screen::height());
+    DesignSize size = ComputeDesignSize(AppConst::ScreenWidth, AppConst::ScreenHeight,
+                                        engine::Screen::width(), engine::Screen::height());
     ui::Stage& stage = ui::Stage::inst();
     stage.SortWorldSpacePanelsByZOrder(100);
     stage.root().SetContentScaleFactor(size.width, size.height, ui::ScreenMatchMode::MatchWidthOrHeight);

@@ -13,7 +13,8 @@
 namespace Scripts {
 namespace {
 
-engine::Routine WaitForState(engine::Ref<engine::Animator> ani, std::string aniName, std::function<void()> action) {
+engine::Routine WaitForState(engine::Ref<engine::Animator> ani, std::string aniName,
+                             std::function<void()> action) {
     co_await engine::NextFrame{};
     while (ani) {
         engine::AnimatorStateInfo info = ani->GetCurrentAnimatorStateInfo(0);
@@ -27,7 +28,9 @@ engine::Routine WaitForState(engine::Ref<engine::Animator> ani, std::string aniN
 
 }  // namespace
 
-int64_t Utils::GetTickCount() { return static_cast<int64_t>(TickClock::GetTickCount()); }
+int64_t Utils::GetTickCount() {
+    return static_cast<int64_t>(TickClock::GetTickCount());
+}
 
 engine::Component* Utils::AddMissingComponent(engine::GameObject* obj, const std::string& typeName) {
     if (!obj) return nullptr;

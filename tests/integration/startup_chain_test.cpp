@@ -68,9 +68,10 @@ Line ParseLine(const std::string& raw) {
 class StartupChain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        package = new std::string(fs::temp_directory_path() / ("qb-integration-package-" + std::to_string(getpid())));
-        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) + "/scripts/pack-game.sh' '" +
-                              QB_BINARY_DIR + "' '" + *package + "' > /dev/null";
+        package = new std::string(fs::temp_directory_path() /
+                                  ("qb-integration-package-" + std::to_string(getpid())));
+        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) +
+                              "/scripts/pack-game.sh' '" + QB_BINARY_DIR + "' '" + *package + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     static void TearDownTestSuite() {
@@ -126,7 +127,8 @@ protected:
 std::string* StartupChain::package = nullptr;
 
 TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWasStored) {
-    GameRun run = RunGame(*package, "--frames 200 --input '" + WriteInput("120 key down Escape\n121 key up Escape\n") + "'");
+    GameRun run = RunGame(
+        *package, "--frames 200 --input '" + WriteInput("120 key down Escape\n121 key up Escape\n") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
 
     // The chain's lines in the chain's order.
@@ -157,7 +159,8 @@ TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWas
         ASSERT_GE(found, 0) << "missing, or out of order: " << message << "\n" << run.Text();
         at = found + 1;
     }
-    EXPECT_FALSE(run.HasPart("[Game] timer tick 5 of 5")) << "the back key ended the run before the fifth tick";
+    EXPECT_FALSE(run.HasPart("[Game] timer tick 5 of 5"))
+        << "the back key ended the run before the fifth tick";
 
     // Every manifest file is in the sandbox with the package's digest, copied one per frame.
     std::ifstream manifestFile(*package + "/files.txt");
@@ -167,14 +170,16 @@ TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWas
     ASSERT_GE(files.size(), 5u);
     long long previousFrame = -1;
     for (const Scripts::ManifestLine& file : files) {
-        EXPECT_EQ(Scripts::Assist::Md5file(Sandbox() + file.path), Scripts::Assist::Md5file(*package + "/" + file.path))
+        EXPECT_EQ(Scripts::Assist::Md5file(Sandbox() + file.path),
+                  Scripts::Assist::Md5file(*package + "/" + file.path))
             << file.path;
         int line = run.Find("[Scripts][Assist]Extracted " + file.path);
         ASSERT_GE(line, 0) << file.path;
         if (previousFrame >= 0) EXPECT_EQ(run.lines[line].frame, previousFrame + 1) << file.path;
         previousFrame = run.lines[line].frame;
     }
-    EXPECT_EQ(Scripts::Assist::Md5file(Sandbox() + "files.txt"), Scripts::Assist::Md5file(*package + "/files.txt"));
+    EXPECT_EQ(Scripts::Assist::Md5file(Sandbox() + "files.txt"),
+              Scripts::Assist::Md5file(*package + "/files.txt"));
 
     OpenPrefs();
     EXPECT_EQ(engine::Prefs::GetString("AppVersion"), "1.0.0");
@@ -185,9 +190,32 @@ TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWas
     ASSERT_EQ(second.exitCode, 0) << second.Text();
     EXPECT_TRUE(second.Has("[Scripts]Localstorage App Version:1.0.0"));
     EXPECT_FALSE(second.Has("[Scripts]1 _CheckIsVersionUpdate"));
-    EXPECT_TRUE(second.Has("[Scripts]4 _CheckIsNeedExtractResource")) << "on Android the package is extracted at every start";
+    EXPECT_TRUE(second.Has("[Scripts]4 _CheckIsNeedExtractResource"))
+        << "on Android the package is extracted at every start";
     EXPECT_TRUE(second.Has("[Game] launches before this one: 1")) << second.Text();
     EXPECT_TRUE(second.Has("[Game] timer tick 1 of 5"));
+}
+
+TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
+    // The desktop host answers as the phone's would: the login finishes a second into the game.
+    std::string pkg = PackageWithout({"host_settings.json"});
+    std::ofstream(pkg + "/answers.json") << R"({"behaviours": [{"at": 1.0, "answer": "OnWxLogin"}]})";
+    std::ofstream(pkg + "/host_settings.json")
+        << R"({"startupObject": "Entry", "behaviourFile": "answers.json"})";
+    GameRun run = RunGame(pkg, "--frames 150");
+    ASSERT_EQ(run.exitCode, 0) << run.Text();
+    int first = run.Find("[Game] net handle called: the scripts take over");
+    int second = run.Find("[Game] net handle called: the scripts take over", first + 1);
+    ASSERT_GE(second, 0) << run.Text();
+    EXPECT_GT(run.Find("[Scripts]4 _CheckIsNeedExtractResource", first), first);
+    EXPECT_FALSE(run.HasPart("lua.abpack' cannot be loaded")) << "the loaded script bundle is used again";
+    EXPECT_EQ(run.Find("[Game] launches before this one: 1", first), second + 1) << "stored once, read back";
+    // The new timer manager counts from the moment it was made: the ticks come half a second apart.
+    int tick1 = run.Find("[Game] timer tick 1 of 5", second);
+    int tick2 = run.Find("[Game] timer tick 2 of 5", second);
+    ASSERT_GE(tick1, 0);
+    ASSERT_GE(tick2, 0);
+    EXPECT_EQ(run.lines[tick2].frame - run.lines[tick1].frame, 30);
 }
 
 TEST_F(StartupChain, ANewerStoredVersionExtractsAgainAndStoresTheCurrentOne) {

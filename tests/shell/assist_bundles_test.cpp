@@ -2,9 +2,9 @@
 // completion subscriptions.
 #include "lua/lua_mgr.h"
 #include "luabind/luabind.h"
+#include "shell_fixture.h"
 #include "skeletal/skeletal_fixture.h"
 #include "skeletal/skeleton_animation.h"
-#include "shell_fixture.h"
 
 namespace Scripts {
 namespace {
@@ -17,10 +17,12 @@ protected:
         ShellTest::SetUp();
         MakeAssist();
         path = dir / "bundles/test.abpack";
-        shelltest::WriteZip(path, {{"hello.txt", "hi"},
-                                   {"hero.atlas.txt", skeletal_fixture::kAtlas},
-                                   {"hero.json", skeletal_fixture::kSkeleton},
-                                   {"hero.png", shelltest::ReadFile(std::string(QB_SOURCE_DIR) + "/game/ui/loading/logo.png")}});
+        shelltest::WriteZip(
+            path,
+            {{"hello.txt", "hi"},
+             {"hero.atlas.txt", skeletal_fixture::kAtlas},
+             {"hero.json", skeletal_fixture::kSkeleton},
+             {"hero.png", shelltest::ReadFile(std::string(QB_SOURCE_DIR) + "/game/ui/loading/logo.png")}});
     }
     void TearDown() override {
         LuaMgr::Close();
@@ -35,7 +37,8 @@ protected:
     void Load(Outcome& out) {
         Assist::LoadAssetBundleAsync(
             path, [&out](const std::string&, float) { ++out.progressCalls; },
-            [&out](const std::string&, std::shared_ptr<engine::AssetBundle> b, const GameMain::ECS::Value& data) {
+            [&out](const std::string&, std::shared_ptr<engine::AssetBundle> b,
+                   const GameMain::ECS::Value& data) {
                 ++out.finishedCalls;
                 out.bundle = b;
                 out.userData = data.ToString();

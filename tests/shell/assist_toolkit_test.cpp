@@ -17,7 +17,7 @@ TEST(AssistConversions, FloatRoundsToTwoDecimalsWithTiesToEven) {
     };
     const Case cases[] = {
         {Value(0.125f), 0.12f}, {Value(0.375f), 0.38f}, {Value(-0.125), -0.12f}, {Value(1.005f), 1.0f},
-        {Value(2.4567), 2.46f}, {Value(3), 3.0f},        {Value("0.625"), 0.62f}, {Value(true), 1.0f},
+        {Value(2.4567), 2.46f}, {Value(3), 3.0f},       {Value("0.625"), 0.62f}, {Value(true), 1.0f},
     };
     for (const Case& c : cases) EXPECT_EQ(Assist::Float(c.in), c.out) << c.in.ToString();
 }

@@ -1,10 +1,11 @@
 // The start-up component's own behaviour (background count, the backend login), and the two panels
 // built from the sample game's "Loading" package.
+#include "shell/entry.h"
+
 #include <filesystem>
 
 #include "ecs/app_const.h"
 #include "sdk/shell_hooks.h"
-#include "shell/entry.h"
 #include "shell/panels.h"
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
@@ -53,7 +54,8 @@ TEST_F(EntryTest, BackgroundAndForegroundCountTheLoginTime) {
 TEST_F(EntryTest, TheBackendLoginRunsOnceAndNeverLogsTheAccountPass) {
     Entry* entry = MakeEntry();
     const std::string pass = "PASS-6f1c2b-SECRET";
-    AppConst::PlayerInfo = R"({"result":{"accountPass":")" + pass + R"(","avatarUrl":"https://img.example/a.png"}})";
+    AppConst::PlayerInfo =
+        R"({"result":{"accountPass":")" + pass + R"(","avatarUrl":"https://img.example/a.png"}})";
     entry->OnLoginZOBL();
     entry->OnLoginZOBL();
     world.RunFrames(5);

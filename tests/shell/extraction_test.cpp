@@ -16,7 +16,9 @@ using shelltest::WriteFile;
 class Extraction : public ShellTest {
 protected:
     // Starts the check; `done` tells whether the continuation ran.
-    void Start() { Assist::UncompressedAssetBundleInPkg([this] { done = true; }); }
+    void Start() {
+        Assist::UncompressedAssetBundleInPkg([this] { done = true; });
+    }
     std::string Sandbox() const { return engine::FileUrlToPath(Assist::SandBoxPath()); }
     bool done = false;
 };
@@ -37,7 +39,8 @@ TEST_F(Extraction, AndroidCopiesEveryManifestFileOnePerFrame) {
     for (int frame = 0; frame < 20 && !done; ++frame) {
         world.RunFrames(1);
         int copied = 0;
-        for (const char* f : {"lua.abpack", "sub/dir/sound.abpack", "empty.bin"}) copied += Exists(Sandbox() + f);
+        for (const char* f : {"lua.abpack", "sub/dir/sound.abpack", "empty.bin"})
+            copied += Exists(Sandbox() + f);
         copiedEachFrame.push_back(copied);
     }
     ASSERT_TRUE(done);
@@ -52,7 +55,8 @@ TEST_F(Extraction, AndroidCopiesEveryManifestFileOnePerFrame) {
     EXPECT_EQ(engine::Prefs::GetString("AppVersion"), AppConst::AppVersion);
     EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 2u) << "one line for each refused path";
     EXPECT_TRUE(log.Contains("4 _CheckIsNeedExtractResource"));
-    EXPECT_TRUE(log.Contains("1 _CheckIsVersionUpdate")) << "nothing stored yet: the version check answers true";
+    EXPECT_TRUE(log.Contains("1 _CheckIsVersionUpdate"))
+        << "nothing stored yet: the version check answers true";
 }
 
 TEST_F(Extraction, AndroidFallsBackToEmptyTxtAndStopsWithoutEither) {
@@ -86,8 +90,8 @@ TEST_F(Extraction, VersionCheckAgainstTheStoredVersion) {
         bool update;
     };
     const Case cases[] = {
-        {"", "1.0.0", true},         {"1.0.0", "1.0.0", false}, {"1.0.0", "1.2.0", false},
-        {"1.2.0", "1.0.0", true},    {"not a version", "1.0.0", true},
+        {"", "1.0.0", true},      {"1.0.0", "1.0.0", false},        {"1.0.0", "1.2.0", false},
+        {"1.2.0", "1.0.0", true}, {"not a version", "1.0.0", true},
     };
     for (const Case& c : cases) {
         if (*c.stored)
@@ -143,7 +147,8 @@ TEST_F(Extraction, FileExistLooksAtLocalFilesOnly) {
     EXPECT_TRUE(Assist::FileExist(dir / "here.txt"));
     EXPECT_TRUE(Assist::FileExist("file://" + (dir / "here.txt")));
     EXPECT_FALSE(Assist::FileExist(dir / "gone.txt"));
-    EXPECT_TRUE(Assist::FileExist("https://example.com/x.png")) << "a remote address cannot be known without asking";
+    EXPECT_TRUE(Assist::FileExist("https://example.com/x.png"))
+        << "a remote address cannot be known without asking";
 }
 
 TEST_F(Extraction, UncoveredPropertiesKeepTheLastPath) {

@@ -1,7 +1,8 @@
 // The shell's classes and TimerMgr as the scripts call them.
+#include "lua/lua_bindings.h"
+
 #include "ecs/lua_value.h"
 #include "ecs/my_console_lua_bindings.h"
-#include "lua/lua_bindings.h"
 #include "lua/lua_mgr.h"
 #include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
@@ -65,13 +66,15 @@ TEST_F(ShellLua, StaticServicesByTheirScriptNames) {
         {"return Scripts.Assist.Int('42')", "42"},
         {"return Scripts.Assist.ClampAngle(-400, -90, 90)", "-40.0"},
         {"return Scripts.Assist.MD5('abc')", "900150983cd24fb0d6963f7d28e17f72"},
-        {"return select(2, pcall(Scripts.Assist.Md5file, '/no/such/file')):match('md5file%(%) fail, error:') ~= nil",
+        {"return select(2, pcall(Scripts.Assist.Md5file, '/no/such/file')):match('md5file%(%) fail, error:') "
+         "~= nil",
          "true"},
         {"return AppConst.AppName .. ' ' .. AppConst.AppVersion .. ' ' .. tostring(AppConst.IsDebugMode)",
          "Quillabent 1.0.0 true"},
         {"AppConst.isAdvertising = true; return AppConst.isAdvertising", "true"},
         {"return Scripts.Assist.InPkgPath == Application.streamingAssetsPath .. '/'", "true"},
-        {"local t = {1, 2, 3, 4, 5}; Utils.Shuffle(t); table.sort(t); return table.concat(t, ',')", "1,2,3,4,5"},
+        {"local t = {1, 2, 3, 4, 5}; Utils.Shuffle(t); table.sort(t); return table.concat(t, ',')",
+         "1,2,3,4,5"},
         {"return math.type(Utils.GetTickCount())", "integer"},
         {"return Scripts.Assist.Instance ~= nil", "true"},
         {"return GameContext.Inst ~= nil", "true"},
@@ -105,10 +108,11 @@ TEST_F(ShellLua, TimersCarryUpToFourArgumentsWithTheirKinds) {
     auto mgr = TimerMgr::Create();
     luabind::Push(L, mgr);
     lua_setglobal(L, "mgr");
-    EXPECT_EQ(Eval("got = {}; id = mgr:AddTimer(0, 100, function(a, b, c, d) "
-                   "got[#got + 1] = table.concat({math.type(a), b, tostring(c), tostring(d:ToNumber())}, ' ') end, "
-                   "7, 'x', true, Int64(5)); return math.type(id)"),
-              "integer");
+    EXPECT_EQ(
+        Eval("got = {}; id = mgr:AddTimer(0, 100, function(a, b, c, d) "
+             "got[#got + 1] = table.concat({math.type(a), b, tostring(c), tostring(d:ToNumber())}, ' ') end, "
+             "7, 'x', true, Int64(5)); return math.type(id)"),
+        "integer");
     EXPECT_EQ(Eval("once = 0; mgr:AddTimer(0, function() once = once + 1 end); return 1"), "1");
     world.RunFrames(1);
     mgr->Tick();
@@ -139,8 +143,9 @@ TEST_F(ShellLua, ARaisingTimerFunctionEndsTheTickAndTheRestFireNext) {
     lua_setglobal(L, "mgr");
     mgr->Tick();  // the tick clock starts counting
     // Equal due ticks fire the one added last first: the raising one.
-    Eval("fired = 0; mgr:AddTimer(0, function() fired = fired + 1 end); "
-         "mgr:AddTimer(0, function() error('boom') end); return 1");
+    Eval(
+        "fired = 0; mgr:AddTimer(0, function() fired = fired + 1 end); "
+        "mgr:AddTimer(0, function() error('boom') end); return 1");
     world.RunFrames(1);
     mgr->Tick();
     EXPECT_EQ(Eval("return fired"), "0");

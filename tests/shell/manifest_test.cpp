@@ -1,7 +1,7 @@
 // Reading the manifest, and the paths that may not be written below the sandbox.
-#include <gtest/gtest.h>
-
 #include "shell/manifest.h"
+
+#include <gtest/gtest.h>
 
 namespace Scripts {
 namespace {

@@ -61,10 +61,8 @@ TEST_F(PrefsStoreTest, ValuesWriteInTheirDefaultTextForm) {
         const char* stored;
     };
     const Case cases[] = {
-        {"Single", Value(0.1f), "Single|0.1"},
-        {"Double", Value(2.5), "Double|2.5"},
-        {"Boolean", Value(true), "Boolean|True"},
-        {"Int64", Value(int64_t{-9000000000}), "Int64|-9000000000"},
+        {"Single", Value(0.1f), "Single|0.1"},    {"Double", Value(2.5), "Double|2.5"},
+        {"Boolean", Value(true), "Boolean|True"}, {"Int64", Value(int64_t{-9000000000}), "Int64|-9000000000"},
         {"String", Value("a b"), "String|a b"},
     };
     for (const Case& c : cases) {
@@ -130,7 +128,8 @@ TEST_F(PrefsStoreTest, ReadsSeeOnlyWhatIsStoredAndPendingWritesSurviveTheBackgro
     engine::Prefs::SetString("Game.gold", "Int32|1");
     world.RunFrames(1);  // the writer's first tick has passed; the next is 0.1 s away
     assist->WritePrefsData("Game.gold", "Int32", Value(2));
-    EXPECT_EQ(assist->GetPrefsData("Game.gold"), Value(1)) << "a read before the writer's tick sees the stored value";
+    EXPECT_EQ(assist->GetPrefsData("Game.gold"), Value(1))
+        << "a read before the writer's tick sees the stored value";
 
     for (int i = 0; i < 5; ++i) assist->WritePrefsData("k" + std::to_string(i), "Int32", Value(i));
     world.SetPaused(true);

@@ -32,7 +32,9 @@ inline std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 // A bundle as the packer writes one: a zip archive of named assets.
 inline void WriteZip(const std::string& path, const std::map<std::string, std::string>& entries) {

@@ -19,8 +19,7 @@ TEST(UiScale, DesignSizeFollowsTheScreensAspect) {
     const ScreenCase cases[] = {
         {1080, 2340, 750, 1624},  // taller: the single-precision product is 1624.9998
         {1080, 1920, 750, 1334},  // 1.7778 is not taller than 1334 / 750 = 1.7787
-        {1080, 2040, 750, 1416},
-        {720, 1280, 750, 1334},
+        {1080, 2040, 750, 1416},  {720, 1280, 750, 1334},
         {1536, 2048, 1000, 1334},  // wider than the design: the height is kept
     };
     for (const ScreenCase& c : cases) {
@@ -45,22 +44,33 @@ struct PathRow {
 TEST(PathTable, EveryColumnInBothModes) {
     // P = "/p", S = "/s" ("file:///s" on Android), D = "/d/Data", name "quillabent", no SD card folder.
     const PathRow rows[] = {
-        {Platform::Android, false,
+        {Platform::Android,
+         false,
          {"/p/quillabent/", "file:///s/", "/p/quillabent/lua/", "", "file:///s/lua/", "file:///s/lua/"}},
-        {Platform::Android, true,
-         {"/pquillabent/", "file:///s/", "/p/quillabent/lua/", "/pquillabent/", "file:///s/lua/", "file:///s/lua/"}},
+        {Platform::Android,
+         true,
+         {"/pquillabent/", "file:///s/", "/p/quillabent/lua/", "/pquillabent/", "file:///s/lua/",
+          "file:///s/lua/"}},
         {Platform::IPhone, false, {"/p/quillabent/", "/s/", "/p/quillabent/lua/", "", "/s/lua/", "/s/lua/"}},
-        {Platform::IPhone, true,
+        {Platform::IPhone,
+         true,
          {"/squillabent/", "/s/", "/p/quillabent/lua/", "/squillabent/", "/s/lua/", "/s/lua/"}},
-        {Platform::WindowsEditor, false,
+        {Platform::WindowsEditor,
+         false,
          {"/p/quillabent/", "/s/", "/p/quillabent/lua/", "/p/quillabent/", "/p/quillabent/lua/", "/s/lua/"}},
-        {Platform::WindowsEditor, true, {"/s/", "/s/", "/d/Data/Res/lua/", "/s/", "/d/Data/Res/lua/", "/s/lua/"}},
-        {Platform::WindowsPlayer, false,
+        {Platform::WindowsEditor,
+         true,
+         {"/s/", "/s/", "/d/Data/Res/lua/", "/s/", "/d/Data/Res/lua/", "/s/lua/"}},
+        {Platform::WindowsPlayer,
+         false,
          {"/p/quillabent/", "/s/", "/s/lua/", "/s/", "/p/quillabent/lua/", "/s/lua/"}},
         {Platform::WindowsPlayer, true, {"/s/", "/s/", "/s/lua/", "/s/", "/s/lua/", "/s/lua/"}},
-        {Platform::Linux, false, {"/p/quillabent/", "/s/", "/s/lua/", "/s/", "/p/quillabent/lua/", "/s/lua/"}},
+        {Platform::Linux,
+         false,
+         {"/p/quillabent/", "/s/", "/s/lua/", "/s/", "/p/quillabent/lua/", "/s/lua/"}},
         {Platform::Linux, true, {"/s/", "/s/", "/s/lua/", "/s/", "/s/lua/", "/s/lua/"}},
-        {Platform::MacOS, false,
+        {Platform::MacOS,
+         false,
          {"/d/quillabent/", nullptr, "/d/quillabent/", "/p/quillabent/", "/d/quillabent/lua/", "/s/lua/"}},
         {Platform::MacOS, true, {"/s/", nullptr, "/d/quillabent/", "/s/", "/s/lua/", "/s/lua/"}},
     };
@@ -74,8 +84,8 @@ TEST(PathTable, EveryColumnInBothModes) {
         in.name = "quillabent";
         for (size_t i = 0; i < 6; ++i) {
             std::optional<std::string> path = TablePath(kKinds[i], in);
-            SCOPED_TRACE(std::string(engine::PlatformName(row.platform)) + (row.debug ? " debug" : " release") +
-                         ", property " + std::to_string(i));
+            SCOPED_TRACE(std::string(engine::PlatformName(row.platform)) +
+                         (row.debug ? " debug" : " release") + ", property " + std::to_string(i));
             if (row.paths[i]) {
                 ASSERT_TRUE(path.has_value());
                 EXPECT_EQ(*path, row.paths[i]);
@@ -93,7 +103,7 @@ TEST(AppVersionOrder, ParsesAndComparesFieldByField) {
         int order;  // sign of a compared with b
     };
     const Case cases[] = {
-        {"1.0.0", "1.0.0", 0}, {"1.0.0", "1.2.0", -1}, {"1.2.0", "1.0.0", 1}, {"1.10.0", "1.9.9", 1},
+        {"1.0.0", "1.0.0", 0}, {"1.0.0", "1.2.0", -1}, {"1.2.0", "1.0.0", 1},     {"1.10.0", "1.9.9", 1},
         {"1.0", "1.0.0", -1},  {"2.0", "1.9.9.9", 1},  {"0.0.0.1", "0.0.0.0", 1},
     };
     for (const Case& c : cases) {
