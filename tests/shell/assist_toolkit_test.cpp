@@ -1,6 +1,9 @@
 // Scripts.Assist's small services and Utils: conversions, random numbers, the tick count, scene look-ups,
 // digests, delayed calls.
+#include "ecs/my_console.h"
 #include "engine/camera.h"
+#include "engine/imgui.h"
+#include "shell/entry.h"
 #include "shell/utils.h"
 #include "shell_fixture.h"
 
@@ -133,6 +136,23 @@ TEST_F(AssistScene, DelayedCallsAndChainedRoutinesWaitGameTime) {
     EXPECT_EQ(order, (std::vector<std::string>{"again"}));
     world.RunSeconds(0.4);
     EXPECT_EQ(order, (std::vector<std::string>{"again", "inner", "after inner", "delay"}));
+}
+
+TEST_F(AssistScene, TheFrameRateLabelAndTheConsoleButton) {
+    Assist* assist = MakeAssist();
+    assist->SetIsShowDebug(true);
+    Entry::Console = assist->gameObject()->AddComponent<GameMain::ECS::MyConsole>();
+    world.RunSeconds(2.5);
+    auto& gui = world.Service<engine::GuiService>();
+    const engine::GuiWidget* label = gui.FindWidget("60.00 FPS");
+    ASSERT_NE(label, nullptr) << "the headless clock runs at 60 frames a second";
+    EXPECT_EQ(label->style.fontSize, 20);
+    EXPECT_NEAR(label->rect.y, 100, 10);
+    EXPECT_NEAR(label->rect.x, 1080 / 4, 10);
+    ASSERT_TRUE(gui.PressButton("调试"));
+    world.RunFrames(2);
+    EXPECT_TRUE(Entry::Console->Visible);
+    Entry::Console = nullptr;
 }
 
 }  // namespace
