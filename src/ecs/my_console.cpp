@@ -7,10 +7,12 @@
 
 #include "ecs/assist.h"
 #include "ecs/module_logs.h"
+#include "ecs/my_opengl.h"
 #include "ecs/value.h"
 #include "engine/application.h"
 #include "engine/imgui.h"
 #include "engine/screen.h"
+#include "engine/type_registry.h"
 
 namespace GameMain::ECS {
 namespace {
@@ -246,6 +248,11 @@ void MyConsole::DrawToolbar() {
     if (engine::gui::Button(kFollow, followStyle)) follow_ = !follow_;
     if (engine::gui::Button(kReset, style)) ResetWindow();
     engine::gui::EndHorizontal();
+}
+
+void RegisterConsoleTypes() {
+    engine::RegisterComponent<MyConsole>();
+    engine::RegisterComponent<MyOpenGL>();
 }
 
 }  // namespace GameMain::ECS

@@ -124,4 +124,7 @@ private:
     int lastPageEntries_ = 0;
 };
 
+// Registers MyConsole and MyOpenGL with the engine's type registry (for scene files and adding by name).
+void RegisterConsoleTypes();
+
 }  // namespace GameMain::ECS
