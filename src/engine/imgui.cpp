@@ -164,6 +164,17 @@ void Label(std::string_view text, const GuiStyle& style) {
     s.Record({GuiWidget::Kind::Label, l.windowId, r, std::string(text), style});
 }
 
+bool Button(const Rect& rect, std::string_view caption, const GuiStyle& style) {
+    GuiService& s = Service();
+    s.Record({GuiWidget::Kind::Button, s.layout().windowId, rect, std::string(caption), style});
+    return s.ConsumePress(rect, caption);
+}
+
+void Label(const Rect& rect, std::string_view text, const GuiStyle& style) {
+    GuiService& s = Service();
+    s.Record({GuiWidget::Kind::Label, s.layout().windowId, rect, std::string(text), style});
+}
+
 void Box(std::string_view text, const GuiStyle& style) {
     GuiService& s = Service();
     GuiService::Layout& l = s.layout();

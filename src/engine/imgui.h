@@ -1,7 +1,8 @@
 // The immediate-mode GUI: widgets declared during a component's OnGUI, laid out in rows and columns.
 //
 //   gui::Window(id, rect, title, fn)     a movable window; fn lays out its content; returns the new rect
-//   gui::Button / Label / Box            widgets; Button returns true in the pass it is pressed
+//   gui::Button / Label / Box            widgets; Button returns true in the pass it is pressed; Button and
+//                                        Label also take a rectangle of their own
 //   gui::BeginHorizontal / EndHorizontal, Space, FlexibleSpace, BeginScrollView / EndScrollView
 //   gui::DragWindow()                    the window moves with a drag that starts on it
 //   GuiStyle                             font size, colour, alignment of one widget
@@ -81,6 +82,9 @@ Rect Window(int id, Rect rect, std::string_view title, const std::function<void(
             const GuiStyle& titleStyle = {});
 bool Button(std::string_view caption, const GuiStyle& style = {});
 void Label(std::string_view text, const GuiStyle& style = {});
+// At a given rectangle instead of the layout's next place.
+bool Button(const Rect& rect, std::string_view caption, const GuiStyle& style = {});
+void Label(const Rect& rect, std::string_view text, const GuiStyle& style = {});
 void Box(std::string_view text, const GuiStyle& style = {});
 void BeginHorizontal();
 void EndHorizontal();

@@ -20,18 +20,6 @@ namespace {
 // tenth, and a whole frame's delay would be the price of that rounding.
 constexpr float kPrefsWriteInterval = 0.099f;
 
-// The immediate-mode GUI lays widgets out in groups; an empty group shifted by (x, y) puts one there.
-template <class Fn>
-void PlaceAt(float x, float y, Fn&& widget) {
-    engine::gui::BeginScrollView({0, 0});
-    engine::gui::Space(y);
-    engine::gui::BeginHorizontal();
-    engine::gui::Space(x);
-    widget();
-    engine::gui::EndHorizontal();
-    engine::gui::EndScrollView();
-}
-
 }  // namespace
 
 Assist::Assist() {
@@ -89,12 +77,10 @@ void Assist::OnGUI() {
         engine::GuiStyle style;
         style.fontSize = 20;
         style.color = engine::Color::white();
-        PlaceAt(static_cast<float>(W / 4), 100, [&] { engine::gui::Label(text, style); });
+        engine::gui::Label(engine::Rect(static_cast<float>(W / 4), 100, 150, 20), text, style);
     }
     if (_IsShowDebug) {
-        bool clicked = false;
-        PlaceAt(static_cast<float>((W / 4) * 3), 100, [&] { clicked = engine::gui::Button("调试"); });
-        if (clicked) Entry::ShowConsole();
+        if (engine::gui::Button(engine::Rect(static_cast<float>((W / 4) * 3), 100, 80, 40), "调试")) Entry::ShowConsole();
     }
 }
 

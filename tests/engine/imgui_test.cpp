@@ -79,3 +79,32 @@ TEST(ImmediateGui, DragWindowMovesTheWindowWithThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+class Placed : public engine::Component {
+    ENGINE_COMPONENT("Tests.Placed")
+public:
+    int presses = 0;
+    void OnGUI() override {
+        engine::gui::Label(engine::Rect(270, 100, 150, 20), "60.00 FPS");
+        if (engine::gui::Button(engine::Rect(810, 100, 80, 40), "调试")) ++presses;
+    }
+};
+
+TEST(ImmediateGui, WidgetsAtTheirOwnRectangles) {
+    qbtest::HeadlessWorld world;
+    auto* placed = world.CreateGameObject("P")->AddComponent<Placed>();
+    world.Step();
+    engine::GuiService& gui = world.Service<engine::GuiService>();
+    ASSERT_TRUE(gui.FindWidget("60.00 FPS"));
+    EXPECT_EQ(gui.FindWidget("60.00 FPS")->rect, engine::Rect(270, 100, 150, 20));
+    gui.ClickAt({850, 120});
+    world.Step();
+    EXPECT_EQ(placed->presses, 1);
+    gui.ClickAt({850, 160});  // just below it
+    world.Step();
+    EXPECT_EQ(placed->presses, 1);
+}
+
+}  // namespace
