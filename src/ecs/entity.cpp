@@ -30,32 +30,49 @@ bool Entity::IsLeaving(const engine::Component* c) const {
     return false;
 }
 
-engine::Component* Entity::Find(std::string_view comType) const {
+size_t Entity::RefreshNames() const {
     engine::GameObject* go = sceneObject_.get();
-    if (!go) return nullptr;
+    if (!go) return 0;
     const size_t n = go->componentCount();
-    if (names_.size() < n) names_.resize(n, KnownName{0, {}});
+    if (names_.size() < n) names_.resize(n, KnownName{0, {}, nullptr});
     for (size_t i = 0; i < n; ++i) {
         engine::Component* c = go->componentAt(i);
         KnownName& known = names_[i];
-        if (known.instanceId != c->GetInstanceID()) known = {c->GetInstanceID(), c->TypeName()};
-        if (known.name.size() == comType.size() &&
-            SameText(known.name.data(), comType.data(), comType.size()) &&
-            (leaving_.empty() || !IsLeaving(c)))
-            return c;
+        if (known.component != c || known.instanceId != c->GetInstanceID())
+            known = {c->GetInstanceID(), c->TypeName(), c};
     }
-    return nullptr;
+    return n;
 }
 
+int Entity::IndexOf(std::string_view comType, size_t n) const {
+    for (size_t i = 0; i < n; ++i) {
+        const KnownName& known = names_[i];
+        if (known.name.size() == comType.size() &&
+            SameText(known.name.data(), comType.data(), comType.size()) &&
+            (leaving_.empty() || !IsLeaving(known.component)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+engine::Component* Entity::Find(std::string_view comType) const {
+    size_t n = RefreshNames();
+    int i = IndexOf(comType, n);
+    return i < 0 ? nullptr : names_[i].component;
+}
+
+// One pass over the components, then the names against the list.
 bool Entity::IsHasComponents(const std::vector<std::string>& indices) const {
+    size_t n = RefreshNames();
     for (const std::string& name : indices)
-        if (!Find(name)) return false;
+        if (IndexOf(name, n) < 0) return false;
     return true;
 }
 
 bool Entity::IsHasAnyComponent(const std::vector<std::string>& indices) const {
+    size_t n = RefreshNames();
     for (const std::string& name : indices)
-        if (Find(name)) return true;
+        if (IndexOf(name, n) >= 0) return true;
     return false;
 }
 

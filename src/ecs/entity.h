@@ -202,6 +202,10 @@ protected:
 
 private:
     engine::Component* Find(std::string_view comType) const;
+    // Brings names_ up to the scene object's components (count first); 0 without a scene object.
+    size_t RefreshNames() const;
+    // The position of a present (not removed) component of that type among the first n, or -1.
+    int IndexOf(std::string_view comType, size_t n) const;
     bool IsLeaving(const engine::Component* c) const;
 
     // The type names of the scene object's components by position, each checked against the
@@ -209,6 +213,7 @@ private:
     struct KnownName {
         int instanceId;
         std::string_view name;
+        engine::Component* component;
     };
     mutable std::vector<KnownName> names_;
 
