@@ -237,7 +237,9 @@ TEST(ClassObjPool, HandOutsAreNumberedAndTheLastReleasedComesBackFirst) {
     EXPECT_GE(ClassObjPool<Bullet>::Instance()->capacity(), 128u);
 
     for (Bullet* p : {b[0], b[2], next}) p->Release();
-    EXPECT_EQ(ClassObjPool<Bullet>::Get(), next);
+    Bullet* last = ClassObjPool<Bullet>::Get();
+    EXPECT_EQ(last, next);
+    last->Release();  // an object in use belongs to whoever got it
 }
 
 }  // namespace
