@@ -31,7 +31,8 @@ std::string ClockText() {
     std::tm local{};
     localtime_r(&seconds, &local);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03lld", local.tm_hour, local.tm_min, local.tm_sec, millis);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%03lld", local.tm_hour, local.tm_min, local.tm_sec,
+                  millis);
     return text;
 }
 
@@ -39,13 +40,16 @@ std::string LogFilePath() {
     if (engine::Application::isEditor())
         return engine::Application::dataPath() + "/../Logs/" + MyConsole::kLogFileName;
     std::lock_guard lock(gPathMutex);
-    const std::string folder = gSandBoxPath.empty() ? engine::Application::persistentDataPath() : gSandBoxPath;
+    const std::string folder =
+        gSandBoxPath.empty() ? engine::Application::persistentDataPath() : gSandBoxPath;
     return folder + "/" + MyConsole::kLogFileName;
 }
 
 }  // namespace
 
-MyConsole* MyConsole::Instance() { return gInstance.get(); }
+MyConsole* MyConsole::Instance() {
+    return gInstance.get();
+}
 
 void MyConsole::SetSandBoxPath(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -60,11 +64,15 @@ std::string MyConsole::OutLogPath() {
 
 engine::Color MyConsole::LevelColor(engine::LogLevel level) {
     switch (level) {
-        case engine::LogLevel::Assert: return {0, 1, 1, 1};  // cyan
+        case engine::LogLevel::Assert:
+            return {0, 1, 1, 1};  // cyan
         case engine::LogLevel::Error:
-        case engine::LogLevel::Exception: return engine::Color::red();
-        case engine::LogLevel::Warning: return engine::Color::yellow();
-        case engine::LogLevel::Info: return engine::Color::white();
+        case engine::LogLevel::Exception:
+            return engine::Color::red();
+        case engine::LogLevel::Warning:
+            return engine::Color::yellow();
+        case engine::LogLevel::Info:
+            return engine::Color::white();
     }
     return engine::Color::white();
 }
@@ -118,7 +126,9 @@ void MyConsole::Capture(const engine::LogEntry& entry) {
         while (logs_.size() > static_cast<size_t>(maxLogs)) logs_.pop_front();
 }
 
-void MyConsole::LateUpdate() { WriteOneRecord(); }
+void MyConsole::LateUpdate() {
+    WriteOneRecord();
+}
 
 void MyConsole::WriteOneRecord() {
     if (!IsOutput || !writer_.is_open()) return;
@@ -156,8 +166,8 @@ std::string MyConsole::GetHtmlForLog() const {
         html += "<div class='tag_0' style='color:" + Assist::ToRGBHex(LevelColor(r.type)) + "'>\n";
         html += "\r\r<div class='tag_1'>" + Assist::StripHTML(r.message) + "<br/>" + "</div><br/>\n";
         if (!r.stackTrace.empty())
-            html += "\r\r\r\r<div class='tag_2' style='color:" + white + "'>" + Assist::StripHTML(r.stackTrace) +
-                    "<br/>" + "</div>\n";
+            html += "\r\r\r\r<div class='tag_2' style='color:" + white + "'>" +
+                    Assist::StripHTML(r.stackTrace) + "<br/>" + "</div>\n";
         html += "</div>\n";
     }
     return html;
@@ -169,7 +179,8 @@ void MyConsole::OnGUI() {
     if (!Visible) return;
     engine::GuiStyle title;
     title.fontSize = WinFontSize;
-    windowRect_ = engine::gui::Window(kWindowId, windowRect_, windowTitle, [this] { DrawContent(); }, title);
+    windowRect_ = engine::gui::Window(
+        kWindowId, windowRect_, windowTitle, [this] { DrawContent(); }, title);
 }
 
 void MyConsole::DrawContent() {
@@ -237,8 +248,10 @@ void MyConsole::DrawToolbar() {
     engine::gui::Button(kSend, style);  // sending is not wired to anything
     if (engine::gui::Button(kClose, style)) Visible = false;
     if (engine::gui::Button(kStackTrace, style)) IsOpenStackTrace = !IsOpenStackTrace;
-    if (engine::gui::Button(kPrevPage, style) && pages_ > 0) currentPage_ = currentPage_ > 0 ? currentPage_ - 1 : pages_ - 1;
-    if (engine::gui::Button(kNextPage, style) && pages_ > 0) currentPage_ = currentPage_ < pages_ - 1 ? currentPage_ + 1 : 0;
+    if (engine::gui::Button(kPrevPage, style) && pages_ > 0)
+        currentPage_ = currentPage_ > 0 ? currentPage_ - 1 : pages_ - 1;
+    if (engine::gui::Button(kNextPage, style) && pages_ > 0)
+        currentPage_ = currentPage_ < pages_ - 1 ? currentPage_ + 1 : 0;
     if (engine::gui::Button(kFirstPage, style)) currentPage_ = 0;
     if (engine::gui::Button(kLastPage, style) && pages_ > 0) currentPage_ = pages_ - 1;
     engine::gui::Label(Format("Logs:{0}", {static_cast<int64_t>(LogCount())}), style);

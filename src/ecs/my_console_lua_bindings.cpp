@@ -6,7 +6,9 @@
 namespace GameMain::ECS {
 namespace {
 
-int LogCountOf(const MyConsole& console) { return static_cast<int>(console.LogCount()); }
+int LogCountOf(const MyConsole& console) {
+    return static_cast<int>(console.LogCount());
+}
 
 }  // namespace
 

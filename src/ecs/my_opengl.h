@@ -32,7 +32,8 @@ public:
     // The outline of a screen rectangle (pixels).
     void DrawRect(engine::Rect rect, engine::Color color);
     // The outline of an ellipse as `smooth` straight segments, the last one closing the loop.
-    void DrawScreenEllipse(engine::Vector2 center, float xRadius, float yRadius, engine::Color color, int smooth);
+    void DrawScreenEllipse(engine::Vector2 center, float xRadius, float yRadius, engine::Color color,
+                           int smooth);
     // Does nothing: world-space lines are not drawn by the console.
     void DrawLine(engine::Vector3 start, engine::Vector3 end, engine::Color color, float duration) {}
 

@@ -1,9 +1,9 @@
 // Pools of plain objects, one pool per class.
 //
-//   PooledClassObject    base of poolable objects: usingSeq (0 while idle), holder, OnUse/OnRelease, Release()
-//   IObjPoolCtrl         what a pooled object knows of its pool: Release(obj)
-//   ClassObjPoolBase     the idle list (last in, first out), the hand-out counter, the list's capacity
-//   ClassObjPool<T>      the one pool of T, made on the first Get()
+//   PooledClassObject    base of poolable objects: usingSeq (0 while idle), holder, OnUse/OnRelease,
+//   Release() IObjPoolCtrl         what a pooled object knows of its pool: Release(obj) ClassObjPoolBase the
+//   idle list (last in, first out), the hand-out counter, the list's capacity ClassObjPool<T>      the one
+//   pool of T, made on the first Get()
 //
 // A pool owns its idle objects; an object in use is owned by whoever got it, as a plain pointer, until
 // it calls Release() (or the pool's Release) and the pool takes it back. Main thread only.

@@ -9,15 +9,21 @@ namespace {
 
 engine::Ref<HttpRequest> gMain;
 
-bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
 // ---- HttpRequest ------------------------------------------------------------------------------------
 
-HttpRequest* HttpRequest::Main() { return gMain.get(); }
+HttpRequest* HttpRequest::Main() {
+    return gMain.get();
+}
 
-void HttpRequest::Awake() { gMain = this; }
+void HttpRequest::Awake() {
+    gMain = this;
+}
 
 void HttpRequest::OnDestroy() {
     if (gMain.get() == this) gMain = nullptr;
@@ -71,7 +77,8 @@ void HttpLoader::LoadExternal() {
         http->StartCoroutine(http->LoadHttpImg(
             wanted,
             [still](std::shared_ptr<engine::Texture2D> texture) {
-                if (auto loader = still()) loader->onExternalLoadSuccess(std::make_shared<ui::UiTexture>(texture));
+                if (auto loader = still())
+                    loader->onExternalLoadSuccess(std::make_shared<ui::UiTexture>(texture));
             },
             [still] {
                 if (auto loader = still()) loader->onExternalLoadFailed();

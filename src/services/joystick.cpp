@@ -12,7 +12,9 @@ namespace Scripts {
 namespace {
 
 // An object's top-left corner in UI-root coordinates.
-engine::Vector2 RootPosition(const ui::UiObject& o) { return ui::UiRoot::inst().GlobalToLocal(o.LocalToGlobal({0, 0})); }
+engine::Vector2 RootPosition(const ui::UiObject& o) {
+    return ui::UiRoot::inst().GlobalToLocal(o.LocalToGlobal({0, 0}));
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ JoyStick::JoyStick(std::shared_ptr<ui::UiObject> bg, std::shared_ptr<ui::UiImage
     _CurrentJoyStickTouch = TouchStack::CreateJoyStickTouch(_TouchRect, MovingRadius, InvaildRadius, _Center);
 }
 
-IJoyStickInput* JoyStick::PlayerInput() const { return dynamic_cast<IJoyStickInput*>(_PlayerInput.get()); }
+IJoyStickInput* JoyStick::PlayerInput() const {
+    return dynamic_cast<IJoyStickInput*>(_PlayerInput.get());
+}
 
 void JoyStick::OnUpdate() {
     _GetTouchInput();
@@ -121,7 +125,8 @@ void JoyStick::_LookAround() {
         engine::Transform* tf = pitch->transform();
         tf->set_localEulerAngles({_rotationX, tf->localEulerAngles().y, 0.0f});
     }
-    _rotationY = engine::mathf::SmoothStep(_rotationY, _rotationY + _LookAtInput.x * CameraSensitivity, dt * 5.0f);
+    _rotationY =
+        engine::mathf::SmoothStep(_rotationY, _rotationY + _LookAtInput.x * CameraSensitivity, dt * 5.0f);
     if (engine::Component* yaw = _MouseLookX.get()) {
         engine::Transform* tf = yaw->transform();
         tf->set_localEulerAngles({tf->localEulerAngles().x, _rotationY, 0.0f});

@@ -34,8 +34,9 @@ class JoyStick {
 public:
     // A radius of 0 takes half the background's width (moving) or half the knob's width (dead zone).
     // `input` is a component implementing IJoyStickInput, or null.
-    JoyStick(std::shared_ptr<ui::UiObject> bg, std::shared_ptr<ui::UiImage> stick, engine::Component* mouseLookX,
-             engine::Component* mouseLookY, engine::Component* input, float movingRadius, float invaildRadius);
+    JoyStick(std::shared_ptr<ui::UiObject> bg, std::shared_ptr<ui::UiImage> stick,
+             engine::Component* mouseLookX, engine::Component* mouseLookY, engine::Component* input,
+             float movingRadius, float invaildRadius);
 
     void OnUpdate();
 

@@ -6,8 +6,12 @@
 
 namespace Scripts {
 
-JoyStickTouch::JoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius, engine::Vector2 center)
-    : _MovingRadius(movingRadius), _InvaildRadius(invaildRadius * 0.5f), _Center(center), _TouchRect(touchRect) {}
+JoyStickTouch::JoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius,
+                             engine::Vector2 center)
+    : _MovingRadius(movingRadius),
+      _InvaildRadius(invaildRadius * 0.5f),
+      _Center(center),
+      _TouchRect(touchRect) {}
 
 bool JoyStickTouch::_IsInvaildRange(engine::Vector2 start, engine::Vector2 current) const {
     return engine::Vector2::Distance(start, current) < _InvaildRadius;

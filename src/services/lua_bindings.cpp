@@ -20,14 +20,7 @@ namespace {
 
 // An engine object a script value holds, or null (plain tables and other values are filed by address).
 engine::Object* EngineObjectOf(const luabind::LuaRef& value) {
-    lua_State* L = value.state();
-    if (!L) return nullptr;
-    value.Push(L);
-    const luabind::ClassInfo* cls = nullptr;
-    luabind::Box* box = luabind::ToBox(L, -1, &cls);
-    engine::Object* object = box && box->kind == luabind::BoxKind::Handle ? box->handle.get() : nullptr;
-    lua_pop(L, 1);
-    return object;
+    return value.As<engine::Object*>().value_or(nullptr);
 }
 
 // The key a script value files tweens under: its engine object, else the Lua value's own address.
@@ -41,13 +34,17 @@ const void* TargetKey(const luabind::LuaRef& value) {
 }
 
 void SetTargetOf(const tween::TweenPtr& t, const luabind::LuaRef& target) {
-    if (engine::Object* object = EngineObjectOf(target)) TweenHelper::SetTarget(t, object);
-    else TweenHelper::SetTarget(t, TargetKey(target));
+    if (engine::Object* object = EngineObjectOf(target))
+        TweenHelper::SetTarget(t, object);
+    else
+        TweenHelper::SetTarget(t, TargetKey(target));
 }
 
 void SetTargetOfSequence(const tween::TweenPtr& t, const luabind::LuaRef& target) {
-    if (engine::Object* object = EngineObjectOf(target)) TweenHelper::SetTargetForSequence(t, object);
-    else TweenHelper::SetTargetForSequence(t, TargetKey(target));
+    if (engine::Object* object = EngineObjectOf(target))
+        TweenHelper::SetTargetForSequence(t, object);
+    else
+        TweenHelper::SetTargetForSequence(t, TargetKey(target));
 }
 
 int KillTweensOf(const luabind::LuaRef& target, bool complete) {
@@ -56,14 +53,30 @@ int KillTweensOf(const luabind::LuaRef& target, bool complete) {
     return key ? tween::KillTweensOf(key, complete) : 0;
 }
 
-void Kill(tween::Tween& t, bool complete) { t.Kill(complete); }
-bool IsActive(const tween::Tween& t) { return t.active(); }
-bool IsComplete(const tween::Tween& t) { return t.complete(); }
-void Append(tween::Sequence& s, const tween::TweenPtr& t) { s.Append(t); }
-void Join(tween::Sequence& s, const tween::TweenPtr& t) { s.Join(t); }
-void Insert(tween::Sequence& s, float at, const tween::TweenPtr& t) { s.Insert(at, t); }
-void AppendInterval(tween::Sequence& s, float seconds) { s.AppendInterval(seconds); }
-void AppendCallback(tween::Sequence& s, std::function<void()> fn) { s.AppendCallback(std::move(fn)); }
+void Kill(tween::Tween& t, bool complete) {
+    t.Kill(complete);
+}
+bool IsActive(const tween::Tween& t) {
+    return t.active();
+}
+bool IsComplete(const tween::Tween& t) {
+    return t.complete();
+}
+void Append(tween::Sequence& s, const tween::TweenPtr& t) {
+    s.Append(t);
+}
+void Join(tween::Sequence& s, const tween::TweenPtr& t) {
+    s.Join(t);
+}
+void Insert(tween::Sequence& s, float at, const tween::TweenPtr& t) {
+    s.Insert(at, t);
+}
+void AppendInterval(tween::Sequence& s, float seconds) {
+    s.AppendInterval(seconds);
+}
+void AppendCallback(tween::Sequence& s, std::function<void()> fn) {
+    s.AppendCallback(std::move(fn));
+}
 
 void BindTweenHandles(lua_State* L) {
     luabind::Class<tween::Tween>(L, "tween.Tween")
@@ -93,8 +106,8 @@ void BindTweenHelper(lua_State* L) {
         .StaticMethod<&H::TweenVector3>("TweenVector3")
         .StaticMethod<&H::To>("To")
         .StaticOverloaded<static_cast<void (*)(const tween::TweenPtr&, luabind::LuaFunction)>(&H::OnComplete),
-                          static_cast<void (*)(const tween::TweenPtr&, luabind::LuaFunction, luabind::LuaRef)>(
-                              &H::OnComplete)>("OnComplete")
+                          static_cast<void (*)(const tween::TweenPtr&, luabind::LuaFunction,
+                                               luabind::LuaRef)>(&H::OnComplete)>("OnComplete")
         .StaticMethod<&H::OnCompleteForSequence>("OnCompleteForSequence")
         .StaticMethod<&H::SetEase>("SetEase")
         .StaticMethod<&H::SetEaseForSequence>("SetEaseForSequence")
@@ -112,6 +125,7 @@ void BindTweenHelper(lua_State* L) {
 
 void BindSound(lua_State* L) {
     luabind::Class<SoundMgr>(L, "SoundMgr")
+        .Base<engine::Component>()
         .Method<&SoundMgr::Init>("Init")
         .Method<&SoundMgr::LoadBundle>("LoadBundle")
         .Method<&SoundMgr::PlaySound>("PlaySound")
@@ -123,20 +137,23 @@ void BindSound(lua_State* L) {
         .Property<&SoundMgr::soundVolumeRatio, &SoundMgr::set_soundVolumeRatio>("soundVolumeRatio")
         .Property<&SoundMgr::bgmVolumeRatio, &SoundMgr::set_bgmVolumeRatio>("bgmVolumeRatio");
     luabind::Class<SoundBehaviour>(L, "SoundBehaviour")
+        .Base<engine::Component>()
         .Method<&SoundBehaviour::OnFrameEvtPlaySound>("OnFrameEvtPlaySound");
     luabind::Class<EffectBehaviour>(L, "EffectBehaviour")
+        .Base<engine::Component>()
         .ReadOnlyStaticField<&EffectBehaviour::LIFE_TIME>("LIFE_TIME");
 }
 
 // ---- pools ------------------------------------------------------------------------------------------
 
-engine::Component* CachedComponentByName(GameObjPool& pool, engine::GameObject* go, const std::string& typeName,
-                                         bool autoAdd) {
+engine::Component* CachedComponentByName(GameObjPool& pool, engine::GameObject* go,
+                                         const std::string& typeName, bool autoAdd) {
     return pool.GetCachedComponent(go, typeName, autoAdd);
 }
 
 void BindPools(lua_State* L) {
     luabind::Class<GameObjPool>(L, "GameObjPool")
+        .Base<engine::Component>()
         .Method<&GameObjPool::Init>("Init")
         .Method<&GameObjPool::CacheTemplate>("CacheTemplate")
         .Method<&GameObjPool::PreLoadTemplate>("PreLoadTemplate")
@@ -145,6 +162,7 @@ void BindPools(lua_State* L) {
         .Method<&CachedComponentByName>("GetCachedComponent")
         .Method<&GameObjPool::Clear>("Clear");
     luabind::Class<PooledSceneObject>(L, "PooledSceneObject")
+        .Base<engine::Component>()
         .Property<&PooledSceneObject::templatePath>("templatePath")
         .Method<&PooledSceneObject::IsUsed>("IsUsed")
         .Method<&PooledSceneObject::OnUse>("OnUse")
@@ -155,6 +173,7 @@ void BindPools(lua_State* L) {
 
 void BindHttp(lua_State* L) {
     luabind::Class<HttpRequest>(L, "HttpRequest")
+        .Base<engine::Component>()
         .Method<&HttpRequest::LoadImgResource>("LoadImgResource")
         .StaticField<&HttpRequest::Inst_>("Inst_");
 }
@@ -173,9 +192,13 @@ void SetCallback(TouchScreen& ts, TouchDelegate fn) {
 
 void BindTouch(lua_State* L) {
     luabind::Class<TouchScreen>(L, "TouchScreen")
-        .Property<&HasCallback<&TouchScreen::OnTouchStart>, &SetCallback<&TouchScreen::OnTouchStart>>("OnTouchStart")
-        .Property<&HasCallback<&TouchScreen::OnTouchMove>, &SetCallback<&TouchScreen::OnTouchMove>>("OnTouchMove")
-        .Property<&HasCallback<&TouchScreen::OnTouchEnd>, &SetCallback<&TouchScreen::OnTouchEnd>>("OnTouchEnd")
+        .Base<engine::Component>()
+        .Property<&HasCallback<&TouchScreen::OnTouchStart>, &SetCallback<&TouchScreen::OnTouchStart>>(
+            "OnTouchStart")
+        .Property<&HasCallback<&TouchScreen::OnTouchMove>, &SetCallback<&TouchScreen::OnTouchMove>>(
+            "OnTouchMove")
+        .Property<&HasCallback<&TouchScreen::OnTouchEnd>, &SetCallback<&TouchScreen::OnTouchEnd>>(
+            "OnTouchEnd")
         .Field<&TouchScreen::isTouching>("isTouching")
         .Field<&TouchScreen::currentPos>("currentPos");
     luabind::Class<JoyStick>(L, "JoyStick")

@@ -1,8 +1,9 @@
 // The services' classes as the Lua scripts see them: SoundMgr, SoundBehaviour, EffectBehaviour,
 // TweenHelper, TouchScreen, GameObjPool, PooledSceneObject, HttpRequest, JoyStick, and the tween handles
 // TweenHelper hands out ("tween.Tween", "tween.Tweener", "tween.Sequence"). The Lua host calls the
-// registrar once on its state. Engine classes (GameObject, Transform, AudioClip, Texture2D ...) are
-// bound with the engine's own bindings; until they are, values of those types reach scripts as nil.
+// registrar once on its state, whose bridge has already bound the engine's scene classes (the components
+// here derive from its Component). AudioClip and Texture2D have no binding yet: such values reach the
+// scripts as nil.
 #pragma once
 
 namespace luabind {

@@ -4,6 +4,8 @@
 
 namespace Scripts {
 
-void ScreenTouch::TouchEnd(engine::Vector2 pos) { TouchStack::Recycle(shared_from_this()); }
+void ScreenTouch::TouchEnd(engine::Vector2 pos) {
+    TouchStack::Recycle(shared_from_this());
+}
 
 }  // namespace Scripts

@@ -1,6 +1,5 @@
 #include "services/sound_mgr.h"
 
-
 #include "ecs/module_logs.h"
 #include "ecs/value.h"
 #include "engine/application.h"
@@ -24,9 +23,13 @@ std::string SoundMgr::SandBoxPath() {
     return gSandBoxPath.empty() ? engine::Application::persistentDataPath() + "/" : gSandBoxPath;
 }
 
-SoundMgr* SoundMgr::Main() { return gMain.get(); }
+SoundMgr* SoundMgr::Main() {
+    return gMain.get();
+}
 
-void SoundMgr::Awake() { gMain = this; }
+void SoundMgr::Awake() {
+    gMain = this;
+}
 
 void SoundMgr::OnDestroy() {
     if (gMain.get() == this) gMain = nullptr;
@@ -93,7 +96,8 @@ engine::AudioClipPtr SoundMgr::LookUpClip(const std::string& name, bool* cached)
     if (it != _dicAudio.end()) return it->second;
     engine::AudioClipPtr clip;
     std::string asset = GameMain::ECS::Format(kClipAsset, {name});
-    if (std::optional<std::string> bytes = _bundle->LoadBytes(asset)) clip = engine::AudioClip::Decode(*bytes, name);
+    if (std::optional<std::string> bytes = _bundle->LoadBytes(asset))
+        clip = engine::AudioClip::Decode(*bytes, name);
     _dicAudio.emplace(name, clip);
     return clip;
 }

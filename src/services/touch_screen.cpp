@@ -13,7 +13,8 @@ void TouchScreen::Fire(const TouchDelegate& callback) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) {
         // Without a camera there is no scene point to give; one line, not one a frame.
-        if (!warnedNoCamera_) ScriptLog::Inst().Warn("TouchScreen: no main camera; the touch is not reported");
+        if (!warnedNoCamera_)
+            ScriptLog::Inst().Warn("TouchScreen: no main camera; the touch is not reported");
         warnedNoCamera_ = true;
         return;
     }

@@ -38,13 +38,15 @@ void RunCompletion(CompletionCall& call) {
         luabind::CallError error;
         if (!luabind::ProtectedCall(L, call.withSelf ? 1 : 0, 0, &error))
             engine::Log::Write(engine::LogLevel::Error,
-                               "TweenHelper: a completion callback failed: " + error.message, error.traceback);
+                               "TweenHelper: a completion callback failed: " + error.message,
+                               error.traceback);
     }
     call.fn.Reset();
     if (call.withSelf && call.self.type() == LUA_TTABLE) call.self.Reset();
 }
 
-void InstallCompletion(const tween::TweenPtr& t, luabind::LuaFunction func, luabind::LuaRef self, bool withSelf) {
+void InstallCompletion(const tween::TweenPtr& t, luabind::LuaFunction func, luabind::LuaRef self,
+                       bool withSelf) {
     auto call = std::make_shared<CompletionCall>(CompletionCall{std::move(func), std::move(self), withSelf});
     t->OnComplete([call] {
         // The callback may replace this very completion (and so destroy this closure) while it runs.
@@ -61,8 +63,8 @@ bool Usable(const tween::TweenPtr& t, const char* what) {
 
 }  // namespace
 
-tween::TweenerPtr TweenHelper::TweenFloat(float start, float end, float duration, luabind::LuaFunction OnUpdate,
-                                          luabind::LuaRef self, int easeType) {
+tween::TweenerPtr TweenHelper::TweenFloat(float start, float end, float duration,
+                                          luabind::LuaFunction OnUpdate, luabind::LuaRef self, int easeType) {
     auto call = std::make_shared<UpdateCall>(UpdateCall{std::move(OnUpdate), std::move(self)});
     // OnUpdate goes when the tween ends, completed or killed: nothing can call it after that.
     tween::TweenerPtr t = tween::ToFloat([start] { return start; },
@@ -75,9 +77,9 @@ tween::TweenerPtr TweenHelper::TweenFloat(float start, float end, float duration
 tween::TweenerPtr TweenHelper::TweenVector2(engine::Vector2 start, engine::Vector2 end, float duration,
                                             luabind::LuaFunction OnUpdate, luabind::LuaRef self) {
     auto call = std::make_shared<UpdateCall>(UpdateCall{std::move(OnUpdate), std::move(self)});
-    tween::TweenerPtr t = tween::ToVector2([start] { return start; },
-                                           [call](engine::Vector2 v) { call->fn.Call(v, call->self); }, end,
-                                           duration);
+    tween::TweenerPtr t =
+        tween::ToVector2([start] { return start; },
+                         [call](engine::Vector2 v) { call->fn.Call(v, call->self); }, end, duration);
     t->OnKill([call] { call->fn.Reset(); });
     return t;
 }
@@ -85,9 +87,9 @@ tween::TweenerPtr TweenHelper::TweenVector2(engine::Vector2 start, engine::Vecto
 tween::TweenerPtr TweenHelper::TweenVector3(engine::Vector3 start, engine::Vector3 end, float duration,
                                             luabind::LuaFunction OnUpdate, luabind::LuaRef self) {
     auto call = std::make_shared<UpdateCall>(UpdateCall{std::move(OnUpdate), std::move(self)});
-    tween::TweenerPtr t = tween::ToVector3([start] { return start; },
-                                           [call](engine::Vector3 v) { call->fn.Call(v, call->self); }, end,
-                                           duration);
+    tween::TweenerPtr t =
+        tween::ToVector3([start] { return start; },
+                         [call](engine::Vector3 v) { call->fn.Call(v, call->self); }, end, duration);
     t->OnKill([call] { call->fn.Reset(); });
     return t;
 }
@@ -111,13 +113,15 @@ void TweenHelper::OnComplete(const tween::TweenPtr& tweener, luabind::LuaFunctio
     if (Usable(tweener, "OnComplete")) InstallCompletion(tweener, std::move(func), {}, false);
 }
 
-void TweenHelper::OnComplete(const tween::TweenPtr& tweener, luabind::LuaFunction func, luabind::LuaRef self) {
+void TweenHelper::OnComplete(const tween::TweenPtr& tweener, luabind::LuaFunction func,
+                             luabind::LuaRef self) {
     if (Usable(tweener, "OnComplete")) InstallCompletion(tweener, std::move(func), std::move(self), true);
 }
 
 void TweenHelper::OnCompleteForSequence(const tween::TweenPtr& sequence, luabind::LuaFunction func,
                                         luabind::LuaRef self) {
-    if (Usable(sequence, "OnCompleteForSequence")) InstallCompletion(sequence, std::move(func), std::move(self), true);
+    if (Usable(sequence, "OnCompleteForSequence"))
+        InstallCompletion(sequence, std::move(func), std::move(self), true);
 }
 
 void TweenHelper::SetEase(const tween::TweenPtr& tweener, int ease) {

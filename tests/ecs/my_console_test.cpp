@@ -1,5 +1,7 @@
 // The debug console: numbering, the log file written one record a frame newest first, the paged window
 // driven by its buttons, lines from worker threads, the HTML report, and the outline recorder.
+#include "ecs/my_console.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "ecs/my_console.h"
 #include "ecs/my_console_lua_bindings.h"
 #include "ecs/my_opengl.h"
 #include "engine/game_object.h"
@@ -50,7 +51,8 @@ protected:
 
     // Records numbered up to `total` in all.
     void FillTo(size_t total) {
-        while (console->LogCount() < total) engine::Log::Info("line " + std::to_string(console->LogCount() + 1));
+        while (console->LogCount() < total)
+            engine::Log::Info("line " + std::to_string(console->LogCount() + 1));
     }
     engine::GuiService& gui() { return world.Service<engine::GuiService>(); }
     // Presses a caption in the next GUI pass and lets the pass after it show the result.
@@ -80,7 +82,8 @@ protected:
 TEST_F(Console, RecordsAreNumberedFromOneAndStampedWithTheTime) {
     ASSERT_GE(console->LogCount(), 1u);
     std::vector<MyConsole::Log> logs = console->Logs();
-    EXPECT_TRUE(std::regex_match(logs[0].message, std::regex(R"(\[\d\d:\d\d:\d\d:\d\d\d No\.1\] \[ECS\]MyConsole\(\))")))
+    EXPECT_TRUE(std::regex_match(logs[0].message,
+                                 std::regex(R"(\[\d\d:\d\d:\d\d:\d\d\d No\.1\] \[ECS\]MyConsole\(\))")))
         << logs[0].message;
     EXPECT_EQ(logs[0].type, engine::LogLevel::Info);
     EXPECT_EQ(MyConsole::Instance(), console);
@@ -215,7 +218,8 @@ TEST_F(Console, LinesFromWorkerThreadsAreAllCapturedInTheirOrder) {
     ASSERT_EQ(logs.size(), before + kThreads * kLines);
     std::vector<int> next(kThreads, 0);
     for (size_t i = before; i < logs.size(); ++i) {
-        EXPECT_NE(logs[i].message.find(" No." + std::to_string(i + 1) + "] "), std::string::npos) << logs[i].message;
+        EXPECT_NE(logs[i].message.find(" No." + std::to_string(i + 1) + "] "), std::string::npos)
+            << logs[i].message;
         int t = -1, line = -1;
         ASSERT_EQ(std::sscanf(Text(logs[i].message).c_str(), "worker %d line %d", &t, &line), 2);
         EXPECT_EQ(line, next[t]++);

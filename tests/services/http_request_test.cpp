@@ -1,6 +1,8 @@
 // Web pictures against servers on 127.0.0.1: one download per address, the failure paths, and the UI
 // loader class routing "https" addresses through HttpRequest (over TLS with a certificate the test
 // makes and trusts), other addresses to the toolkit, and "Assets" addresses nowhere.
+#include "services/http_request.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -18,7 +20,6 @@
 #include "engine/game_object.h"
 #include "engine/texture.h"
 #include "engine/web_service.h"
-#include "services/http_request.h"
 #include "support/test_world.h"
 #include "ui/object_factory.h"
 #include "ui/stage.h"
@@ -46,8 +47,8 @@ struct Certificate {
         X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
         X509_set_pubkey(cert, key);
         X509_NAME* name = X509_get_subject_name(cert);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("avatars"), -1,
-                                   -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("avatars"), -1, -1, 0);
         X509_set_issuer_name(cert, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
@@ -95,7 +96,8 @@ protected:
         plainThread = std::thread([this] { plain.listen_after_bind(); });
         tlsThread = std::thread([this] { tls.listen_after_bind(); });
         // A stop that comes before the listening loop has begun would not end it.
-        while (!plain.is_running() || !tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!plain.is_running() || !tls.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         cert.WritePem(dir / "ca.pem");
         world = std::make_unique<qbtest::HeadlessWorld>();
         world->Service<engine::WebRequestService>().settings.caBundlePath = dir / "ca.pem";
@@ -111,7 +113,9 @@ protected:
         tlsThread.join();
     }
 
-    std::string Plain(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(plainPort) + path; }
+    std::string Plain(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(plainPort) + path;
+    }
     std::string Secure(const std::string& path) const {
         return "https://127.0.0.1:" + std::to_string(tlsPort) + path;
     }

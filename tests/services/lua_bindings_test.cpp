@@ -1,5 +1,7 @@
 // The services as the scripts reach them: the touch callbacks set from Lua, the pool handing scene
 // objects to Lua, and the sound manager's settings and bundle callback.
+#include "services/lua_bindings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "luabind/lua_fixture.h"
 #include "services/effect_behaviour.h"
 #include "services/game_obj_pool.h"
-#include "services/lua_bindings.h"
 #include "services/service_types.h"
 #include "services/sound_mgr.h"
 #include "services/touch_screen.h"

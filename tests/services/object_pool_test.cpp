@@ -98,7 +98,7 @@ TEST_F(ObjectPool, AnUnregisteredTemplateGivesNothingAndIsQueuedForPreload) {
     EXPECT_EQ(pool->GetPooledObject("Gem"), nullptr);
     EXPECT_TRUE(log.Contains("preload it first: Gem"));
     EXPECT_TRUE(pool->IsQueuedForPreload("Gem"));
-    pool->PreLoadTemplate("Gem");  // already queued
+    pool->PreLoadTemplate("Gem");   // already queued
     pool->PreLoadTemplate("Coin");  // already cached
     EXPECT_FALSE(pool->IsQueuedForPreload("Coin"));
     // The per-frame step takes the path off the queue; nothing loads it.

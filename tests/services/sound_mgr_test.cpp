@@ -1,6 +1,8 @@
 // The sound manager over a real "sound.abpack" of decoded clips: settings in the preferences, effect
 // sources reused in the order their clips finished, missing clips, music on one source, the
 // alternating two-track form, and the animation-event player.
+#include "services/sound_mgr.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -13,7 +15,6 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "services/sound_behaviour.h"
-#include "services/sound_mgr.h"
 #include "support/test_world.h"
 
 using namespace Scripts;
@@ -64,8 +65,12 @@ protected:
     explicit SoundManager(std::string entryName = "Entry") {
         engine::Prefs::SetStorePath(dir / "prefs.sqlite");
         SoundMgr::SetSandBoxPath(dir.path());
-        WriteSoundBundle(dir / "sound.abpack", {{"click", 0.5f}, {"coin", 0.2f}, {"pop", 0.35f}, {"museum", 1.0f},
-                                               {"day", 0.4f}, {"night", 0.3f}});
+        WriteSoundBundle(dir / "sound.abpack", {{"click", 0.5f},
+                                                {"coin", 0.2f},
+                                                {"pop", 0.35f},
+                                                {"museum", 1.0f},
+                                                {"day", 0.4f},
+                                                {"night", 0.3f}});
         entry = world.CreateGameObject(entryName);
         mgr = entry->AddComponent<SoundMgr>();
     }

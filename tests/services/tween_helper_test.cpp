@@ -89,7 +89,8 @@ TEST_F(TweenHelperLua, ACompletionCallbackThatRaisesIsLoggedReleasedAndTheGameGo
     world.RunSeconds(0.3);
     std::vector<engine::LogEntry> errors;
     for (const auto& e : log.entries())
-        if (e.level == engine::LogLevel::Error && e.message.find("boom") != std::string::npos) errors.push_back(e);
+        if (e.level == engine::LogLevel::Error && e.message.find("boom") != std::string::npos)
+            errors.push_back(e);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].message.find("boom in box"), std::string::npos) << errors[0].message;
     EXPECT_NE(errors[0].stackTrace.find("stack traceback:"), std::string::npos);
@@ -106,15 +107,15 @@ TEST_F(TweenHelperLua, ACompletionCallbackThatRaisesIsLoggedReleasedAndTheGameGo
 TEST_F(TweenHelperLua, ValueTweensReportEachValueWithSelfAndLetGoOfOnUpdateAtTheEnd) {
     struct Case {
         const char* label;
-        const char* make;    // an expression building the tween with `report` and `owner`
-        const char* value;   // what `report` records of the value v
+        const char* make;   // an expression building the tween with `report` and `owner`
+        const char* value;  // what `report` records of the value v
         double end;
         tween::Ease ease;
     };
     const Case cases[] = {
         {"float", "TweenHelper.TweenFloat(2, 10, 0.5, report, owner, 1)", "v", 10, tween::Ease::Linear},
-        {"vector2", "TweenHelper.TweenVector2(Vector2(0, 0), Vector2(4, 2), 0.5, report, owner)", "v.x + v.y", 6,
-         tween::kDefaultEase},
+        {"vector2", "TweenHelper.TweenVector2(Vector2(0, 0), Vector2(4, 2), 0.5, report, owner)", "v.x + v.y",
+         6, tween::kDefaultEase},
         {"vector3", "TweenHelper.TweenVector3(Vector3(1, 1, 1), Vector3(2, 3, 4), 0.5, report, owner)",
          "v.x + v.y + v.z", 9, tween::kDefaultEase},
     };
@@ -125,11 +126,13 @@ TEST_F(TweenHelperLua, ValueTweensReportEachValueWithSelfAndLetGoOfOnUpdateAtThe
             count, last, sawOwner = 0, nil, true
             local report = function(v, self)
                 count = count + 1
-                last = )") + c.value + R"(
+                last = )") +
+            c.value + R"(
                 sawOwner = sawOwner and self == owner
             end
             weak[report] = true
-            t = )" + c.make);
+            t = )" +
+            c.make);
         EXPECT_EQ(TweenOf("t")->ease(), c.ease);
         world.RunSeconds(0.6);
         EXPECT_GE(Eval<int>("count").value_or(0), 29);
@@ -165,10 +168,13 @@ TEST_F(TweenHelperLua, SettingsByCodeReachTheTween) {
              EXPECT_EQ(t.loops(), -1);
              EXPECT_EQ(t.loopType(), tween::LoopType::Yoyo);
          }},
-        {"TweenHelper.SetLoops(t, 2, 2)", [](const tween::Tween& t) { EXPECT_EQ(t.loopType(), tween::LoopType::Incremental); }},
+        {"TweenHelper.SetLoops(t, 2, 2)",
+         [](const tween::Tween& t) { EXPECT_EQ(t.loopType(), tween::LoopType::Incremental); }},
         {"TweenHelper.SetDelay(t, 0.25)", [](const tween::Tween& t) { EXPECT_FLOAT_EQ(t.delay(), 0.25f); }},
-        {"TweenHelper.SetEase(t, 30)", [](const tween::Tween& t) { EXPECT_EQ(t.ease(), tween::Ease::OutBounce); }},
-        {"TweenHelper.SetEase(t, 35)", [](const tween::Tween& t) { EXPECT_EQ(t.ease(), tween::Ease::InOutFlash); }},
+        {"TweenHelper.SetEase(t, 30)",
+         [](const tween::Tween& t) { EXPECT_EQ(t.ease(), tween::Ease::OutBounce); }},
+        {"TweenHelper.SetEase(t, 35)",
+         [](const tween::Tween& t) { EXPECT_EQ(t.ease(), tween::Ease::InOutFlash); }},
         {"key = {}; TweenHelper.SetTarget(t, key); killed = tween.Tween.KillTweensOf(key, false)",
          [](const tween::Tween& t) { EXPECT_FALSE(t.active()); }},
     };
