@@ -1,6 +1,7 @@
 #include "app/type_registration.h"
 
 #include "ecs/ecs_types.h"
+#include "ecs/my_console.h"
 #include "ecs/my_console_lua_bindings.h"
 #include "engine/audio_source.h"
 #include "engine/type_registry.h"
@@ -12,6 +13,7 @@
 #include "sdk/lua_bindings.h"
 #include "sdk/sdk_types.h"
 #include "services/lua_bindings.h"
+#include "services/service_types.h"
 #include "services/timer_lua_bindings.h"
 #include "shell/lua_bindings.h"
 #include "shell/shell_types.h"
@@ -27,7 +29,9 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes();
     skeletal::RegisterSkeletalTypes();
     GameMain::ECS::RegisterEcsTypes();
+    GameMain::ECS::RegisterConsoleTypes();
     RegisterLuaTypes();
+    Scripts::RegisterServiceTypes();
     Oruvel::RegisterPlannerTypes();
     RegisterSdkTypes();
     Scripts::RegisterShellTypes();
