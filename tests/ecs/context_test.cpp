@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ecs/module_logs.h"
+
 #include "ecs/entity_component.h"
 #include "ecs_test_support.h"
 #include "engine/type_registry.h"
@@ -165,6 +167,7 @@ TEST_F(Contexts, AddComponentRefusalsAndLookups) {
     };
     EntityPtr dead = ctx->CreateEntity();
     dead->Destory();
+    GameMain::ECS::ECSLog::Inst();  // its first line, when this test runs alone, is not one of the cases
     const Case cases[] = {
         {[&] { return e->AddComponent("Tests.Health"); },
          "[ECS]component is already exist, type:Tests.Health"},
