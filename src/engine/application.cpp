@@ -158,4 +158,23 @@ int SystemInfo::systemMemorySize() {
 
 std::string SystemInfo::graphicsDeviceName() { return "Null Device"; }
 
+std::string SystemInfo::processorType() {
+    std::ifstream in("/proc/cpuinfo");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("model name", 0) == 0) {
+            auto colon = line.find(':');
+            if (colon != std::string::npos) return line.substr(line.find_first_not_of(' ', colon + 1));
+        }
+    utsname u{};
+    return uname(&u) == 0 ? std::string(u.machine) : std::string("unknown");
+}
+
+int SystemInfo::graphicsMemorySize() { return 0; }
+std::string SystemInfo::graphicsDeviceVendor() { return "None"; }
+int SystemInfo::graphicsDeviceID() { return 0; }
+std::string SystemInfo::graphicsDeviceVersion() { return "Null 1.0"; }
+int SystemInfo::graphicsShaderLevel() { return 0; }
+bool SystemInfo::supportsShadows() { return false; }
+bool SystemInfo::supportsImageEffects() { return false; }
+
 }  // namespace engine

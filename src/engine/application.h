@@ -56,6 +56,15 @@ struct SystemInfo {
     static int processorCount();
     static int systemMemorySize();  // MB
     static std::string graphicsDeviceName();
+    static std::string processorType();
+    // What a phone's report would name about its graphics; headless there is no device to ask.
+    static int graphicsMemorySize();  // MB
+    static std::string graphicsDeviceVendor();
+    static int graphicsDeviceID();
+    static std::string graphicsDeviceVersion();
+    static int graphicsShaderLevel();
+    static bool supportsShadows();
+    static bool supportsImageEffects();
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    Component* AsComponent() override { return this; }
 
     // The full type name with namespace; entities match components by it.
     virtual const char* TypeName() const = 0;
@@ -57,6 +58,8 @@ public:
     void set_enabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool CompareTag(std::string_view tag) const;
+    // Destroy() was called and the end of the frame has not come yet.
+    bool destroyPending() const { return destroyPending_; }
 
     // Starts a routine owned by this component (see routine.h).
     RoutineHandle StartCoroutine(Routine routine);

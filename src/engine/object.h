@@ -15,6 +15,9 @@
 
 namespace engine {
 
+class GameObject;
+class Component;
+
 class Object {
 public:
     Object();
@@ -24,6 +27,9 @@ public:
 
     // Unique for the life of the process, never reused.
     int GetInstanceID() const { return instanceId_; }
+    // What kind of engine object this is, without a cast.
+    virtual GameObject* AsGameObject() { return nullptr; }
+    virtual Component* AsComponent() { return nullptr; }
 
     uint32_t handleSlot() const { return slot_; }
     uint32_t handleGeneration() const { return generation_; }

@@ -163,11 +163,11 @@ void World::Destroy(Object* object, float delay) {
         delayedDestroy_.push_back({Ref<Object>(object), clock_.time + delay});
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (GameObject* go = object->AsGameObject()) {
         if (go->destroyPending_) return;
         go->destroyPending_ = true;
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) {
+    } else if (Component* c = object->AsComponent()) {
+        if (c->gameObject_ && c == c->gameObject_->transform_) {
             Log::Error("Destroy: a Transform cannot be destroyed; destroy its object '" + c->name() + "' instead");
             return;
         }
@@ -179,10 +179,10 @@ void World::Destroy(Object* object, float delay) {
 
 void World::DestroyImmediate(Object* object) {
     if (!object) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (GameObject* go = object->AsGameObject()) {
         DestroyNow(go);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) {
+    } else if (Component* c = object->AsComponent()) {
+        if (c->gameObject_ && c == c->gameObject_->transform_) {
             Log::Error("DestroyImmediate: a Transform cannot be destroyed; destroy its object instead");
             return;
         }
@@ -247,8 +247,10 @@ void World::DestroyTree(GameObject* go) {
         Delist(c.get());
         routines_.StopOwnedBy(c.get());
     }
+    // From the back: the last sibling is the one usually going (children and the world's teardown).
     auto& siblings = go->transform_->SiblingList();
-    siblings.erase(std::find(siblings.begin(), siblings.end(), go->transform_));
+    auto it = std::find(siblings.rbegin(), siblings.rend(), go->transform_);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     // Components go before the object, the transform last, so handles between them never dangle.
     while (go->components_.size() > 1) go->components_.pop_back();
     go->components_.clear();
@@ -275,9 +277,9 @@ void World::RunDestruction() {
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* o = destroyQueue_[i].get();
         if (!o) continue;
-        if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (GameObject* go = o->AsGameObject()) {
             DestroyNow(go);
-        } else if (auto* c = dynamic_cast<Component*>(o)) {
+        } else if (Component* c = o->AsComponent()) {
             DestroyNow(c);
         }
     }
