@@ -40,11 +40,17 @@ std::string Assist::ToBase64(std::string_view strCont) {
     return out;
 }
 
-// The engine reports the device's system, processors, memory, graphics device name and identity; the
-// graphics facts it does not report keep their defaults (no memory, no vendor, no effects).
 DeviceFacts DeviceFacts::Current() {
     DeviceFacts f;
     f.operatingSystem = engine::SystemInfo::operatingSystem();
+    f.processorType = engine::SystemInfo::processorType();
+    f.graphicsMemorySize = engine::SystemInfo::graphicsMemorySize();
+    f.graphicsDeviceVendor = engine::SystemInfo::graphicsDeviceVendor();
+    f.graphicsDeviceID = engine::SystemInfo::graphicsDeviceID();
+    f.graphicsDeviceVersion = engine::SystemInfo::graphicsDeviceVersion();
+    f.graphicsShaderLevel = engine::SystemInfo::graphicsShaderLevel();
+    f.supportsShadows = engine::SystemInfo::supportsShadows();
+    f.supportsImageEffects = engine::SystemInfo::supportsImageEffects();
     f.processorCount = engine::SystemInfo::processorCount();
     f.systemMemorySize = engine::SystemInfo::systemMemorySize();
     f.graphicsDeviceName = engine::SystemInfo::graphicsDeviceName();
