@@ -3,6 +3,7 @@
 #include "ecs/lua_bindings_support.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "ecs/context.h"
 #include "ecs/entity_component.h"
@@ -442,7 +443,10 @@ void UpdateEntityOf(IGroup& g, const EntityPtr& e, const std::string& comType, C
                     Component* next) {
     g.UpdateEntity(e, KeptName(comType), previous, next);
 }
-std::shared_ptr<Group> MakeGroup(MatcherPtr matcher) { return std::make_shared<Group>(std::move(matcher)); }
+std::shared_ptr<Group> MakeGroup(MatcherPtr matcher) {
+    if (!matcher) throw std::invalid_argument("a group needs a matcher");
+    return std::make_shared<Group>(std::move(matcher));
+}
 std::shared_ptr<GroupObserver> MakeObserver(std::vector<GroupPtr> groups, std::vector<GroupEventType> events) {
     return std::make_shared<GroupObserver>(std::move(groups), std::move(events));
 }

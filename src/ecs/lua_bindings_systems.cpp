@@ -1,6 +1,8 @@
 // Systems, features and the state-machine kit for the scripts.
 #include "ecs/lua_bindings_support.h"
 
+#include <stdexcept>
+
 #include "ecs/feature.h"
 #include "ecs/fsm.h"
 #include "ecs/fsm_manager.h"
@@ -35,10 +37,20 @@ Value FeatureInvoke(IFeature& f, std::string_view mId, ScriptArgs args, Value ty
     return TypedAs(c ? c->Call(mId, ArgsOf(args)) : Value(), typed);
 }
 
+// A feature without containers would fail at its next property or method; nil is refused.
+void SetFeatureVariables(IFeature& f, VariableContainerPtr c) {
+    if (!c) throw std::invalid_argument("a feature's VariableContainer cannot be nil");
+    f.SetVariableContainer(std::move(c));
+}
+void SetFeatureMethods(IFeature& f, MethodContainerPtr c) {
+    if (!c) throw std::invalid_argument("a feature's MethodContainer cannot be nil");
+    f.SetMethodContainer(std::move(c));
+}
+
 void BindSystemClasses(lua_State* L) {
     luabind::Class<IFeature>(L, "GameMain.ECS.IFeature")
-        .Property<&IFeature::GetVariableContainer, &IFeature::SetVariableContainer>("VariableContainer")
-        .Property<&IFeature::GetMethodContainer, &IFeature::SetMethodContainer>("MethodContainer")
+        .Property<&IFeature::GetVariableContainer, &SetFeatureVariables>("VariableContainer")
+        .Property<&IFeature::GetMethodContainer, &SetFeatureMethods>("MethodContainer")
         .Method<&IFeature::GetVariable>("GetVariable")
         .Method<&IFeature::ModifyVariable>("ModifyVariable")
         .Method<&IFeature::DeclareVariable>("DeclareVariable")
