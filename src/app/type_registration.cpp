@@ -1,6 +1,7 @@
 #include "app/type_registration.h"
 
 #include "ecs/ecs_types.h"
+#include "ecs/lua_bindings.h"
 #include "ecs/my_console.h"
 #include "ecs/my_console_lua_bindings.h"
 #include "engine/audio_source.h"
@@ -9,6 +10,7 @@
 #include "lua/lua_components.h"
 #include "lua/lua_mgr.h"
 #include "lua/platform_bindings.h"
+#include "planner/lua_bindings.h"
 #include "planner/planner_types.h"
 #include "sdk/lua_bindings.h"
 #include "sdk/sdk_types.h"
@@ -43,10 +45,12 @@ void RegisterAllBindings() {
     done = true;
     // Base classes and field types first: a class names its base when it is bound.
     LuaMgr::AddBindings(RegisterPlatformBindings);
+    LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
     LuaMgr::AddBindings(RegisterLuaHostBindings);
     LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
     LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
     LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
+    LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
     LuaMgr::AddBindings(RegisterSdkBindings);
     LuaMgr::AddBindings(Scripts::RegisterShellBindings);
 }

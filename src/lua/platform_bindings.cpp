@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/screen.h"
+#include "lua/platform_asset_bindings.h"
+#include "lua/platform_ui_bindings.h"
 #include "luabind/luabind.h"
 
 namespace {
@@ -74,4 +76,6 @@ void RegisterPlatformBindings(luabind::State& state) {
         .StaticMethod<&LogInfo>("Log")
         .StaticMethod<&LogWarning>("LogWarning")
         .StaticMethod<&LogError>("LogError");
+    RegisterAssetBindings(state);
+    RegisterUiBindings(state);
 }

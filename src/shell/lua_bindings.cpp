@@ -4,7 +4,6 @@
 #include "ecs/lua_value.h"
 #include "ecs/my_console.h"
 #include "engine/animator.h"
-#include "engine/bundle.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"
 #include "luabind/luabind.h"
@@ -94,10 +93,20 @@ Entry* EntryInst() {
     return Entry::Inst;
 }
 
+// The shell's components name the entity framework's classes as their bases once those are bound (the
+// program registers the framework first); a state without them still gets the shell's own members.
+template <class T, class Framework>
+void BaseOf(luabind::Class<T>& c, lua_State* L) {
+    if (IsBound<Framework>(L))
+        c.template Base<Framework>();
+    else
+        c.template Base<Component>();
+}
+
 void BindEntry(lua_State* L) {
-    luabind::Class<Entry>(L, "Entry")
-        .Base<Component>()
-        .StaticProperty<&EntryInst>("Inst")
+    luabind::Class<Entry> entry(L, "Entry");
+    BaseOf<Entry, GlobalComponent>(entry, L);
+    entry.StaticProperty<&EntryInst>("Inst")
         .StaticField<&Entry::Console>("Console")
         .StaticField<&Entry::LuaHelper>("LuaHelper")
         .StaticField<&Entry::LuaMgr>("LuaMgr")
@@ -335,20 +344,24 @@ std::shared_ptr<GameContext> ContextInst() {
 GameObject* ContextRoot(const GameContext& c) {
     return c.Root();
 }
+std::shared_ptr<GameMain::ECS::Feature> ContextSystem(const GameContext& c) {
+    return c.System();
+}
 
 void BindGameContext(lua_State* L) {
     luabind::Class<GameContext> context(L, "GameContext");
     if (IsBound<GameMain::ECS::Context>(L)) context.Base<GameMain::ECS::Context>();
     context.StaticProperty<&ContextInst>("Inst")
         .Property<&ContextRoot>("Root")
+        .Property<&ContextSystem>("_System")
         .Method<&GameContext::Initialize>("Initialize")
         .Method<&GameContext::OnUpdate>("OnUpdate");
 }
 
 void BindPanels(lua_State* L) {
-    luabind::Class<PanelComponent>(L, "PanelComponent")
-        .Base<Component>()
-        .Field<&PanelComponent::Title>("Title")
+    luabind::Class<PanelComponent> panel(L, "PanelComponent");
+    BaseOf<PanelComponent, GameMain::ECS::EntityComponent>(panel, L);
+    panel.Field<&PanelComponent::Title>("Title")
         .Field<&PanelComponent::IsTop>("IsTop")
         .Method<&PanelComponent::InitPanel>("InitPanel")
         .Method<&PanelComponent::ClosePanel>("ClosePanel");
@@ -361,38 +374,14 @@ void BindPanels(lua_State* L) {
         .Method<&LoadingPanel::LoadingAt2>("LoadingAt2")
         .Method<&LoadingPanel::LoadingAt100>("LoadingAt100");
     luabind::Class<LoginPanel>(L, "LoginPanel").Base<PanelComponent>().StaticField<&LoginPanel::Inst>("Inst");
-    luabind::Class<CoverPanel>(L, "CoverPanel").Base<Component>();
-}
-
-// The bundles handed to the scripts' callbacks, when the Lua host has not bound them itself.
-std::vector<std::string> AssetNames(const engine::AssetBundle& b) {
-    return b.GetAllAssetNames();
-}
-std::string BundleName(const engine::AssetBundle& b) {
-    return b.name();
-}
-bool BundleContains(const engine::AssetBundle& b, const std::string& asset) {
-    return b.Contains(asset);
-}
-std::optional<std::string> BundleText(engine::AssetBundle& b, const std::string& asset) {
-    return b.LoadBytes(asset);
-}
-
-void BindBundleIfMissing(lua_State* L) {
-    if (IsBound<engine::AssetBundle>(L)) return;
-    luabind::Class<engine::AssetBundle>(L, "AssetBundle")
-        .Property<&BundleName>("name")
-        .Method<&AssetNames>("GetAllAssetNames")
-        .Method<&BundleContains>("Contains")
-        .Method<&BundleText>("LoadText")
-        .Method<&engine::AssetBundle::Unload>("Unload");
+    luabind::Class<CoverPanel> cover(L, "CoverPanel");
+    BaseOf<CoverPanel, GameMain::ECS::EntityComponent>(cover, L);
 }
 
 }  // namespace
 
 void RegisterShellBindings(luabind::State& state) {
     lua_State* L = state.L();
-    BindBundleIfMissing(L);
     BindAppConst(L);
     BindEntry(L);
     BindAssist(L);

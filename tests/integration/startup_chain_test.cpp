@@ -183,7 +183,7 @@ TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWas
 
     OpenPrefs();
     EXPECT_EQ(engine::Prefs::GetString("AppVersion"), "1.0.0");
-    EXPECT_EQ(engine::Prefs::GetString("Game.LaunchCount"), "Int32|1");
+    EXPECT_EQ(engine::Prefs::GetString("GameContext.LaunchCount"), "Int32|1");
     engine::Prefs::Close();
 
     GameRun second = RunGame(*package);

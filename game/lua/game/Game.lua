@@ -1,10 +1,10 @@
 -- Game: what the sample game does once the native side hands over (the net handle).
---   * counts its launches in a stored, type-tagged property ("Game.LaunchCount", an Int32)
+--   * counts its launches in a property of the game context marked for storage: every write goes
+--     through the storage adapter to the preferences, under "GameContext.LaunchCount" as "Int32|<n>"
 --   * runs a repeating timer with arguments, which plays a click each time and stops itself
 --   * quits on the back key (Escape), the one call the frame loop makes into the scripts by path
 local Game = {}
 
-local LAUNCH_KEY = "Game.LaunchCount"
 local TICK_MS = 500
 local TICKS = 5
 
@@ -18,10 +18,11 @@ end
 
 function Game.Start()
     Debug.Log("[Game] net handle called: the scripts take over")
-    local assist = Scripts.Assist.Instance
-    local launches = assist:GetPrefsData(LAUNCH_KEY) or 0
-    Debug.Log("[Game] launches before this one: " .. launches)
-    assist:WritePrefsData(LAUNCH_KEY, "Int32", launches + 1)
+    -- A login starts the scripts again in the same process: the context keeps the property by then.
+    local context = GameContext.Inst
+    local launches = context:GP("LaunchCount") or context:AP("LaunchCount", 0):Storage():ReadFromLocalStorage()
+    Debug.Log("[Game] launches before this one: " .. launches.Value)
+    launches.Value = launches.Value + 1
 
     if Entry.SoundMgr then Entry.SoundMgr:PlayBgMusic("bgm_main") end
     Game.ticks = 0
