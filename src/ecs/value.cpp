@@ -47,7 +47,8 @@ T ParseFloating(std::string_view text, const char* kind) {
     if (lower == "nan") return std::numeric_limits<T>::quiet_NaN();
     T v{};
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc::result_out_of_range) {
+    // Out of range is only an answer for a text that is a number throughout.
+    if (ec == std::errc::result_out_of_range && p == s.data() + s.size()) {
         // Too large reads as infinity, too small as zero, as number parsers do.
         bool negative = s.front() == '-';
         std::string digits(s);

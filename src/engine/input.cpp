@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/log.h"
@@ -29,9 +31,11 @@ constexpr float kAxisSensitivity = 3.0f;  // units per second towards the presse
 constexpr float kAxisGravity = 3.0f;      // units per second back to rest
 constexpr float kMouseAxisScale = 0.1f;
 
+// Finite only: "inf" and "nan" would become touch positions and axis values that no ray or hit test
+// can use.
 bool ParseFloat(std::string_view s, float& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 bool ParseLong(std::string_view s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -106,7 +110,14 @@ int InputState::ParseScript(std::string_view text, std::string_view sourceName) 
             fail("bad frame number '" + w[0] + "'");
             continue;
         }
-        if (relative) frame += lastFrame;
+        if (relative) {
+            // An offset past the last frame a frame number can hold names no frame at all.
+            if (frame > std::numeric_limits<long long>::max() - lastFrame) {
+                fail("frame number '" + w[0] + "' is out of range");
+                continue;
+            }
+            frame += lastFrame;
+        }
         InputEvent e;
         bool ok = false;
         const std::string& kind = w.size() > 1 ? w[1] : std::string();

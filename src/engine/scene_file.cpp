@@ -1,6 +1,8 @@
 #include "engine/scene_file.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -33,6 +35,14 @@ bool IsNumberArray(const json& j, size_t lo, size_t hi) {
     return true;
 }
 
+// Transforms hold floats: a larger number would become infinity, which a copy of the object could not
+// write out again.
+bool FitsFloats(const json& numbers) {
+    for (const json& v : numbers)
+        if (!(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max())) return false;
+    return true;
+}
+
 // Checks one object description; returns false with the first fault found.
 bool CheckObject(const json& o, const std::string& where, int depth, Fault& fault) {
     auto fail = [&](const std::string& at, const std::string& what) {
@@ -54,8 +64,10 @@ bool CheckObject(const json& o, const std::string& where, int depth, Fault& faul
             if (!v.is_boolean()) return fail(at, "expected true or false");
         } else if (key == "position" || key == "scale") {
             if (!IsNumberArray(v, 3, 3)) return fail(at, "expected an array of 3 numbers");
+            if (!FitsFloats(v)) return fail(at, "a number is outside the range of a float");
         } else if (key == "rotation") {
             if (!IsNumberArray(v, 3, 4)) return fail(at, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+            if (!FitsFloats(v)) return fail(at, "a number is outside the range of a float");
         } else if (key == "components") {
             if (!v.is_array()) return fail(at, "expected an array of components");
             for (size_t i = 0; i < v.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "engine/type_registry.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -18,6 +20,13 @@ std::map<std::string, TypeRegistry::Entry, std::less<>>& Entries() {
 
 std::string KindOf(const json& j) { return j.type_name(); }
 
+// A float field holds what the number holds; a larger one would become infinity, which cannot be
+// written out again (a copy of the object would fail).
+bool FitsFloat(const json& number) {
+    return std::fabs(number.get<double>()) <= std::numeric_limits<float>::max();
+}
+const char* const kOutsideFloat = "a number outside the range of a float";
+
 bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, std::string& error) {
     if (!in.is_array() || in.size() < minCount || in.size() > maxCount) {
         error = "expected an array of " + std::to_string(minCount) +
@@ -27,6 +36,10 @@ bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, st
     for (size_t i = 0; i < in.size(); ++i) {
         if (!in[i].is_number()) {
             error = "element " + std::to_string(i) + " is " + KindOf(in[i]) + ", not a number";
+            return false;
+        }
+        if (!FitsFloat(in[i])) {
+            error = "element " + std::to_string(i) + " is " + kOutsideFloat;
             return false;
         }
         out[i] = in[i].get<float>();
@@ -88,10 +101,27 @@ QB_SCALAR_CODEC(bool, in.is_boolean(), "true or false")
 QB_SCALAR_CODEC(int, in.is_number_integer() && in.get<int64_t>() >= INT32_MIN && in.get<int64_t>() <= INT32_MAX,
                 "a 32-bit integer")
 QB_SCALAR_CODEC(int64_t, in.is_number_integer(), "an integer")
-QB_SCALAR_CODEC(float, in.is_number(), "a number")
 QB_SCALAR_CODEC(double, in.is_number(), "a number")
 QB_SCALAR_CODEC(std::string, in.is_string(), "a string")
 #undef QB_SCALAR_CODEC
+
+template <>
+bool FieldCodec<float>::Read(const json& in, float& out, const FieldContext&, std::string& error) {
+    if (!in.is_number()) {
+        error = "expected a number, found " + KindOf(in);
+        return false;
+    }
+    if (!FitsFloat(in)) {
+        error = std::string("expected a float, found ") + kOutsideFloat;
+        return false;
+    }
+    out = in.get<float>();
+    return true;
+}
+template <>
+void FieldCodec<float>::Write(const float& value, json& out) {
+    out = value;
+}
 
 template <>
 bool FieldCodec<Vector2>::Read(const json& in, Vector2& out, const FieldContext&, std::string& error) {
@@ -205,6 +235,10 @@ bool FieldCodec<std::vector<float>>::Read(const json& in, std::vector<float>& ou
     for (size_t i = 0; i < in.size(); ++i) {
         if (!in[i].is_number()) {
             error = "element " + std::to_string(i) + " is " + KindOf(in[i]) + ", not a number";
+            return false;
+        }
+        if (!FitsFloat(in[i])) {
+            error = "element " + std::to_string(i) + " is " + kOutsideFloat;
             return false;
         }
         values.push_back(in[i].get<float>());

@@ -142,7 +142,11 @@ TEST(VariableGetters, ReadTheTextOfTheValueAsTheKindAsked) {
     const Value unreadable[] = {2.5, "abc", "+-1", "5000000000"};
     for (const Value& v : unreadable) EXPECT_THROW(make(v)->Int(), FormatError) << v.ToString();
     EXPECT_THROW(make(int32_t{1})->Bool(), FormatError);
-    EXPECT_THROW(make("1.5.2")->Double(), FormatError);
+    // Out of range and then more text is not a number either (it once read as infinity or zero).
+    for (const char* text : {"1.5.2", "1e999x", "-1e-999 5"}) {
+        EXPECT_THROW(make(text)->Double(), FormatError) << text;
+        EXPECT_THROW(make(text)->Float(), FormatError) << text;
+    }
 }
 
 using Arithmetic = Fixture;

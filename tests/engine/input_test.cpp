@@ -78,4 +78,21 @@ TEST(Input, ScriptFileQueuesEventsAtTheirFramesAndReportsBadLines) {
     EXPECT_FLOAT_EQ(world.input().GetAxis("Horizontal"), -0.5f);
 }
 
+TEST(Input, ScriptNumbersThatNameNoFrameOrPositionAreRefused) {
+    const char* const lines[] = {
+        "+9223372036854775807 key down A",  // past the last frame a frame number holds
+        "1 touch 0 began inf 20",
+        "1 mouse move 10 -inf",
+        "1 axis Horizontal nan",
+        "1 scroll 0 NaN",
+    };
+    for (const char* line : lines) {
+        qbtest::HeadlessWorld world;
+        qbtest::LogCapture log;
+        EXPECT_EQ(world.input().ParseScript(line, "odd.txt"), 0) << line;
+        EXPECT_EQ(world.input().pendingEvents(), 0u) << line;
+        EXPECT_TRUE(log.Contains("Input script 'odd.txt' line 1: ")) << line;
+    }
+}
+
 }  // namespace

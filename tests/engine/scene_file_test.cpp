@@ -75,6 +75,7 @@ TEST(SceneFiles, MalformedFilesAreRefusedWithTheFileAndThePlace) {
         {R"({"objects": {}})", "objects: expected an array of objects"},
         {R"({"objects": [ {"name": 5} ]})", "objects[0].name: expected a string, found number"},
         {R"({"objects": [ {"position": [1, 2]} ]})", "objects[0].position: expected an array of 3 numbers"},
+        {R"({"objects": [ {"scale": [1, 1e39, 2]} ]})", "objects[0].scale: a number is outside the range of a float"},
         {R"({"objects": [ {"colour": "red"} ]})", "objects[0].colour: unknown key 'colour'"},
         {R"({"objects": [ {"components": [ {"type": "Nope"} ]} ]})",
          "objects[0].components[0]: unknown component type 'Nope'"},
@@ -96,13 +97,21 @@ TEST(SceneFiles, AFieldOfTheWrongKindLeavesNothingBehind) {
     RegisterTestTypes();
     qbtest::HeadlessWorld world;
     qbtest::LogCapture log;
-    auto file = SceneFile::Parse(R"({"objects": [ {"name": "A", "children": [ {"name": "B", "components": [
-        {"type": "Tests.Spinner", "fields": {"speed": "fast"}} ]} ]} ]})",
-                                 "kinds.json");
-    ASSERT_TRUE(file);
-    EXPECT_TRUE(file->Build(world).empty());
-    EXPECT_TRUE(log.Contains("Scene file 'kinds.json': objects[0].children[0].components[0].fields.speed: expected a number, found string"));
-    EXPECT_TRUE(world.roots().empty());
+    // A float too large would read as infinity, which a copy of the object could not write out again.
+    const std::pair<const char*, const char*> speeds[] = {
+        {R"("fast")", "fields.speed: expected a number, found string"},
+        {"1e39", "fields.speed: expected a float, found a number outside the range of a float"}};
+    for (const auto& [speed, expected] : speeds) {
+        auto file = SceneFile::Parse(R"({"objects": [ {"name": "A", "children": [ {"name": "B", "components": [
+            {"type": "Tests.Spinner", "fields": {"speed": )" + std::string(speed) + "}} ]} ]} ]}",
+                                     "kinds.json");
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(file->Build(world).empty());
+        EXPECT_TRUE(log.Contains(std::string("Scene file 'kinds.json': objects[0].children[0].components[0].") +
+                                 expected))
+            << speed;
+        EXPECT_TRUE(world.roots().empty());
+    }
     auto missing = SceneFile::Parse(R"({"object": {"components": [ {"type": "Tests.Spinner", "fields": {"target": "Nowhere"}} ]}})",
                                     "ref.json");
     ASSERT_TRUE(missing);
