@@ -1,12 +1,11 @@
 #include "ecs/lua_bindings.h"
 
-#include "ecs/lua_bindings_support.h"
-
 #include "ecs/context.h"
 #include "ecs/fsm.h"
 #include "ecs/fsm_manager.h"
 #include "ecs/group.h"
 #include "ecs/group_observer.h"
+#include "ecs/lua_bindings_support.h"
 #include "ecs/matcher.h"
 #include "ecs/method.h"
 #include "ecs/module_logs.h"
@@ -39,26 +38,46 @@ void BindConstants(lua_State* L) {
         .Value("OnAttachCapsuleCollider", METHOD::OnAttachCapsuleCollider);
     using C = COMPONENT;
     const std::pair<const char*, int32_t> slots[] = {
-        {"None", C::None},         {"Property", C::Property},
-        {"Event", C::Event},       {"Base", C::Base},
-        {"Ui", C::Ui},             {"Ai", C::Ai},
-        {"Body", C::Body},         {"Weapon", C::Weapon},
-        {"Hud", C::Hud},           {"Head", C::Head},
-        {"LowerBody", C::LowerBody}, {"Shield", C::Shield},
-        {"Buff", C::Buff},         {"Camera", C::Camera},
-        {"Category", C::Category}, {"Collider", C::Collider},
-        {"Data", C::Data},         {"Destroy", C::Destroy},
-        {"Input", C::Input},       {"Sound", C::Sound},
-        {"Transform", C::Transform}, {"Effect", C::Effect},
-        {"Bullet", C::Bullet},     {"Bounds", C::Bounds},
-        {"Health", C::Health},     {"Camp", C::Camp},
-        {"Exhibition", C::Exhibition}, {"Animator", C::Animator},
-        {"Resource", C::Resource}, {"Terrian", C::Terrian},
-        {"Goal", C::Goal},         {"Precondition", C::Precondition},
-        {"PlannerMgr", C::PlannerMgr}, {"Actuator", C::Actuator},
-        {"Result", C::Result},     {"Memory", C::Memory},
-        {"Brain", C::Brain},       {"StateMachine", C::StateMachine},
-        {"AI_StateGoto", C::AI_StateGoto}, {"AI_StateIdle", C::AI_StateIdle},
+        {"None", C::None},
+        {"Property", C::Property},
+        {"Event", C::Event},
+        {"Base", C::Base},
+        {"Ui", C::Ui},
+        {"Ai", C::Ai},
+        {"Body", C::Body},
+        {"Weapon", C::Weapon},
+        {"Hud", C::Hud},
+        {"Head", C::Head},
+        {"LowerBody", C::LowerBody},
+        {"Shield", C::Shield},
+        {"Buff", C::Buff},
+        {"Camera", C::Camera},
+        {"Category", C::Category},
+        {"Collider", C::Collider},
+        {"Data", C::Data},
+        {"Destroy", C::Destroy},
+        {"Input", C::Input},
+        {"Sound", C::Sound},
+        {"Transform", C::Transform},
+        {"Effect", C::Effect},
+        {"Bullet", C::Bullet},
+        {"Bounds", C::Bounds},
+        {"Health", C::Health},
+        {"Camp", C::Camp},
+        {"Exhibition", C::Exhibition},
+        {"Animator", C::Animator},
+        {"Resource", C::Resource},
+        {"Terrian", C::Terrian},
+        {"Goal", C::Goal},
+        {"Precondition", C::Precondition},
+        {"PlannerMgr", C::PlannerMgr},
+        {"Actuator", C::Actuator},
+        {"Result", C::Result},
+        {"Memory", C::Memory},
+        {"Brain", C::Brain},
+        {"StateMachine", C::StateMachine},
+        {"AI_StateGoto", C::AI_StateGoto},
+        {"AI_StateIdle", C::AI_StateIdle},
     };
     luabind::Constants component(L, "GameMain.ECS.COMPONENT");
     for (const auto& [name, slot] : slots) component.Value(name, slot);
@@ -76,7 +95,9 @@ void BindConstants(lua_State* L) {
 
 // ---- storage -----------------------------------------------------------------------------------------
 
-StorageAdapter MakeAdapter() { return StorageAdapter(); }
+StorageAdapter MakeAdapter() {
+    return StorageAdapter();
+}
 
 void BindStorage(lua_State* L) {
     luabind::Class<StorageAdapter>(L, "GameMain.ECS.StorageAdapter")
@@ -94,12 +115,24 @@ void BindStorage(lua_State* L) {
 
 // ---- loggers -----------------------------------------------------------------------------------------
 
-std::shared_ptr<ModuleLogger> MakeModuleLogger(std::string name) { return std::make_shared<ModuleLogger>(name); }
-std::shared_ptr<Logger> MakeLogger() { return std::make_shared<Logger>(); }
-std::shared_ptr<EmptyLogger> MakeEmptyLogger(std::string name) { return std::make_shared<EmptyLogger>(std::move(name)); }
-std::shared_ptr<FrameworkLogger> MakeFrameworkLogger() { return std::make_shared<FrameworkLogger>(); }
-DebugLevel EcsLevel() { return ECSLog::Level.load(); }
-void SetEcsLevel(DebugLevel level) { ECSLog::Level.store(level); }
+std::shared_ptr<ModuleLogger> MakeModuleLogger(std::string name) {
+    return std::make_shared<ModuleLogger>(name);
+}
+std::shared_ptr<Logger> MakeLogger() {
+    return std::make_shared<Logger>();
+}
+std::shared_ptr<EmptyLogger> MakeEmptyLogger(std::string name) {
+    return std::make_shared<EmptyLogger>(std::move(name));
+}
+std::shared_ptr<FrameworkLogger> MakeFrameworkLogger() {
+    return std::make_shared<FrameworkLogger>();
+}
+DebugLevel EcsLevel() {
+    return ECSLog::Level.load();
+}
+void SetEcsLevel(DebugLevel level) {
+    ECSLog::Level.store(level);
+}
 
 template <class T>
 void AddLoggerOps(luabind::Class<T>& c) {
@@ -123,7 +156,9 @@ void BindLoggers(lua_State* L) {
         .Base<ILogger>()
         .Constructor<&MakeEmptyLogger>()
         .Property<&EmptyLogger::ModuleName, &EmptyLogger::SetModuleName>("ModuleName");
-    luabind::Class<FrameworkLogger>(L, "GameMain.ECS.FrameworkLogger").Base<ILogger>().Constructor<&MakeFrameworkLogger>();
+    luabind::Class<FrameworkLogger>(L, "GameMain.ECS.FrameworkLogger")
+        .Base<ILogger>()
+        .Constructor<&MakeFrameworkLogger>();
     luabind::Class<Printer>(L, "GameMain.ECS.Printer")
         .Base<ILogger>()
         .RawStaticMethod("sException", &StaticLoggerThunk<&Printer::sException>);
@@ -147,8 +182,12 @@ void BindLoggers(lua_State* L) {
 
 namespace {
 
-std::shared_ptr<Node> MakeNode() { return std::make_shared<Node>(); }
-std::shared_ptr<Node> MakeNamedNode(std::string name) { return std::make_shared<Node>(std::move(name)); }
+std::shared_ptr<Node> MakeNode() {
+    return std::make_shared<Node>();
+}
+std::shared_ptr<Node> MakeNamedNode(std::string name) {
+    return std::make_shared<Node>(std::move(name));
+}
 
 }  // namespace
 
@@ -184,7 +223,8 @@ Value TypedAs(const Value& value, const Value& defaultValue) {
             value.KindName() == defaultValue.KindName())
             return value;
     }
-    throw CastError("Specified cast is not valid: a " + value.KindName() + " is not a " + defaultValue.KindName());
+    throw CastError("Specified cast is not valid: a " + value.KindName() + " is not a " +
+                    defaultValue.KindName());
 }
 
 void RegisterEcsBindings(luabind::State& state) {
@@ -233,8 +273,9 @@ bool TryNode(lua_State* L, int index, std::shared_ptr<INode>& out) {
 void Converter<std::shared_ptr<INode>>::Push(lua_State* L, const std::shared_ptr<INode>& node) {
     if (!node) return lua_pushnil(L);
     if (TryPushNode<Method>(L, node) || TryPushNode<AutoRefCounter>(L, node) ||
-        TryPushNode<CompoundMatcher>(L, node) || TryPushNode<FSMState>(L, node) || TryPushNode<FSM>(L, node) ||
-        TryPushNode<FSMManager>(L, node) || TryPushNode<ProcedureManager>(L, node))
+        TryPushNode<CompoundMatcher>(L, node) || TryPushNode<FSMState>(L, node) ||
+        TryPushNode<FSM>(L, node) || TryPushNode<FSMManager>(L, node) ||
+        TryPushNode<ProcedureManager>(L, node))
         return;
     PushShared(L, node);
 }

@@ -4,11 +4,10 @@
 // value's kind as the framework's values name it: an integer that fits 32 bits is an Int32, a larger
 // one (or an Int64 box) an Int64, a float a Double, a Single box a Single, then booleans, texts (with an
 // optional style), colours and vectors; anything else goes through the dynamic-value overload.
-#include "ecs/lua_bindings_support.h"
-
 #include <limits>
 
 #include "ecs/assist.h"
+#include "ecs/lua_bindings_support.h"
 #include "ecs/number_text.h"
 #include "engine/math_color.h"
 
@@ -24,7 +23,20 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Vector4;
 
-enum class Source { Int32, Int64, Double, Single, Boolean, Text, Color, Color32, Vector2, Vector3, Vector4, Other };
+enum class Source {
+    Int32,
+    Int64,
+    Double,
+    Single,
+    Boolean,
+    Text,
+    Color,
+    Color32,
+    Vector2,
+    Vector3,
+    Vector4,
+    Other
+};
 
 Source Classify(lua_State* L, int i) {
     switch (lua_type(L, i)) {
@@ -36,8 +48,10 @@ Source Classify(lua_State* L, int i) {
                            ? Source::Int32
                            : Source::Int64;
             }
-        case LUA_TBOOLEAN: return Source::Boolean;
-        case LUA_TSTRING: return Source::Text;
+        case LUA_TBOOLEAN:
+            return Source::Boolean;
+        case LUA_TSTRING:
+            return Source::Text;
         case LUA_TUSERDATA:
             if (luabind::ToObject<Int64Box>(L, i)) return Source::Int64;
             if (luabind::ToObject<SingleBox>(L, i)) return Source::Single;
@@ -47,7 +61,8 @@ Source Classify(lua_State* L, int i) {
             if (luabind::ToObject<Vector3>(L, i)) return Source::Vector3;
             if (luabind::ToObject<Vector4>(L, i)) return Source::Vector4;
             return Source::Other;
-        default: return Source::Other;
+        default:
+            return Source::Other;
     }
 }
 
@@ -118,7 +133,8 @@ R Convert(lua_State* L, const Target<R>& t) {
         case Source::Vector4:
             if (t.fromVector4) return t.fromVector4(*luabind::ToObject<Vector4>(L, 1));
             break;
-        case Source::Other: break;
+        case Source::Other:
+            break;
     }
     return t.fromValue(ToValue(L, 1));
 }
@@ -138,56 +154,74 @@ constexpr R (*Pick(R (*f)(A)))(A) {
 }
 
 const Target<uint32_t> kToUInt{
-    Pick<uint32_t, int32_t>(&Assist::ToUInt),      Pick<uint32_t, int64_t>(&Assist::ToUInt),
-    nullptr,                                      nullptr,
-    Pick<uint32_t, bool>(&Assist::ToUInt),         Pick<uint32_t, std::string_view>(&Assist::ToUInt),
-    &Assist::ToUInt,                               nullptr,
-    nullptr,                                      nullptr,
-    nullptr,                                      nullptr,
-    Pick<uint32_t, const Value&>(&Assist::ToUInt)};
+    .fromInt32 = Pick<uint32_t, int32_t>(&Assist::ToUInt),
+    .fromInt64 = Pick<uint32_t, int64_t>(&Assist::ToUInt),
+    .fromBool = Pick<uint32_t, bool>(&Assist::ToUInt),
+    .fromText = Pick<uint32_t, std::string_view>(&Assist::ToUInt),
+    .fromTextStyle = &Assist::ToUInt,
+    .fromValue = Pick<uint32_t, const Value&>(&Assist::ToUInt),
+};
 const Target<int32_t> kToInt{
-    Pick<int32_t, int32_t>(&Assist::ToInt),        Pick<int32_t, int64_t>(&Assist::ToInt),
-    Pick<int32_t, double>(&Assist::ToInt),         Pick<int32_t, float>(&Assist::ToInt),
-    Pick<int32_t, bool>(&Assist::ToInt),           Pick<int32_t, std::string_view>(&Assist::ToInt),
-    &Assist::ToInt,                                Pick<int32_t, const Color&>(&Assist::ToInt),
-    Pick<int32_t, const Color32&>(&Assist::ToInt), nullptr,
-    nullptr,                                      nullptr,
-    Pick<int32_t, const Value&>(&Assist::ToInt)};
+    .fromInt32 = Pick<int32_t, int32_t>(&Assist::ToInt),
+    .fromInt64 = Pick<int32_t, int64_t>(&Assist::ToInt),
+    .fromDouble = Pick<int32_t, double>(&Assist::ToInt),
+    .fromSingle = Pick<int32_t, float>(&Assist::ToInt),
+    .fromBool = Pick<int32_t, bool>(&Assist::ToInt),
+    .fromText = Pick<int32_t, std::string_view>(&Assist::ToInt),
+    .fromTextStyle = &Assist::ToInt,
+    .fromColor = Pick<int32_t, const Color&>(&Assist::ToInt),
+    .fromColor32 = Pick<int32_t, const Color32&>(&Assist::ToInt),
+    .fromValue = Pick<int32_t, const Value&>(&Assist::ToInt),
+};
 const Target<uint64_t> kToULong{
-    Pick<uint64_t, int32_t>(&Assist::ToULong),     Pick<uint64_t, int64_t>(&Assist::ToULong),
-    nullptr,                                      nullptr,
-    Pick<uint64_t, bool>(&Assist::ToULong),        Pick<uint64_t, std::string_view>(&Assist::ToULong),
-    &Assist::ToULong,                              nullptr,
-    nullptr,                                      nullptr,
-    nullptr,                                      nullptr,
-    Pick<uint64_t, const Value&>(&Assist::ToULong)};
+    .fromInt32 = Pick<uint64_t, int32_t>(&Assist::ToULong),
+    .fromInt64 = Pick<uint64_t, int64_t>(&Assist::ToULong),
+    .fromBool = Pick<uint64_t, bool>(&Assist::ToULong),
+    .fromText = Pick<uint64_t, std::string_view>(&Assist::ToULong),
+    .fromTextStyle = &Assist::ToULong,
+    .fromValue = Pick<uint64_t, const Value&>(&Assist::ToULong),
+};
 const Target<int64_t> kToLong{
-    Pick<int64_t, int32_t>(&Assist::ToLong),       Pick<int64_t, int64_t>(&Assist::ToLong),
-    nullptr,                                      nullptr,
-    Pick<int64_t, bool>(&Assist::ToLong),          Pick<int64_t, std::string_view>(&Assist::ToLong),
-    &Assist::ToLong,                               nullptr,
-    nullptr,                                      nullptr,
-    nullptr,                                      nullptr,
-    Pick<int64_t, const Value&>(&Assist::ToLong)};
+    .fromInt32 = Pick<int64_t, int32_t>(&Assist::ToLong),
+    .fromInt64 = Pick<int64_t, int64_t>(&Assist::ToLong),
+    .fromBool = Pick<int64_t, bool>(&Assist::ToLong),
+    .fromText = Pick<int64_t, std::string_view>(&Assist::ToLong),
+    .fromTextStyle = &Assist::ToLong,
+    .fromValue = Pick<int64_t, const Value&>(&Assist::ToLong),
+};
 const Target<float> kToSingle{
-    Pick<float, int32_t>(&Assist::ToSingle),       Pick<float, int64_t>(&Assist::ToSingle),
-    Pick<float, double>(&Assist::ToSingle),        Pick<float, float>(&Assist::ToSingle),
-    Pick<float, bool>(&Assist::ToSingle),          Pick<float, std::string_view>(&Assist::ToSingle),
-    &Assist::ToSingle,                             nullptr,
-    nullptr,                                      Pick<float, const Vector2&>(&Assist::ToSingle),
-    Pick<float, const Vector3&>(&Assist::ToSingle), Pick<float, const Vector4&>(&Assist::ToSingle),
-    Pick<float, const Value&>(&Assist::ToSingle)};
+    .fromInt32 = Pick<float, int32_t>(&Assist::ToSingle),
+    .fromInt64 = Pick<float, int64_t>(&Assist::ToSingle),
+    .fromDouble = Pick<float, double>(&Assist::ToSingle),
+    .fromSingle = Pick<float, float>(&Assist::ToSingle),
+    .fromBool = Pick<float, bool>(&Assist::ToSingle),
+    .fromText = Pick<float, std::string_view>(&Assist::ToSingle),
+    .fromTextStyle = &Assist::ToSingle,
+    .fromVector2 = Pick<float, const Vector2&>(&Assist::ToSingle),
+    .fromVector3 = Pick<float, const Vector3&>(&Assist::ToSingle),
+    .fromVector4 = Pick<float, const Vector4&>(&Assist::ToSingle),
+    .fromValue = Pick<float, const Value&>(&Assist::ToSingle),
+};
 
-double DoubleFromText(std::string_view text) { return Assist::ToDouble(text); }
-double DoubleFromTextStyle(std::string_view text, int32_t style) { return Assist::ToDouble(text, style); }
+double DoubleFromText(std::string_view text) {
+    return Assist::ToDouble(text);
+}
+double DoubleFromTextStyle(std::string_view text, int32_t style) {
+    return Assist::ToDouble(text, style);
+}
 const Target<double> kToDouble{
-    Pick<double, int32_t>(&Assist::ToDouble),      Pick<double, int64_t>(&Assist::ToDouble),
-    Pick<double, double>(&Assist::ToDouble),       Pick<double, float>(&Assist::ToDouble),
-    Pick<double, bool>(&Assist::ToDouble),         &DoubleFromText,
-    &DoubleFromTextStyle,                          nullptr,
-    nullptr,                                      Pick<double, const Vector2&>(&Assist::ToDouble),
-    Pick<double, const Vector3&>(&Assist::ToDouble), Pick<double, const Vector4&>(&Assist::ToDouble),
-    Pick<double, const Value&>(&Assist::ToDouble)};
+    .fromInt32 = Pick<double, int32_t>(&Assist::ToDouble),
+    .fromInt64 = Pick<double, int64_t>(&Assist::ToDouble),
+    .fromDouble = Pick<double, double>(&Assist::ToDouble),
+    .fromSingle = Pick<double, float>(&Assist::ToDouble),
+    .fromBool = Pick<double, bool>(&Assist::ToDouble),
+    .fromText = &DoubleFromText,
+    .fromTextStyle = &DoubleFromTextStyle,
+    .fromVector2 = Pick<double, const Vector2&>(&Assist::ToDouble),
+    .fromVector3 = Pick<double, const Vector3&>(&Assist::ToDouble),
+    .fromVector4 = Pick<double, const Vector4&>(&Assist::ToDouble),
+    .fromValue = Pick<double, const Value&>(&Assist::ToDouble),
+};
 
 // ToDouble(text, style, provider): the number reader with a format of the caller's.
 int ToDoubleThunk(lua_State* L) {
@@ -203,28 +237,42 @@ int ToDoubleThunk(lua_State* L) {
 
 // Packed colours: an integer past 2^31 (alpha 128 and more, as scripts write 0xFF336699) is the same
 // 32 bits.
-int32_t PackedOf(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
-Color ColorFromLong(int64_t v) { return Assist::ToColor(PackedOf(v)); }
-Color32 Color32FromLong(int64_t v) { return Assist::ToColor32(PackedOf(v)); }
-Color ColorFromColor(const Color& c) { return c; }
-Color32 Color32FromColor32(const Color32& c) { return c; }
+int32_t PackedOf(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+Color ColorFromLong(int64_t v) {
+    return Assist::ToColor(PackedOf(v));
+}
+Color32 Color32FromLong(int64_t v) {
+    return Assist::ToColor32(PackedOf(v));
+}
+Color ColorFromColor(const Color& c) {
+    return c;
+}
+Color32 Color32FromColor32(const Color32& c) {
+    return c;
+}
 
 const Target<Color> kToColor{
-    Pick<Color, int32_t>(&Assist::ToColor),  &ColorFromLong,
-    nullptr,                                nullptr,
-    nullptr,                                Pick<Color, std::string_view>(&Assist::ToColor),
-    nullptr,                                &ColorFromColor,
-    Pick<Color, const Color32&>(&Assist::ToColor), nullptr,
-    Pick<Color, const Vector3&>(&Assist::ToColor), Pick<Color, const Vector4&>(&Assist::ToColor),
-    Pick<Color, const Value&>(&Assist::ToColor)};
+    .fromInt32 = Pick<Color, int32_t>(&Assist::ToColor),
+    .fromInt64 = &ColorFromLong,
+    .fromText = Pick<Color, std::string_view>(&Assist::ToColor),
+    .fromColor = &ColorFromColor,
+    .fromColor32 = Pick<Color, const Color32&>(&Assist::ToColor),
+    .fromVector3 = Pick<Color, const Vector3&>(&Assist::ToColor),
+    .fromVector4 = Pick<Color, const Vector4&>(&Assist::ToColor),
+    .fromValue = Pick<Color, const Value&>(&Assist::ToColor),
+};
 const Target<Color32> kToColor32{
-    Pick<Color32, int32_t>(&Assist::ToColor32),  &Color32FromLong,
-    nullptr,                                    nullptr,
-    nullptr,                                    Pick<Color32, std::string_view>(&Assist::ToColor32),
-    nullptr,                                    Pick<Color32, const Color&>(&Assist::ToColor32),
-    &Color32FromColor32,                        nullptr,
-    Pick<Color32, const Vector3&>(&Assist::ToColor32), Pick<Color32, const Vector4&>(&Assist::ToColor32),
-    Pick<Color32, const Value&>(&Assist::ToColor32)};
+    .fromInt32 = Pick<Color32, int32_t>(&Assist::ToColor32),
+    .fromInt64 = &Color32FromLong,
+    .fromText = Pick<Color32, std::string_view>(&Assist::ToColor32),
+    .fromColor = Pick<Color32, const Color&>(&Assist::ToColor32),
+    .fromColor32 = &Color32FromColor32,
+    .fromVector3 = Pick<Color32, const Vector3&>(&Assist::ToColor32),
+    .fromVector4 = Pick<Color32, const Vector4&>(&Assist::ToColor32),
+    .fromValue = Pick<Color32, const Value&>(&Assist::ToColor32),
+};
 
 // ---- scene lookups -----------------------------------------------------------------------------------
 
@@ -237,13 +285,17 @@ Component* ComponentUnder(GameObject* root, std::string_view name, std::string_v
 Component* ComponentUnderX(GameObject* root, std::string_view path, std::string_view type) {
     return root ? Assist::FindSceneObjectComponentX(root->transform(), path, type) : nullptr;
 }
-std::string DevicesInfo() { return Assist::GetDevicesInfo(); }
+std::string DevicesInfo() {
+    return Assist::GetDevicesInfo();
+}
 
 Color32 MakeColor32(int r, int g, int b, std::optional<int> a) {
     auto byte = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
     return Color32(byte(r), byte(g), byte(b), byte(a.value_or(255)));
 }
-NumberFormat InvariantFormat() { return NumberFormat::Invariant(); }
+NumberFormat InvariantFormat() {
+    return NumberFormat::Invariant();
+}
 
 }  // namespace
 
@@ -308,13 +360,15 @@ void BindAssist(lua_State* L) {
                           static_cast<Transform* (*)(GameObject*, std::string_view)>(&Assist::FindTransform)>(
             "FindTransform")
         .StaticOverloaded<static_cast<Transform* (*)(Transform*, std::string_view)>(&Assist::FindTransformX),
-                          static_cast<Transform* (*)(GameObject*, std::string_view)>(&Assist::FindTransformX)>(
-            "FindTransformX")
-        .StaticOverloaded<static_cast<GameObject* (*)(Transform*, std::string_view)>(&Assist::FindSceneObject),
-                          static_cast<GameObject* (*)(GameObject*, std::string_view)>(&Assist::FindSceneObject)>(
+                          static_cast<Transform* (*)(GameObject*, std::string_view)>(
+                              &Assist::FindTransformX)>("FindTransformX")
+        .StaticOverloaded<
+            static_cast<GameObject* (*)(Transform*, std::string_view)>(&Assist::FindSceneObject),
+            static_cast<GameObject* (*)(GameObject*, std::string_view)>(&Assist::FindSceneObject)>(
             "FindSceneObject")
-        .StaticOverloaded<static_cast<GameObject* (*)(Transform*, std::string_view)>(&Assist::FindSceneObjectX),
-                          static_cast<GameObject* (*)(GameObject*, std::string_view)>(&Assist::FindSceneObjectX)>(
+        .StaticOverloaded<
+            static_cast<GameObject* (*)(Transform*, std::string_view)>(&Assist::FindSceneObjectX),
+            static_cast<GameObject* (*)(GameObject*, std::string_view)>(&Assist::FindSceneObjectX)>(
             "FindSceneObjectX")
         .StaticOverloaded<static_cast<Component* (*)(Transform*, std::string_view, std::string_view)>(
                               &Assist::FindSceneObjectComponent),

@@ -1,7 +1,5 @@
 // Entity components, contexts and entities, groups, matchers, observers and collision pairs for the
 // scripts, with the events they raise.
-#include "ecs/lua_bindings_support.h"
-
 #include <set>
 #include <stdexcept>
 
@@ -9,6 +7,7 @@
 #include "ecs/entity_component.h"
 #include "ecs/group.h"
 #include "ecs/group_observer.h"
+#include "ecs/lua_bindings_support.h"
 #include "ecs/matcher.h"
 #include "ecs/property_component.h"
 #include "ecs/update_caller.h"
@@ -37,7 +36,9 @@ std::shared_ptr<E> EventOf(const std::shared_ptr<Owner>& owner, E& event) {
     return std::shared_ptr<E>(owner, &event);
 }
 
-EntityPtr Shared(IEntity* e) { return e ? e->weak_from_this().lock() : nullptr; }
+EntityPtr Shared(IEntity* e) {
+    return e ? e->weak_from_this().lock() : nullptr;
+}
 GroupPtr Shared(IGroup* g) {
     auto* group = dynamic_cast<Group*>(g);
     return group ? GroupPtr(group->weak_from_this().lock()) : nullptr;
@@ -46,7 +47,9 @@ std::shared_ptr<Context> Shared(IContext* c) {
     auto* context = dynamic_cast<Context*>(c);
     return context ? context->weak_from_this().lock() : nullptr;
 }
-std::vector<EntityPtr> EntitiesOf(const EntityArray& array) { return array ? *array : std::vector<EntityPtr>(); }
+std::vector<EntityPtr> EntitiesOf(const EntityArray& array) {
+    return array ? *array : std::vector<EntityPtr>();
+}
 
 // ---- event arguments ---------------------------------------------------------------------------------
 
@@ -97,7 +100,8 @@ void PushCallbackArg(lua_State* L, const CtxGroupChangedEvtArgs& a) {
     luabind::PushValue(L, ContextGroupArgs{Shared(a.Context), Shared(a.Group)});
 }
 void PushCallbackArg(lua_State* L, const GroupChangedEvtArgs& a) {
-    luabind::PushValue(L, GroupChangeArgs{Shared(a.Group), Shared(a.Entity), std::string(a.ComType), a.Component});
+    luabind::PushValue(
+        L, GroupChangeArgs{Shared(a.Group), Shared(a.Entity), std::string(a.ComType), a.Component});
 }
 void PushCallbackArg(lua_State* L, const GroupUpdatedEvtArgs& a) {
     GroupUpdateArgs view;
@@ -153,14 +157,24 @@ void BindEventArgs(lua_State* L) {
 struct EntityViewPropertyRef {
     engine::Ref<EntityComponent> owner;
 };
-bool IsRunningOf(const EntityViewPropertyRef& p) { return p.owner ? p.owner->Property().IsRunning : false; }
+bool IsRunningOf(const EntityViewPropertyRef& p) {
+    return p.owner ? p.owner->Property().IsRunning : false;
+}
 void SetIsRunning(EntityViewPropertyRef& p, bool running) {
     if (p.owner) p.owner->Property().IsRunning = running;
 }
-EntityViewPropertyRef PropertyOf(EntityComponent& c) { return {engine::Ref<EntityComponent>(&c)}; }
-void SetEntity(EntityComponent& c, const EntityPtr& e) { c.Initialize(e); }
-std::shared_ptr<VariableContainer> VariablesOf(const PropertyComponent& c) { return c.GetVariableContainer(); }
-MethodContainerPtr MethodsOf(const EventComponent& c) { return c.GetMethodContainer(); }
+EntityViewPropertyRef PropertyOf(EntityComponent& c) {
+    return {engine::Ref<EntityComponent>(&c)};
+}
+void SetEntity(EntityComponent& c, const EntityPtr& e) {
+    c.Initialize(e);
+}
+std::shared_ptr<VariableContainer> VariablesOf(const PropertyComponent& c) {
+    return c.GetVariableContainer();
+}
+MethodContainerPtr MethodsOf(const EventComponent& c) {
+    return c.GetMethodContainer();
+}
 
 template <std::function<void()> UpdateCaller::*Slot>
 void SetTick(UpdateCaller& u, luabind::LuaFunction f) {
@@ -226,11 +240,21 @@ std::shared_ptr<EntityReleasedEvent> OnEntityReleasedOf(IEntity& e) {
 std::shared_ptr<EntityReleasedEvent> OnEntityDestroyOf(IEntity& e) {
     return EventOf(e.shared_from_this(), e.OnEntityDestroy());
 }
-EntityPtr RetainBy(IEntity& e, ScriptOwner owner) { return e.Retain(owner.id); }
-void ReleaseBy(IEntity& e, ScriptOwner owner) { e.Release(owner.id); }
-void RetainCount(IAutoRefCounter& c, ScriptOwner owner) { c.Retain(owner.id); }
-void ReleaseCount(IAutoRefCounter& c, ScriptOwner owner) { c.Release(owner.id); }
-std::shared_ptr<Entity> MakeEntity() { return std::make_shared<Entity>(); }
+EntityPtr RetainBy(IEntity& e, ScriptOwner owner) {
+    return e.Retain(owner.id);
+}
+void ReleaseBy(IEntity& e, ScriptOwner owner) {
+    e.Release(owner.id);
+}
+void RetainCount(IAutoRefCounter& c, ScriptOwner owner) {
+    c.Retain(owner.id);
+}
+void ReleaseCount(IAutoRefCounter& c, ScriptOwner owner) {
+    c.Release(owner.id);
+}
+std::shared_ptr<Entity> MakeEntity() {
+    return std::make_shared<Entity>();
+}
 
 void BindEntityClasses(lua_State* L) {
     luabind::Class<IAutoRefCounter>(L, "GameMain.ECS.IAutoRefCounter")
@@ -257,7 +281,8 @@ void BindEntityClasses(lua_State* L) {
         .Method<&IEntity::IsHasComponent>("IsHasComponent")
         .Method<&IEntity::IsHasComponents>("IsHasComponents")
         .Method<&IEntity::IsHasAnyComponent>("IsHasAnyComponent")
-        .Method<static_cast<Component* (IEntity::*)(std::string_view)>(&IEntity::AddComponent)>("AddComponent")
+        .Method<static_cast<Component* (IEntity::*)(std::string_view)>(&IEntity::AddComponent)>(
+            "AddComponent")
         .Method<static_cast<Component* (IEntity::*)(std::string_view) const>(&IEntity::GetComponent)>(
             "GetComponent")
         .Method<&IEntity::RemoveComponent>("RemoveComponent")
@@ -276,9 +301,15 @@ void BindEntityClasses(lua_State* L) {
 
 // ---- contexts ----------------------------------------------------------------------------------------
 
-EntityPtr CreateEntityOf(IContext& c, GameObject* go) { return c.CreateEntity(go); }
-std::vector<EntityPtr> ContextEntities(IContext& c) { return EntitiesOf(c.GetEntities()); }
-std::shared_ptr<Context> MakeContext(int32_t totalComponents) { return std::make_shared<Context>(totalComponents); }
+EntityPtr CreateEntityOf(IContext& c, GameObject* go) {
+    return c.CreateEntity(go);
+}
+std::vector<EntityPtr> ContextEntities(IContext& c) {
+    return EntitiesOf(c.GetEntities());
+}
+std::shared_ptr<Context> MakeContext(int32_t totalComponents) {
+    return std::make_shared<Context>(totalComponents);
+}
 std::shared_ptr<Context> MakeContextWithInfo(int32_t totalComponents, std::shared_ptr<ContextInfo> info) {
     return std::make_shared<Context>(totalComponents, std::move(info));
 }
@@ -350,8 +381,9 @@ MatcherSource ReadMatcherSource(lua_State* L, int first) {
         lua_rawgeti(L, first, 1);
         source.byMatchers = lua_type(L, -1) == LUA_TUSERDATA;
         lua_pop(L, 1);
-        bool ok = source.byMatchers ? luabind::Converter<std::vector<MatcherPtr>>::To(L, first, source.matchers)
-                                    : luabind::Converter<NameList>::To(L, first, source.names);
+        bool ok = source.byMatchers
+                      ? luabind::Converter<std::vector<MatcherPtr>>::To(L, first, source.matchers)
+                      : luabind::Converter<NameList>::To(L, first, source.names);
         if (!ok) luaL_argerror(L, first, "a table of component names or of matchers is needed");
         return source;
     }
@@ -380,20 +412,24 @@ int StaticAnyOf(lua_State* L) {
 int AnyOfOn(lua_State* L) {
     IAllOfMatcher* self = luabind::CheckSelf<IAllOfMatcher>(L);
     MatcherSource s = ReadMatcherSource(L, 2);
-    return luabind::GuardNative(L, [&] {
-        return PushMatcher(L, s.byMatchers ? self->AnyOf(s.matchers) : self->AnyOf(s.names));
-    });
+    return luabind::GuardNative(
+        L, [&] { return PushMatcher(L, s.byMatchers ? self->AnyOf(s.matchers) : self->AnyOf(s.names)); });
 }
 int NoneOfOn(lua_State* L) {
     IAnyOfMatcher* self = luabind::CheckSelf<IAnyOfMatcher>(L);
     MatcherSource s = ReadMatcherSource(L, 2);
-    return luabind::GuardNative(L, [&] {
-        return PushMatcher(L, s.byMatchers ? self->NoneOf(s.matchers) : self->NoneOf(s.names));
-    });
+    return luabind::GuardNative(
+        L, [&] { return PushMatcher(L, s.byMatchers ? self->NoneOf(s.matchers) : self->NoneOf(s.names)); });
 }
-std::string MatcherText(const IMatcher& m) { return m.ToString(); }
-std::shared_ptr<MatcherException> MakeMatcherException(int indices) { return std::make_shared<MatcherException>(indices); }
-std::string ExceptionMessage(const MatcherException& e) { return e.what(); }
+std::string MatcherText(const IMatcher& m) {
+    return m.ToString();
+}
+std::shared_ptr<MatcherException> MakeMatcherException(int indices) {
+    return std::make_shared<MatcherException>(indices);
+}
+std::string ExceptionMessage(const MatcherException& e) {
+    return e.what();
+}
 
 void BindMatchers(lua_State* L) {
     luabind::Class<IMatcher>(L, "GameMain.ECS.IMatcher")
@@ -408,13 +444,19 @@ void BindMatchers(lua_State* L) {
         .Property<&ICompoundMatcher::AnyOfIndices, &ICompoundMatcher::SetAnyOfIndices>("AnyOfIndices")
         .Property<&ICompoundMatcher::NoneOfIndices, &ICompoundMatcher::SetNoneOfIndices>("NoneOfIndices");
     luabind::Class<INoneOfMatcher>(L, "GameMain.ECS.INoneOfMatcher").Base<ICompoundMatcher>();
-    luabind::Class<IAnyOfMatcher>(L, "GameMain.ECS.IAnyOfMatcher").Base<INoneOfMatcher>().RawMethod("NoneOf", &NoneOfOn);
-    luabind::Class<IAllOfMatcher>(L, "GameMain.ECS.IAllOfMatcher").Base<IAnyOfMatcher>().RawMethod("AnyOf", &AnyOfOn);
+    luabind::Class<IAnyOfMatcher>(L, "GameMain.ECS.IAnyOfMatcher")
+        .Base<INoneOfMatcher>()
+        .RawMethod("NoneOf", &NoneOfOn);
+    luabind::Class<IAllOfMatcher>(L, "GameMain.ECS.IAllOfMatcher")
+        .Base<IAnyOfMatcher>()
+        .RawMethod("AnyOf", &AnyOfOn);
     luabind::Class<CompoundMatcher> matcher(L, "GameMain.ECS.CompoundMatcher");
     matcher.Base<IAllOfMatcher>();
     AddNodeOps(matcher);
     AddPrinterOps(matcher);
-    luabind::Class<Matcher>(L, "GameMain.ECS.Matcher").RawStaticMethod("AllOf", &StaticAllOf).RawStaticMethod("AnyOf", &StaticAnyOf);
+    luabind::Class<Matcher>(L, "GameMain.ECS.Matcher")
+        .RawStaticMethod("AllOf", &StaticAllOf)
+        .RawStaticMethod("AnyOf", &StaticAnyOf);
     luabind::Class<MatcherException>(L, "GameMain.ECS.MatcherException")
         .Constructor<&MakeMatcherException>()
         .Property<&ExceptionMessage>("Message");
@@ -422,8 +464,12 @@ void BindMatchers(lua_State* L) {
 
 // ---- groups, observers, collision pairs --------------------------------------------------------------
 
-std::vector<EntityPtr> GroupEntities(IGroup& g) { return EntitiesOf(g.GetEntities()); }
-std::shared_ptr<GroupChangedEvent> OnEntityAddedOf(Group& g) { return EventOf(g.shared_from_this(), g.OnEntityAdded()); }
+std::vector<EntityPtr> GroupEntities(IGroup& g) {
+    return EntitiesOf(g.GetEntities());
+}
+std::shared_ptr<GroupChangedEvent> OnEntityAddedOf(Group& g) {
+    return EventOf(g.shared_from_this(), g.OnEntityAdded());
+}
 std::shared_ptr<GroupChangedEvent> OnEntityRemovedOf(Group& g) {
     return EventOf(g.shared_from_this(), g.OnEntityRemoved());
 }
@@ -447,11 +493,13 @@ std::shared_ptr<Group> MakeGroup(MatcherPtr matcher) {
     if (!matcher) throw std::invalid_argument("a group needs a matcher");
     return std::make_shared<Group>(std::move(matcher));
 }
-std::shared_ptr<GroupObserver> MakeObserver(std::vector<GroupPtr> groups, std::vector<GroupEventType> events) {
+std::shared_ptr<GroupObserver> MakeObserver(std::vector<GroupPtr> groups,
+                                            std::vector<GroupEventType> events) {
     return std::make_shared<GroupObserver>(std::move(groups), std::move(events));
 }
 std::shared_ptr<GroupObserver> MakeSingleObserver(GroupPtr group, GroupEventType type) {
-    return std::make_shared<GroupObserver>(std::vector<GroupPtr>{std::move(group)}, std::vector<GroupEventType>{type});
+    return std::make_shared<GroupObserver>(std::vector<GroupPtr>{std::move(group)},
+                                           std::vector<GroupEventType>{type});
 }
 
 // A collision handler written as a script table with CollisionExists(self, a, b) and
@@ -498,7 +546,8 @@ private:
 std::shared_ptr<ICollisionHandler> CollisionHandlerOf(lua_State* L, int index) {
     std::shared_ptr<ICollisionHandler> native;
     if (luabind::Converter<std::shared_ptr<ICollisionHandler>>::To(L, index, native) && native) return native;
-    if (lua_type(L, index) == LUA_TTABLE) return std::make_shared<ScriptCollisionHandler>(luabind::LuaRef(L, index));
+    if (lua_type(L, index) == LUA_TTABLE)
+        return std::make_shared<ScriptCollisionHandler>(luabind::LuaRef(L, index));
     return nullptr;
 }
 
@@ -506,7 +555,8 @@ int MakeCollisionPair(lua_State* L) {
     GroupPtr a = luabind::Arg<GroupPtr>::Get(L, 1);
     GroupPtr b = luabind::Arg<GroupPtr>::Get(L, 2);
     std::shared_ptr<ICollisionHandler> handler = CollisionHandlerOf(L, 3);
-    if (!handler) luaL_argerror(L, 3, "a collision handler or a table with CollisionExists and HandleCollision");
+    if (!handler)
+        luaL_argerror(L, 3, "a collision handler or a table with CollisionExists and HandleCollision");
     luabind::PushShared(L, std::make_shared<CollisionPair>(std::move(a), std::move(b), std::move(handler)));
     return 1;
 }

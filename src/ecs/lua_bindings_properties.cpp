@@ -1,8 +1,7 @@
 // Variables, methods and their containers for the scripts.
-#include "ecs/lua_bindings_support.h"
-
 #include <limits>
 
+#include "ecs/lua_bindings_support.h"
 #include "ecs/method_container.h"
 #include "ecs/variable_container.h"
 
@@ -14,8 +13,10 @@ namespace {
 // The typed setters take what scripts hold: plain numbers, and the boxed Int64 and Single numbers.
 int64_t LongOf(const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Int32: return v.AsInt32();
-        case ValueKind::Int64: return v.AsInt64();
+        case ValueKind::Int32:
+            return v.AsInt32();
+        case ValueKind::Int64:
+            return v.AsInt64();
         case ValueKind::Double: {
             double d = v.AsDouble();
             if (d == static_cast<double>(static_cast<int64_t>(d)) && d >= -9.2233720368547758e18 &&
@@ -23,32 +24,46 @@ int64_t LongOf(const Value& v) {
                 return static_cast<int64_t>(d);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     throw CastError("Long needs an integer, not a " + (v.empty() ? std::string("nil") : v.KindName()));
 }
 
 double NumberOf(const Value& v) {
     switch (v.kind()) {
-        case ValueKind::Int32: return v.AsInt32();
-        case ValueKind::Int64: return static_cast<double>(v.AsInt64());
-        case ValueKind::Single: return v.AsSingle();
-        case ValueKind::Double: return v.AsDouble();
-        default: break;
+        case ValueKind::Int32:
+            return v.AsInt32();
+        case ValueKind::Int64:
+            return static_cast<double>(v.AsInt64());
+        case ValueKind::Single:
+            return v.AsSingle();
+        case ValueKind::Double:
+            return v.AsDouble();
+        default:
+            break;
     }
     throw CastError("a number is needed, not a " + (v.empty() ? std::string("nil") : v.KindName()));
 }
 
-void SetLong(IVariable& var, Value v) { var.SetLong(LongOf(v)); }
-void SetFloat(IVariable& var, Value v) { var.SetFloat(static_cast<float>(NumberOf(v))); }
-void SetDouble(IVariable& var, Value v) { var.SetDouble(NumberOf(v)); }
+void SetLong(IVariable& var, Value v) {
+    var.SetLong(LongOf(v));
+}
+void SetFloat(IVariable& var, Value v) {
+    var.SetFloat(static_cast<float>(NumberOf(v)));
+}
+void SetDouble(IVariable& var, Value v) {
+    var.SetDouble(NumberOf(v));
+}
 void SetInt(IVariable& var, Value v) {
     int64_t i = LongOf(v);
     if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
         throw CastError("Int needs a 32-bit integer, not " + std::to_string(i));
     var.SetInt(static_cast<int32_t>(i));
 }
-bool VariableEquals(const Variable& var, const std::shared_ptr<IVariable>& other) { return other && var.Equals(*other); }
+bool VariableEquals(const Variable& var, const std::shared_ptr<IVariable>& other) {
+    return other && var.Equals(*other);
+}
 
 // ---- containers --------------------------------------------------------------------------------------
 
@@ -60,12 +75,18 @@ auto TableOf(const Map& map) {
     return table;
 }
 
-NamedTable<VariablePtr> VariableDict(const IVariableContainer& c) { return TableOf(c.Dict()); }
-NamedTable<MethodPtr> MethodDict(const IMethodContainer& c) { return TableOf(c.Dict()); }
+NamedTable<VariablePtr> VariableDict(const IVariableContainer& c) {
+    return TableOf(c.Dict());
+}
+NamedTable<MethodPtr> MethodDict(const IMethodContainer& c) {
+    return TableOf(c.Dict());
+}
 Value ContainerGetValueT(const IVariableContainer& c, std::string_view vId, Value defaultValue) {
     return TypedAs(c.GetValue(vId, Value()), defaultValue);
 }
-Value ContainerCall(IMethodContainer& c, std::string_view mId, ScriptArgs args) { return c.Call(mId, ArgsOf(args)); }
+Value ContainerCall(IMethodContainer& c, std::string_view mId, ScriptArgs args) {
+    return c.Call(mId, ArgsOf(args));
+}
 Value ContainerCallT(IMethodContainer& c, std::string_view mId, ScriptArgs args, Value typed) {
     return TypedAs(c.Call(mId, ArgsOf(args)), typed);
 }
@@ -78,8 +99,12 @@ std::shared_ptr<MethodContainer> MakeMethodContainer(std::string module) {
 
 // ---- methods -----------------------------------------------------------------------------------------
 
-Value MethodInvoke(const IMethod& m, ScriptArgs args) { return m.Invoke(ArgsOf(args)); }
-std::shared_ptr<IMethodContainer> MethodOwner(const Method& m) { return m.Owner(); }
+Value MethodInvoke(const IMethod& m, ScriptArgs args) {
+    return m.Invoke(ArgsOf(args));
+}
+std::shared_ptr<IMethodContainer> MethodOwner(const Method& m) {
+    return m.Owner();
+}
 
 }  // namespace
 

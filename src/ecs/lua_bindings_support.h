@@ -156,12 +156,24 @@ inline Value CommonGetValueT(ICommonVarMethod& self, std::string_view vId, Value
     return TypedAs(self.GetValue(vId, Value()), defaultValue);
 }
 
-inline void RemoveChildNode(INode& n, const std::shared_ptr<INode>& child) { n.RemoveChild(child); }
-inline void RemoveChildAt(INode& n, int index) { n.RemoveChild(index); }
-inline void RemoveChildNamed(INode& n, std::string_view name) { n.RemoveChild(name); }
-inline void SetVariableOf(INode& n, const std::shared_ptr<IVariable>& v) { n.SetVariable(v); }
-inline void SetVariableValue(INode& n, const Value& v) { n.SetVariable(v); }
-inline std::shared_ptr<IVariable> GetVariableOf(const INode& n) { return n.GetVariable(); }
+inline void RemoveChildNode(INode& n, const std::shared_ptr<INode>& child) {
+    n.RemoveChild(child);
+}
+inline void RemoveChildAt(INode& n, int index) {
+    n.RemoveChild(index);
+}
+inline void RemoveChildNamed(INode& n, std::string_view name) {
+    n.RemoveChild(name);
+}
+inline void SetVariableOf(INode& n, const std::shared_ptr<IVariable>& v) {
+    n.SetVariable(v);
+}
+inline void SetVariableValue(INode& n, const Value& v) {
+    n.SetVariable(v);
+}
+inline std::shared_ptr<IVariable> GetVariableOf(const INode& n) {
+    return n.GetVariable();
+}
 
 }  // namespace detail
 

@@ -1,11 +1,10 @@
 // Systems, features and the state-machine kit for the scripts.
-#include "ecs/lua_bindings_support.h"
-
 #include <stdexcept>
 
 #include "ecs/feature.h"
 #include "ecs/fsm.h"
 #include "ecs/fsm_manager.h"
+#include "ecs/lua_bindings_support.h"
 #include "ecs/lua_fsm_state.h"
 #include "ecs/lua_system.h"
 #include "ecs/system.h"
@@ -15,16 +14,24 @@ namespace {
 
 // ---- systems -----------------------------------------------------------------------------------------
 
-std::string SystemClassName(const EcsSystem& s) { return std::string(s.ClassName()); }
-std::shared_ptr<EcsSystem> MakeSystem() { return std::make_shared<EcsSystem>(); }
-std::shared_ptr<Feature> MakeFeature(std::string name) { return std::make_shared<Feature>(std::move(name)); }
+std::string SystemClassName(const EcsSystem& s) {
+    return std::string(s.ClassName());
+}
+std::shared_ptr<EcsSystem> MakeSystem() {
+    return std::make_shared<EcsSystem>();
+}
+std::shared_ptr<Feature> MakeFeature(std::string name) {
+    return std::make_shared<Feature>(std::move(name));
+}
 std::shared_ptr<LuaSystem> MakeLuaSystem(luabind::LuaRef table) {
     return std::make_shared<LuaSystem>(std::move(table));
 }
 std::shared_ptr<LuaSystem> MakeNamedLuaSystem(luabind::LuaRef table, std::string className) {
     return std::make_shared<LuaSystem>(std::move(table), std::move(className));
 }
-luabind::LuaRef TableOf(const LuaSystem& s) { return s.Table(); }
+luabind::LuaRef TableOf(const LuaSystem& s) {
+    return s.Table();
+}
 
 Value FeatureGetValueT(const IFeature& f, std::string_view vId, Value defaultValue) {
     const VariableContainerPtr& c = f.GetVariableContainer();
@@ -98,7 +105,9 @@ void BindSystemClasses(lua_State* L) {
 
 // ---- state machines ----------------------------------------------------------------------------------
 
-std::shared_ptr<FSMState> MakeState(std::string stateType) { return std::make_shared<FSMState>(std::move(stateType)); }
+std::shared_ptr<FSMState> MakeState(std::string stateType) {
+    return std::make_shared<FSMState>(std::move(stateType));
+}
 std::shared_ptr<Procedure> MakeProcedure(std::string stateType) {
     return std::make_shared<Procedure>(std::move(stateType));
 }
@@ -118,10 +127,18 @@ std::shared_ptr<FSM> MakeFsm(std::optional<std::string> fsmType) {
 std::shared_ptr<TypeNamePair> MakePair(std::string type, std::optional<std::string> name) {
     return std::make_shared<TypeNamePair>(std::move(type), name.value_or(std::string()));
 }
-bool SamePair(const TypeNamePair& a, const TypeNamePair& b) { return a == b; }
-lua_Integer PairHash(const TypeNamePair& p) { return static_cast<lua_Integer>(p.Hash()); }
-std::shared_ptr<FSMManager> MakeFsmManager() { return std::make_shared<FSMManager>(); }
-std::shared_ptr<ProcedureManager> MakeProcedureManager() { return std::make_shared<ProcedureManager>(); }
+bool SamePair(const TypeNamePair& a, const TypeNamePair& b) {
+    return a == b;
+}
+lua_Integer PairHash(const TypeNamePair& p) {
+    return static_cast<lua_Integer>(p.Hash());
+}
+std::shared_ptr<FSMManager> MakeFsmManager() {
+    return std::make_shared<FSMManager>();
+}
+std::shared_ptr<ProcedureManager> MakeProcedureManager() {
+    return std::make_shared<ProcedureManager>();
+}
 
 void BindStateMachineClasses(lua_State* L) {
     luabind::Class<IFSMState>(L, "GameMain.ECS.IFSMState")
@@ -209,7 +226,11 @@ void BindStateMachineClasses(lua_State* L) {
 
 }  // namespace
 
-void BindSystems(lua_State* L) { BindSystemClasses(L); }
-void BindStateMachines(lua_State* L) { BindStateMachineClasses(L); }
+void BindSystems(lua_State* L) {
+    BindSystemClasses(L);
+}
+void BindStateMachines(lua_State* L) {
+    BindStateMachineClasses(L);
+}
 
 }  // namespace GameMain::ECS

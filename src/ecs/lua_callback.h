@@ -130,7 +130,8 @@ std::shared_ptr<void> NativeCallbackOf(lua_State* L, int index, const void* sign
 template <class R, class... A, size_t... I>
 int CallNative(lua_State* L, const Callback<R(A...)>& cb, std::index_sequence<I...>) {
     return luabind::GuardNative(L, [&]() -> int {
-        std::tuple<typename luabind::Arg<A>::Stored...> args{luabind::Arg<A>::Get(L, 1 + static_cast<int>(I))...};
+        std::tuple<typename luabind::Arg<A>::Stored...> args{
+            luabind::Arg<A>::Get(L, 1 + static_cast<int>(I))...};
         if constexpr (std::is_void_v<R>) {
             cb(luabind::Arg<A>::Pass(std::get<I>(args))...);
             return 0;

@@ -66,7 +66,9 @@ public:
     void OnDestroy() override { Call("OnDestroy", Self()); }
 
 private:
-    std::shared_ptr<FSMState> Self() { return std::static_pointer_cast<FSMState>(this->weak_from_this().lock()); }
+    std::shared_ptr<FSMState> Self() {
+        return std::static_pointer_cast<FSMState>(this->weak_from_this().lock());
+    }
 };
 
 using LuaFSMState = LuaStateOf<FSMState>;

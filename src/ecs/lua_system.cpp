@@ -8,7 +8,8 @@
 namespace GameMain::ECS {
 
 LuaSystem::LuaSystem(luabind::LuaRef table, std::string className)
-    : table_(std::move(table)), className_(className.empty() ? std::string(kTypeName) : std::move(className)) {}
+    : table_(std::move(table)),
+      className_(className.empty() ? std::string(kTypeName) : std::move(className)) {}
 
 void LuaSystem::Initialize() {
     EcsSystem::Initialize();
@@ -30,9 +31,15 @@ void LuaSystem::TearDown() {
     CallHook("TearDown");
 }
 
-void LuaSystem::Activate() { CallHook("Activate"); }
-void LuaSystem::Deactivate() { CallHook("Deactivate"); }
-void LuaSystem::Clear() { CallHook("Clear"); }
+void LuaSystem::Activate() {
+    CallHook("Activate");
+}
+void LuaSystem::Deactivate() {
+    CallHook("Deactivate");
+}
+void LuaSystem::Clear() {
+    CallHook("Clear");
+}
 
 void LuaSystem::CallHook(const char* name) {
     lua_State* L = table_.state();

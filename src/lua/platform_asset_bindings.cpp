@@ -28,13 +28,25 @@ using skeletal::TrackEntry;
 
 // ---- bundles, textures, templates --------------------------------------------------------------------
 
-std::vector<std::string> AssetNames(const AssetBundle& b) { return b.GetAllAssetNames(); }
-std::shared_ptr<AssetBundle> RequestBundle(const AssetBundleCreateRequest& r) { return r.assetBundle(); }
-std::string TextureName(const Texture2D& t) { return t.name; }
+std::vector<std::string> AssetNames(const AssetBundle& b) {
+    return b.GetAllAssetNames();
+}
+std::shared_ptr<AssetBundle> RequestBundle(const AssetBundleCreateRequest& r) {
+    return r.assetBundle();
+}
+std::string TextureName(const Texture2D& t) {
+    return t.name;
+}
 
-GameObject* InstantiateTemplate(const SceneFile& t) { return engine::Instantiate(t); }
-GameObject* InstantiateTemplateUnder(const SceneFile& t, Transform* parent) { return engine::Instantiate(t, parent); }
-GameObject* InstantiateObject(const GameObject* original) { return engine::Instantiate(original); }
+GameObject* InstantiateTemplate(const SceneFile& t) {
+    return engine::Instantiate(t);
+}
+GameObject* InstantiateTemplateUnder(const SceneFile& t, Transform* parent) {
+    return engine::Instantiate(t, parent);
+}
+GameObject* InstantiateObject(const GameObject* original) {
+    return engine::Instantiate(original);
+}
 GameObject* InstantiateObjectUnder(const GameObject* original, Transform* parent) {
     return engine::Instantiate(original, parent);
 }
@@ -94,14 +106,19 @@ std::optional<TrackEntryRef> RefOf(const SkeletonAnimation* owner, std::shared_p
     return TrackEntryRef{std::move(entry), owner ? owner->skeletonData : nullptr};
 }
 
-AnimationStateRef StateOf(SkeletonAnimation& a) { return {engine::Ref<SkeletonAnimation>(&a)}; }
-bool StateValid(const AnimationStateRef& s) { return s.state() != nullptr; }
-std::optional<TrackEntryRef> SetAnimation(const AnimationStateRef& s, int track, const std::string& name, bool loop) {
+AnimationStateRef StateOf(SkeletonAnimation& a) {
+    return {engine::Ref<SkeletonAnimation>(&a)};
+}
+bool StateValid(const AnimationStateRef& s) {
+    return s.state() != nullptr;
+}
+std::optional<TrackEntryRef> SetAnimation(const AnimationStateRef& s, int track, const std::string& name,
+                                          bool loop) {
     auto* state = s.state();
     return state ? RefOf(s.owner.get(), state->SetAnimation(track, name, loop)) : std::nullopt;
 }
-std::optional<TrackEntryRef> AddAnimation(const AnimationStateRef& s, int track, const std::string& name, bool loop,
-                                          float delay) {
+std::optional<TrackEntryRef> AddAnimation(const AnimationStateRef& s, int track, const std::string& name,
+                                          bool loop, float delay) {
     auto* state = s.state();
     return state ? RefOf(s.owner.get(), state->AddAnimation(track, name, loop, delay)) : std::nullopt;
 }
@@ -115,25 +132,53 @@ void ClearTrack(const AnimationStateRef& s, int track) {
 void ClearTracks(const AnimationStateRef& s) {
     if (auto* state = s.state()) state->ClearTracks();
 }
-float StateTimeScale(const AnimationStateRef& s) { return s.state() ? s.state()->timeScale : 0.0f; }
+float StateTimeScale(const AnimationStateRef& s) {
+    return s.state() ? s.state()->timeScale : 0.0f;
+}
 void SetStateTimeScale(AnimationStateRef& s, float scale) {
     if (auto* state = s.state()) state->timeScale = scale;
 }
 
-std::string EntryName(const TrackEntryRef& e) { return e.entry->animation ? e.entry->name() : std::string(); }
-float EntryDuration(const TrackEntryRef& e) { return e.entry->animation ? e.entry->duration() : 0.0f; }
-float EntryAnimationTime(const TrackEntryRef& e) { return e.entry->animation ? e.entry->AnimationTime() : 0.0f; }
-int EntryTrack(const TrackEntryRef& e) { return e.entry->trackIndex; }
-bool EntryLoop(const TrackEntryRef& e) { return e.entry->loop; }
-void SetEntryLoop(TrackEntryRef& e, bool loop) { e.entry->loop = loop; }
-float EntryTimeScale(const TrackEntryRef& e) { return e.entry->timeScale; }
-void SetEntryTimeScale(TrackEntryRef& e, float scale) { e.entry->timeScale = scale; }
-double EntryTrackTime(const TrackEntryRef& e) { return e.entry->trackTime; }
-int EntryCompletions(const TrackEntryRef& e) { return e.entry->completions; }
+std::string EntryName(const TrackEntryRef& e) {
+    return e.entry->animation ? e.entry->name() : std::string();
+}
+float EntryDuration(const TrackEntryRef& e) {
+    return e.entry->animation ? e.entry->duration() : 0.0f;
+}
+float EntryAnimationTime(const TrackEntryRef& e) {
+    return e.entry->animation ? e.entry->AnimationTime() : 0.0f;
+}
+int EntryTrack(const TrackEntryRef& e) {
+    return e.entry->trackIndex;
+}
+bool EntryLoop(const TrackEntryRef& e) {
+    return e.entry->loop;
+}
+void SetEntryLoop(TrackEntryRef& e, bool loop) {
+    e.entry->loop = loop;
+}
+float EntryTimeScale(const TrackEntryRef& e) {
+    return e.entry->timeScale;
+}
+void SetEntryTimeScale(TrackEntryRef& e, float scale) {
+    e.entry->timeScale = scale;
+}
+double EntryTrackTime(const TrackEntryRef& e) {
+    return e.entry->trackTime;
+}
+int EntryCompletions(const TrackEntryRef& e) {
+    return e.entry->completions;
+}
 
-void Initialize0(SkeletonAnimation& a) { a.Initialize(); }
-void Initialize1(SkeletonAnimation& a, bool overwrite) { a.Initialize(overwrite); }
-void SetAnimationName(SkeletonAnimation& a, const std::string& name) { a.SetAnimationName(name); }
+void Initialize0(SkeletonAnimation& a) {
+    a.Initialize();
+}
+void Initialize1(SkeletonAnimation& a, bool overwrite) {
+    a.Initialize(overwrite);
+}
+void SetAnimationName(SkeletonAnimation& a, const std::string& name) {
+    a.SetAnimationName(name);
+}
 
 void BindSkeletal(lua_State* L) {
     luabind::Class<SkeletonData>(L, "Skeletal.SkeletonData");

@@ -33,15 +33,24 @@ struct Converter<std::shared_ptr<ui::UiObject>> {
         using ui::ObjectType;
         if (!o) return lua_pushnil(L);
         switch (o->objectType()) {
-            case ObjectType::Component: return PushShared(L, std::static_pointer_cast<ui::UiComponent>(o));
-            case ObjectType::Button: return PushShared(L, std::static_pointer_cast<ui::UiButton>(o));
-            case ObjectType::Text: return PushShared(L, std::static_pointer_cast<ui::UiTextField>(o));
-            case ObjectType::RichText: return PushShared(L, std::static_pointer_cast<ui::UiRichTextField>(o));
-            case ObjectType::Image: return PushShared(L, std::static_pointer_cast<ui::UiImage>(o));
-            case ObjectType::Graph: return PushShared(L, std::static_pointer_cast<ui::UiGraph>(o));
-            case ObjectType::Loader: return PushShared(L, std::static_pointer_cast<ui::UiLoader>(o));
-            case ObjectType::ProgressBar: return PushShared(L, std::static_pointer_cast<ui::UiProgressBar>(o));
-            case ObjectType::Slider: return PushShared(L, std::static_pointer_cast<ui::UiSlider>(o));
+            case ObjectType::Component:
+                return PushShared(L, std::static_pointer_cast<ui::UiComponent>(o));
+            case ObjectType::Button:
+                return PushShared(L, std::static_pointer_cast<ui::UiButton>(o));
+            case ObjectType::Text:
+                return PushShared(L, std::static_pointer_cast<ui::UiTextField>(o));
+            case ObjectType::RichText:
+                return PushShared(L, std::static_pointer_cast<ui::UiRichTextField>(o));
+            case ObjectType::Image:
+                return PushShared(L, std::static_pointer_cast<ui::UiImage>(o));
+            case ObjectType::Graph:
+                return PushShared(L, std::static_pointer_cast<ui::UiGraph>(o));
+            case ObjectType::Loader:
+                return PushShared(L, std::static_pointer_cast<ui::UiLoader>(o));
+            case ObjectType::ProgressBar:
+                return PushShared(L, std::static_pointer_cast<ui::UiProgressBar>(o));
+            case ObjectType::Slider:
+                return PushShared(L, std::static_pointer_cast<ui::UiSlider>(o));
         }
         PushShared(L, o);
     }
@@ -72,7 +81,9 @@ using namespace ui;
 using engine::Vector2;
 using luabind::LuaFunction;
 
-std::shared_ptr<UiObject> SharedOf(UiObject* o) { return o ? o->weak_from_this().lock() : nullptr; }
+std::shared_ptr<UiObject> SharedOf(UiObject* o) {
+    return o ? o->weak_from_this().lock() : nullptr;
+}
 std::shared_ptr<UiComponent> ComponentOf(UiComponent* c) {
     return c ? std::static_pointer_cast<UiComponent>(c->weak_from_this().lock()) : nullptr;
 }
@@ -87,19 +98,33 @@ struct EventContextRef {
     EventContext* get() const { return live && *live ? context : nullptr; }
 };
 
-std::string ContextType(const EventContextRef& c) { return c.get() ? c.get()->type : ""; }
-std::shared_ptr<UiObject> ContextSender(const EventContextRef& c) { return c.get() ? SharedOf(c.get()->sender) : nullptr; }
+std::string ContextType(const EventContextRef& c) {
+    return c.get() ? c.get()->type : "";
+}
+std::shared_ptr<UiObject> ContextSender(const EventContextRef& c) {
+    return c.get() ? SharedOf(c.get()->sender) : nullptr;
+}
 std::shared_ptr<UiObject> ContextInitiator(const EventContextRef& c) {
     return c.get() ? SharedOf(c.get()->initiator) : nullptr;
 }
-InputInfo ContextInput(const EventContextRef& c) { return c.get() ? c.get()->inputEvent : InputInfo(); }
-double ContextData(const EventContextRef& c) { return c.get() ? c.get()->data : 0.0; }
+InputInfo ContextInput(const EventContextRef& c) {
+    return c.get() ? c.get()->inputEvent : InputInfo();
+}
+double ContextData(const EventContextRef& c) {
+    return c.get() ? c.get()->data : 0.0;
+}
 void StopPropagation(const EventContextRef& c) {
     if (auto* e = c.get()) e->StopPropagation();
 }
-bool IsPropagationStopped(const EventContextRef& c) { return c.get() && c.get()->isPropagationStopped(); }
-float InputX(const InputInfo& i) { return i.x(); }
-float InputY(const InputInfo& i) { return i.y(); }
+bool IsPropagationStopped(const EventContextRef& c) {
+    return c.get() && c.get()->isPropagationStopped();
+}
+float InputX(const InputInfo& i) {
+    return i.x();
+}
+float InputY(const InputInfo& i) {
+    return i.y();
+}
 
 EventCallback ScriptHandler(LuaFunction f) {
     return [f](EventContext& context) {
@@ -166,7 +191,9 @@ void ListenerClear(const std::shared_ptr<EventListener>& l) {
     TrackOf(l).handlers.clear();
     l->Clear();
 }
-bool ListenerEmpty(const EventListener& l) { return l.isEmpty(); }
+bool ListenerEmpty(const EventListener& l) {
+    return l.isEmpty();
+}
 
 // The listeners of an object, kept alive with it while a script holds one.
 template <class T, EventListener T::*Member>
@@ -241,13 +268,19 @@ void BindEvents(lua_State* L) {
 
 // ---- objects -----------------------------------------------------------------------------------------
 
-std::shared_ptr<UiComponent> ParentOf(const UiObject& o) { return ComponentOf(o.parent()); }
+std::shared_ptr<UiComponent> ParentOf(const UiObject& o) {
+    return ComponentOf(o.parent());
+}
 template <class T, T* (UiObject::*Cast)()>
 std::shared_ptr<T> CastOf(UiObject& o) {
     return (o.*Cast)() ? std::static_pointer_cast<T>(o.shared_from_this()) : nullptr;
 }
-void AddRelationTo(UiObject& o, UiObject* target, RelationType type) { o.AddRelation(target, type); }
-void RemoveRelationTo(UiObject& o, UiObject* target, RelationType type) { o.RemoveRelation(target, type); }
+void AddRelationTo(UiObject& o, UiObject* target, RelationType type) {
+    o.AddRelation(target, type);
+}
+void RemoveRelationTo(UiObject& o, UiObject* target, RelationType type) {
+    o.RemoveRelation(target, type);
+}
 
 void BindObject(lua_State* L) {
     luabind::Class<UiObject>(L, "ui.UiObject")
@@ -308,14 +341,30 @@ std::shared_ptr<UiObject> AddChildOf(UiComponent& c, std::shared_ptr<UiObject> c
 std::shared_ptr<UiObject> AddChildAtOf(UiComponent& c, std::shared_ptr<UiObject> child, int index) {
     return SharedOf(c.AddChildAt(std::move(child), index));
 }
-void RemoveChild1(UiComponent& c, UiObject* child) { c.RemoveChild(child); }
-void RemoveChild2(UiComponent& c, UiObject* child, bool dispose) { c.RemoveChild(child, dispose); }
-void RemoveChildAt1(UiComponent& c, int index) { c.RemoveChildAt(index); }
-void RemoveChildAt2(UiComponent& c, int index, bool dispose) { c.RemoveChildAt(index, dispose); }
-void RemoveChildren0(UiComponent& c) { c.RemoveChildren(); }
-void RemoveChildren1(UiComponent& c, bool dispose) { c.RemoveChildren(dispose); }
-std::vector<std::shared_ptr<UiObject>> ChildrenOf(const UiComponent& c) { return c.children(); }
-int ChildIndexOf(const UiComponent& c, const UiObject* child) { return c.GetChildIndex(child); }
+void RemoveChild1(UiComponent& c, UiObject* child) {
+    c.RemoveChild(child);
+}
+void RemoveChild2(UiComponent& c, UiObject* child, bool dispose) {
+    c.RemoveChild(child, dispose);
+}
+void RemoveChildAt1(UiComponent& c, int index) {
+    c.RemoveChildAt(index);
+}
+void RemoveChildAt2(UiComponent& c, int index, bool dispose) {
+    c.RemoveChildAt(index, dispose);
+}
+void RemoveChildren0(UiComponent& c) {
+    c.RemoveChildren();
+}
+void RemoveChildren1(UiComponent& c, bool dispose) {
+    c.RemoveChildren(dispose);
+}
+std::vector<std::shared_ptr<UiObject>> ChildrenOf(const UiComponent& c) {
+    return c.children();
+}
+int ChildIndexOf(const UiComponent& c, const UiObject* child) {
+    return c.GetChildIndex(child);
+}
 
 template <class T>
 std::shared_ptr<T> Held(const std::vector<std::shared_ptr<T>>& list, const T* item) {
@@ -332,30 +381,50 @@ std::shared_ptr<Controller> ControllerAt(const UiComponent& c, int index) {
 std::shared_ptr<Transition> TransitionNamed(const UiComponent& c, std::string_view name) {
     return Held(c.transitions(), c.GetTransition(name));
 }
-int ControllerCount(const UiComponent& c) { return static_cast<int>(c.controllers().size()); }
+int ControllerCount(const UiComponent& c) {
+    return static_cast<int>(c.controllers().size());
+}
 
-std::shared_ptr<UiComponent> ControllerParent(const Controller& c) { return ComponentOf(c.parent()); }
+std::shared_ptr<UiComponent> ControllerParent(const Controller& c) {
+    return ComponentOf(c.parent());
+}
 std::shared_ptr<EventListener> ControllerChanged(Controller& c) {
     std::shared_ptr<Controller> shared = c.parent() ? Held(c.parent()->controllers(), &c) : nullptr;
     if (!shared) throw std::runtime_error("the controller belongs to no component");
     return std::shared_ptr<EventListener>(shared, &c.onChanged);
 }
-void SetSelectedPage(Controller& c, const std::string& page) { c.set_selectedPage(page); }
+void SetSelectedPage(Controller& c, const std::string& page) {
+    c.set_selectedPage(page);
+}
 
-std::shared_ptr<UiComponent> TransitionOwner(const Transition& t) { return ComponentOf(t.owner()); }
+std::shared_ptr<UiComponent> TransitionOwner(const Transition& t) {
+    return ComponentOf(t.owner());
+}
 std::function<void()> CompletionOf(LuaFunction f) {
     if (!f) return {};
     return [f] { f.Call(); };
 }
-void Play0(Transition& t) { t.Play(); }
-void Play1(Transition& t, LuaFunction onComplete) { t.Play(CompletionOf(std::move(onComplete))); }
-void Play2(Transition& t, LuaFunction onComplete, int times) { t.Play(CompletionOf(std::move(onComplete)), times); }
+void Play0(Transition& t) {
+    t.Play();
+}
+void Play1(Transition& t, LuaFunction onComplete) {
+    t.Play(CompletionOf(std::move(onComplete)));
+}
+void Play2(Transition& t, LuaFunction onComplete, int times) {
+    t.Play(CompletionOf(std::move(onComplete)), times);
+}
 void Play3(Transition& t, LuaFunction onComplete, int times, float delay) {
     t.Play(CompletionOf(std::move(onComplete)), times, delay);
 }
-void Stop0(Transition& t) { t.Stop(); }
-void Stop1(Transition& t, bool setToComplete) { t.Stop(setToComplete); }
-void Stop2(Transition& t, bool setToComplete, bool processCallback) { t.Stop(setToComplete, processCallback); }
+void Stop0(Transition& t) {
+    t.Stop();
+}
+void Stop1(Transition& t, bool setToComplete) {
+    t.Stop(setToComplete);
+}
+void Stop2(Transition& t, bool setToComplete, bool processCallback) {
+    t.Stop(setToComplete, processCallback);
+}
 
 void BindContainers(lua_State* L) {
     luabind::Class<UiComponent>(L, "ui.UiComponent")
@@ -419,7 +488,9 @@ void BindWidgets(lua_State* L) {
         .Base<UiObject>()
         .Property<&UiImage::source, &UiImage::set_source>("source")
         .Property<&UiImage::color, &UiImage::set_color>("color");
-    luabind::Class<UiGraph>(L, "ui.UiGraph").Base<UiObject>().Property<&UiGraph::color, &UiGraph::set_color>("color");
+    luabind::Class<UiGraph>(L, "ui.UiGraph")
+        .Base<UiObject>()
+        .Property<&UiGraph::color, &UiGraph::set_color>("color");
     luabind::Class<UiLoader>(L, "ui.UiLoader")
         .Base<UiObject>()
         .Property<&UiLoader::url, &UiLoader::set_url>("url")
@@ -449,8 +520,12 @@ void BindWidgets(lua_State* L) {
 std::shared_ptr<UiRoot> RootInst() {
     return std::static_pointer_cast<UiRoot>(UiRoot::inst().shared_from_this());
 }
-void ContentScale2(UiRoot& r, int w, int h) { r.SetContentScaleFactor(w, h); }
-void ContentScale3(UiRoot& r, int w, int h, ScreenMatchMode mode) { r.SetContentScaleFactor(w, h, mode); }
+void ContentScale2(UiRoot& r, int w, int h) {
+    r.SetContentScaleFactor(w, h);
+}
+void ContentScale3(UiRoot& r, int w, int h, ScreenMatchMode mode) {
+    r.SetContentScaleFactor(w, h, mode);
+}
 
 // A package by name: a script keeps the name, never the package, which may be removed or replaced.
 struct PackageRef {
@@ -460,7 +535,9 @@ std::optional<PackageRef> RefOf(const UiPackage* p) {
     if (!p) return std::nullopt;
     return PackageRef{p->name()};
 }
-std::optional<PackageRef> AddFromText(std::string_view json) { return RefOf(UiPackage::AddPackage(json)); }
+std::optional<PackageRef> AddFromText(std::string_view json) {
+    return RefOf(UiPackage::AddPackage(json));
+}
 std::optional<PackageRef> AddNamed(std::string_view name, std::string_view bytes) {
     return RefOf(UiPackage::AddPackage(name, bytes));
 }
@@ -468,11 +545,15 @@ std::optional<PackageRef> AddFromBundle(std::shared_ptr<engine::AssetBundle> bun
     if (!bundle) throw std::invalid_argument("AddPackage needs a bundle or a package text");
     return RefOf(UiPackage::AddPackage(bundle));
 }
-std::optional<PackageRef> PackageNamed(std::string_view name) { return RefOf(UiPackage::GetByName(name)); }
+std::optional<PackageRef> PackageNamed(std::string_view name) {
+    return RefOf(UiPackage::GetByName(name));
+}
 std::shared_ptr<UiObject> CreateFromPackage(std::string_view package, std::string_view component) {
     return UiPackage::CreateObject(package, component);
 }
-bool PackageLoaded(const PackageRef& p) { return UiPackage::GetByName(p.name) != nullptr; }
+bool PackageLoaded(const PackageRef& p) {
+    return UiPackage::GetByName(p.name) != nullptr;
+}
 std::vector<std::string> PackageComponents(const PackageRef& p) {
     const UiPackage* pkg = UiPackage::GetByName(p.name);
     return pkg ? pkg->componentNames() : std::vector<std::string>();
@@ -484,13 +565,25 @@ bool PackageHas(const PackageRef& p, std::string_view component) {
 std::shared_ptr<UiObject> PackageCreate(const PackageRef& p, std::string_view component) {
     return UiPackage::CreateObject(p.name, component);
 }
-std::string PackageName(const PackageRef& p) { return p.name; }
+std::string PackageName(const PackageRef& p) {
+    return p.name;
+}
 
-bool TouchOnUI() { return Stage::inst().isTouchOnUI(); }
-bool FingerOnUI(int touchId) { return Stage::inst().IsTouchOnUI(touchId); }
-Vector2 TouchPosition(int touchId) { return Stage::inst().GetTouchPosition(touchId); }
-int StageTouchCount() { return Stage::inst().touchCount(); }
-std::shared_ptr<UiObject> NewObject(ObjectType type) { return UiObjectFactory::NewObject(type); }
+bool TouchOnUI() {
+    return Stage::inst().isTouchOnUI();
+}
+bool FingerOnUI(int touchId) {
+    return Stage::inst().IsTouchOnUI(touchId);
+}
+Vector2 TouchPosition(int touchId) {
+    return Stage::inst().GetTouchPosition(touchId);
+}
+int StageTouchCount() {
+    return Stage::inst().touchCount();
+}
+std::shared_ptr<UiObject> NewObject(ObjectType type) {
+    return UiObjectFactory::NewObject(type);
+}
 
 void BindRoot(lua_State* L) {
     luabind::Class<UiRoot>(L, "ui.UiRoot")

@@ -72,10 +72,18 @@ I* PartOf(Component* c, const char* what) {
     throw std::invalid_argument(std::string(c->TypeName()) + " is not " + what);
 }
 
-IBrain* BrainOf(Component* c) { return PartOf<IBrain>(c, "a brain"); }
-IGoal* GoalOf(Component* c) { return PartOf<IGoal>(c, "a goal"); }
-IActuator* ActionOf(Component* c) { return PartOf<IActuator>(c, "an action"); }
-IMemory* MemoryOf(Component* c) { return PartOf<IMemory>(c, "a memory"); }
+IBrain* BrainOf(Component* c) {
+    return PartOf<IBrain>(c, "a brain");
+}
+IGoal* GoalOf(Component* c) {
+    return PartOf<IGoal>(c, "a goal");
+}
+IActuator* ActionOf(Component* c) {
+    return PartOf<IActuator>(c, "an action");
+}
+IMemory* MemoryOf(Component* c) {
+    return PartOf<IMemory>(c, "a memory");
+}
 
 template <class I>
 std::vector<Component*> ComponentsOf(const std::vector<I*>& parts) {
@@ -141,28 +149,47 @@ struct Converter<Oruvel::ConditionTable> {
 namespace Oruvel {
 namespace {
 
-ConditionTable ValuesOf(const Precondition& p) { return {p.GetValues()}; }
-void SetValuesOf(Precondition& p, ConditionTable t) { p.SetValues(t.entries); }
-Component* GoalOfState(const Precondition& p) { return ComponentOf(p.GetGoal()); }
-ConditionValue GetCondition(const Precondition& p, std::string_view key) { return {p.GetValue(key)}; }
+ConditionTable ValuesOf(const Precondition& p) {
+    return {p.GetValues()};
+}
+void SetValuesOf(Precondition& p, ConditionTable t) {
+    p.SetValues(t.entries);
+}
+Component* GoalOfState(const Precondition& p) {
+    return ComponentOf(p.GetGoal());
+}
+ConditionValue GetCondition(const Precondition& p, std::string_view key) {
+    return {p.GetValue(key)};
+}
 // Get(key, hint): the value read as the hint's kind, with Get's rules (the kind's default when absent,
 // an error line and the default for another kind).
 ConditionValue GetTyped(const Precondition& p, std::string_view key, ConditionValue hint) {
     engine::Vector3 v;
     if (ReadVector(hint.value, v)) return {VectorValue(p.Get<engine::Vector3>(key))};
     switch (hint.value.kind()) {
-        case ValueKind::Int32: return {Value(p.Get<int32_t>(key))};
-        case ValueKind::Single: return {Value(p.Get<float>(key))};
-        case ValueKind::Double: return {Value(p.Get<double>(key))};
-        case ValueKind::Int64: return {Value(p.Get<int64_t>(key))};
-        case ValueKind::Boolean: return {Value(p.Get<bool>(key))};
-        case ValueKind::String: return {Value(p.Get<std::string>(key))};
-        default: return {p.Get<Value>(key)};
+        case ValueKind::Int32:
+            return {Value(p.Get<int32_t>(key))};
+        case ValueKind::Single:
+            return {Value(p.Get<float>(key))};
+        case ValueKind::Double:
+            return {Value(p.Get<double>(key))};
+        case ValueKind::Int64:
+            return {Value(p.Get<int64_t>(key))};
+        case ValueKind::Boolean:
+            return {Value(p.Get<bool>(key))};
+        case ValueKind::String:
+            return {Value(p.Get<std::string>(key))};
+        default:
+            return {p.Get<Value>(key)};
     }
 }
-void SetCondition(Precondition& p, std::string_view key, ConditionValue v) { p.Set(key, v.value); }
+void SetCondition(Precondition& p, std::string_view key, ConditionValue v) {
+    p.Set(key, v.value);
+}
 
-int Missing(const Precondition& p, const Precondition& other) { return p.MissingDifference(other); }
+int Missing(const Precondition& p, const Precondition& other) {
+    return p.MissingDifference(other);
+}
 int MissingUpTo(const Precondition& p, const Precondition& other, int stopAt) {
     return p.MissingDifference(other, stopAt);
 }
@@ -182,23 +209,39 @@ int MissingFiltered(const Precondition& p, const Precondition& other, Preconditi
                     luabind::LuaFunction predicate) {
     return p.MissingDifference(other, difference, stopAt, PredicateOf(std::move(predicate)));
 }
-int Replace(Precondition& p, const Precondition& other) { return p.ReplaceWithMissingDifference(other); }
+int Replace(Precondition& p, const Precondition& other) {
+    return p.ReplaceWithMissingDifference(other);
+}
 int ReplaceUpTo(Precondition& p, const Precondition& other, int stopAt) {
     return p.ReplaceWithMissingDifference(other, stopAt);
 }
 int ReplaceFiltered(Precondition& p, const Precondition& other, int stopAt, luabind::LuaFunction predicate) {
     return p.ReplaceWithMissingDifference(other, stopAt, PredicateOf(std::move(predicate)));
 }
-bool Conflicts(const Precondition& p, const Precondition& other) { return p.IsHasAnyConflict(other); }
+bool Conflicts(const Precondition& p, const Precondition& other) {
+    return p.IsHasAnyConflict(other);
+}
 bool ConflictsAfter(const Precondition& p, const Precondition& changes, const Precondition& other) {
     return p.IsHasAnyConflict(changes, other);
 }
-Precondition* Instantiate0() { return Precondition::Instantiate(); }
-Precondition* Instantiate1(const Precondition* old) { return Precondition::Instantiate(old); }
-Precondition* AddStates(const Precondition& a, const Precondition& b) { return Precondition::Add(a, b); }
-std::string StateText(const Precondition& p) { return p.ToString(); }
-int DefaultSize() { return Precondition::DefaultSize; }
-int NoLimit() { return Precondition::NoLimit; }
+Precondition* Instantiate0() {
+    return Precondition::Instantiate();
+}
+Precondition* Instantiate1(const Precondition* old) {
+    return Precondition::Instantiate(old);
+}
+Precondition* AddStates(const Precondition& a, const Precondition& b) {
+    return Precondition::Add(a, b);
+}
+std::string StateText(const Precondition& p) {
+    return p.ToString();
+}
+int DefaultSize() {
+    return Precondition::DefaultSize;
+}
+int NoLimit() {
+    return Precondition::NoLimit;
+}
 
 void BindStates(lua_State* L) {
     luabind::Class<Precondition>(L, "Oruvel.Precondition")
@@ -219,7 +262,8 @@ void BindStates(lua_State* L) {
         .Method<&Precondition::AddFromOther>("AddFromOther")
         .Method<&Precondition::IsHasAny>("IsHasAny")
         .Overloaded<&Conflicts, &ConflictsAfter>("IsHasAnyConflict")
-        .Overloaded<&Missing, &MissingUpTo, &MissingInto, &MissingIntoUpTo, &MissingFiltered>("MissingDifference")
+        .Overloaded<&Missing, &MissingUpTo, &MissingInto, &MissingIntoUpTo, &MissingFiltered>(
+            "MissingDifference")
         .Overloaded<&Replace, &ReplaceUpTo, &ReplaceFiltered>("ReplaceWithMissingDifference")
         .Method<&Precondition::Clone>("Clone")
         .Method<&Precondition::Recycle>("Recycle")
@@ -239,19 +283,43 @@ void BindStates(lua_State* L) {
 
 // ---- plans -------------------------------------------------------------------------------------------
 
-Component* StepAction(const ActuatorState& s) { return ComponentOf(s.Actuator); }
-Precondition* StepSettings(const ActuatorState& s) { return s.Settings; }
-Plan MakePlan() { return Plan(); }
-void Enqueue(Plan& p, Component* action, const Precondition* settings) { p.Enqueue(ActionOf(action), settings); }
-ActuatorState PeekNext(const Plan& p) { return p.Peek(); }
-ActuatorState PeekAt(const Plan& p, int offset) { return p.Peek(offset); }
-std::vector<ActuatorState> StepsOf(const Plan& p) { return p.Steps(); }
-std::string PlanText(const Plan& p) { return GoalBehaviour::PlanToString(p); }
+Component* StepAction(const ActuatorState& s) {
+    return ComponentOf(s.Actuator);
+}
+Precondition* StepSettings(const ActuatorState& s) {
+    return s.Settings;
+}
+Plan MakePlan() {
+    return Plan();
+}
+void Enqueue(Plan& p, Component* action, const Precondition* settings) {
+    p.Enqueue(ActionOf(action), settings);
+}
+ActuatorState PeekNext(const Plan& p) {
+    return p.Peek();
+}
+ActuatorState PeekAt(const Plan& p, int offset) {
+    return p.Peek(offset);
+}
+std::vector<ActuatorState> StepsOf(const Plan& p) {
+    return p.Steps();
+}
+std::string PlanText(const Plan& p) {
+    return GoalBehaviour::PlanToString(p);
+}
 
-PlannerSetting MakeSetting() { return PlannerSetting(); }
-Component* WorkBrain(const Work& w) { return ComponentOf(w.Brain); }
-Component* WorkBlackList(const Work& w) { return ComponentOf(w.BlackListGoal); }
-Component* WorkNewGoal(const Work& w) { return ComponentOf(w.NewGoal); }
+PlannerSetting MakeSetting() {
+    return PlannerSetting();
+}
+Component* WorkBrain(const Work& w) {
+    return ComponentOf(w.Brain);
+}
+Component* WorkBlackList(const Work& w) {
+    return ComponentOf(w.BlackListGoal);
+}
+Component* WorkNewGoal(const Work& w) {
+    return ComponentOf(w.NewGoal);
+}
 
 void BindPlans(lua_State* L) {
     luabind::Class<ActuatorState>(L, "Oruvel.ActuatorState")
@@ -296,10 +364,18 @@ Work PostPlan(PlannerMgr& mgr, Component* brain, Component* blackListGoal, std::
     };
     return mgr.Plan(b, GoalOf(blackListGoal), kept.get(), std::move(done));
 }
-void ForgetBrainOf(Component* brain) { PlannerMgr::ForgetBrain(BrainOf(brain)); }
-DebugLevel OruvelLevel() { return OruvelLog::Level.load(); }
-void SetOruvelLevel(DebugLevel level) { OruvelLog::Level.store(level); }
-OruvelHelper MakeHelper() { return OruvelHelper(); }
+void ForgetBrainOf(Component* brain) {
+    PlannerMgr::ForgetBrain(BrainOf(brain));
+}
+DebugLevel OruvelLevel() {
+    return OruvelLog::Level.load();
+}
+void SetOruvelLevel(DebugLevel level) {
+    OruvelLog::Level.store(level);
+}
+OruvelHelper MakeHelper() {
+    return OruvelHelper();
+}
 
 void BindManager(lua_State* L) {
     luabind::Class<PlannerMgr>(L, "Oruvel.PlannerMgr")
@@ -327,25 +403,59 @@ void BindManager(lua_State* L) {
 
 // ---- brains, goals, actions, memories, sensors -------------------------------------------------------
 
-Component* CurrentGoalOf(BrainBehaviour& b) { return ComponentOf(b.GetCurrentGoal()); }
-Component* MemoryOfBrain(BrainBehaviour& b) { return ComponentOf(b.GetMemory()); }
-std::vector<Component*> GoalsSetOf(BrainBehaviour& b) { return ComponentsOf(b.GetGoalsSet()); }
-std::vector<Component*> ActionsSetOf(BrainBehaviour& b) { return ComponentsOf(b.GetActionsSet()); }
-void DonePlanning(BrainBehaviour& b, Component* goal) { b.OnDonePlanning(GoalOf(goal)); }
-void WarnActionEnd(BrainBehaviour& b, Component* action) { b.WarnActionEnd(ActionOf(action)); }
-void WarnActionFailure(BrainBehaviour& b, Component* action) { b.WarnActionFailure(ActionOf(action)); }
-void WarnPossibleGoal(BrainBehaviour& b, Component* goal) { b.WarnPossibleGoal(GoalOf(goal)); }
-void WarnGoalEnd(BrainBehaviour& b, Component* goal) { b.WarnGoalEnd(GoalOf(goal)); }
-bool IsBlackListed(const BrainBehaviour& b, Component* goal) { return b.IsBlackListed(GoalOf(goal)); }
-ConditionValue PlanValueOf(BrainBehaviour& b, std::string_view key) { return {b.GetPlanValue(key)}; }
-void SetPlanValueOf(BrainBehaviour& b, std::string_view key, ConditionValue v) { b.SetPlanValue(key, v.value); }
-std::string BrainText(const BrainBehaviour& b) { return b.ToString(); }
+Component* CurrentGoalOf(BrainBehaviour& b) {
+    return ComponentOf(b.GetCurrentGoal());
+}
+Component* MemoryOfBrain(BrainBehaviour& b) {
+    return ComponentOf(b.GetMemory());
+}
+std::vector<Component*> GoalsSetOf(BrainBehaviour& b) {
+    return ComponentsOf(b.GetGoalsSet());
+}
+std::vector<Component*> ActionsSetOf(BrainBehaviour& b) {
+    return ComponentsOf(b.GetActionsSet());
+}
+void DonePlanning(BrainBehaviour& b, Component* goal) {
+    b.OnDonePlanning(GoalOf(goal));
+}
+void WarnActionEnd(BrainBehaviour& b, Component* action) {
+    b.WarnActionEnd(ActionOf(action));
+}
+void WarnActionFailure(BrainBehaviour& b, Component* action) {
+    b.WarnActionFailure(ActionOf(action));
+}
+void WarnPossibleGoal(BrainBehaviour& b, Component* goal) {
+    b.WarnPossibleGoal(GoalOf(goal));
+}
+void WarnGoalEnd(BrainBehaviour& b, Component* goal) {
+    b.WarnGoalEnd(GoalOf(goal));
+}
+bool IsBlackListed(const BrainBehaviour& b, Component* goal) {
+    return b.IsBlackListed(GoalOf(goal));
+}
+ConditionValue PlanValueOf(BrainBehaviour& b, std::string_view key) {
+    return {b.GetPlanValue(key)};
+}
+void SetPlanValueOf(BrainBehaviour& b, std::string_view key, ConditionValue v) {
+    b.SetPlanValue(key, v.value);
+}
+std::string BrainText(const BrainBehaviour& b) {
+    return b.ToString();
+}
 // The adopted plan as a whole, taken steps included (a copy of the plan would hold only those to come).
-std::vector<ActuatorState> StartingPlanOf(BrainBehaviour& b) { return b.GetStartingPlan().Steps(); }
+std::vector<ActuatorState> StartingPlanOf(BrainBehaviour& b) {
+    return b.GetStartingPlan().Steps();
+}
 
-Plan PlanOfGoal(GoalBehaviour& g) { return g.GetPlan(); }
-void RunGoal(GoalBehaviour& g, luabind::LuaFunction callback) { g.Run(GoalCallbackOf(std::move(callback))); }
-std::string GoalText(const GoalBehaviour& g) { return g.ToString(); }
+Plan PlanOfGoal(GoalBehaviour& g) {
+    return g.GetPlan();
+}
+void RunGoal(GoalBehaviour& g, luabind::LuaFunction callback) {
+    g.Run(GoalCallbackOf(std::move(callback)));
+}
+std::string GoalText(const GoalBehaviour& g) {
+    return g.ToString();
+}
 
 std::vector<Precondition*> SettingsOf(ActuatorComponent& a) {
     ActuatorStack stack;
@@ -369,7 +479,9 @@ float CostOf(ActuatorComponent& a) {
     ActuatorStack stack;
     return a.GetCost(stack);
 }
-std::string ActionText(const ActuatorComponent& a) { return a.ToString(); }
+std::string ActionText(const ActuatorComponent& a) {
+    return a.ToString();
+}
 void ActionEnter(ActuatorComponent& a, Component* previous, Component* next, Precondition* settings,
                  Precondition* goalState) {
     a.OnEnter(ActionOf(previous), ActionOf(next), settings, goalState);
@@ -378,20 +490,36 @@ void ActionExit(ActuatorComponent& a, Component* previous, Component* next, Prec
                 Precondition* goalState) {
     a.OnExit(ActionOf(previous), ActionOf(next), settings, goalState);
 }
-void ActionEnds(ActuatorComponent& a, Component* next) { a.Exit(ActionOf(next)); }
+void ActionEnds(ActuatorComponent& a, Component* next) {
+    a.Exit(ActionOf(next));
+}
 void ActionExecute(ActuatorComponent& a, Component* previous, Component* next, Precondition* settings,
                    Precondition* goalState, luabind::LuaFunction onDone, luabind::LuaFunction onFail) {
     a.OnExecute(ActionOf(previous), ActionOf(next), settings, goalState, ActionCallbackOf(std::move(onDone)),
                 ActionCallbackOf(std::move(onFail)));
 }
-void PostPlanCalculations(ActuatorComponent& a, Component* brain) { a.PostPlanCalculations(BrainOf(brain)); }
-Component* BrainOfAction(const ActuatorComponent& a) { return ComponentOf(a.GetBrain()); }
-Component* PreviousOf(const ActuatorComponent& a) { return ComponentOf(a.PreviousAction()); }
-Component* NextOf(const ActuatorComponent& a) { return ComponentOf(a.NextAction()); }
-void SetActionName(ActuatorComponent& a, std::string name) { a.SetName(std::move(name)); }
+void PostPlanCalculations(ActuatorComponent& a, Component* brain) {
+    a.PostPlanCalculations(BrainOf(brain));
+}
+Component* BrainOfAction(const ActuatorComponent& a) {
+    return ComponentOf(a.GetBrain());
+}
+Component* PreviousOf(const ActuatorComponent& a) {
+    return ComponentOf(a.PreviousAction());
+}
+Component* NextOf(const ActuatorComponent& a) {
+    return ComponentOf(a.NextAction());
+}
+void SetActionName(ActuatorComponent& a, std::string name) {
+    a.SetName(std::move(name));
+}
 
-void SetSensorMemory(SensorComponent& s, Component* memory) { s.SetMemory(MemoryOf(memory)); }
-Component* SensorMemory(SensorComponent& s) { return ComponentOf(s.GetMemory()); }
+void SetSensorMemory(SensorComponent& s, Component* memory) {
+    s.SetMemory(MemoryOf(memory));
+}
+Component* SensorMemory(SensorComponent& s) {
+    return ComponentOf(s.GetMemory());
+}
 
 void BindAgentParts(lua_State* L) {
     using GameMain::ECS::EntityComponent;

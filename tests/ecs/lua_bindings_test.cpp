@@ -133,7 +133,8 @@ TEST_F(EcsLua, MethodsDeclaredAttachedAndCalledWithScriptHandlers) {
          "return #ctx:GetMethod('Native').Handler .. ',' .. h({})",
          "1,7"},
         {"ctx:DeclareMethod('Bad', function() error('bad handler') end)"
-         "local ok, err = pcall(ctx.Call, ctx, 'Bad', {}); return tostring(ok) .. ' ' .. tostring(err:find('bad handler') ~= nil)",
+         "local ok, err = pcall(ctx.Call, ctx, 'Bad', {}); return tostring(ok) .. ' ' .. "
+         "tostring(err:find('bad handler') ~= nil)",
          "false true"},
         {"local function g() end; ctx:DeclareMethod('Gone', g); ctx:UndeclareMehtod('Gone', g)"
          "return tostring(ctx:GetMethod('Gone')) .. ' ' .. tostring(ctx:Call('Gone', {}))",
@@ -143,7 +144,8 @@ TEST_F(EcsLua, MethodsDeclaredAttachedAndCalledWithScriptHandlers) {
         {"return (pcall(ctx.CallT, ctx, 'Count', {}, 'text'))", "false"},
     };
     for (const auto& [chunk, expected] : cases) EXPECT_EQ(Eval(chunk), expected) << chunk;
-    EXPECT_TRUE(Logged(engine::LogLevel::Error, "[ECS]Class=GameMain.ECS.Context's Method=Gone is not exist"));
+    EXPECT_TRUE(
+        Logged(engine::LogLevel::Error, "[ECS]Class=GameMain.ECS.Context's Method=Gone is not exist"));
 }
 
 TEST_F(EcsLua, EntitiesJoinTheGroupOfAScriptMatcher) {
@@ -169,11 +171,13 @@ TEST_F(EcsLua, MatchersBuiltFromNamesOrMatchers) {
     const std::pair<const char*, const char*> cases[] = {
         {"local M = GameMain.ECS.Matcher; return tostring(M.AllOf('B', 'A'):AnyOf({'C'}):NoneOf({'D'}))",
          "AllOf(A, B).AnyOf(C).NoneOf(D)"},
-        {"local M = GameMain.ECS.Matcher; return tostring(M.AllOf({M.AllOf({'X'}), M.AllOf({'Y'})}))", "AllOf(X, Y)"},
+        {"local M = GameMain.ECS.Matcher; return tostring(M.AllOf({M.AllOf({'X'}), M.AllOf({'Y'})}))",
+         "AllOf(X, Y)"},
         {"local m = GameMain.ECS.Matcher.AllOf({'A'}); return m:AnyOf({'B'}) == m", "true"},
         {"return table.concat(GameMain.ECS.Matcher.AllOf({'A', 'A'}).AllOfIndices, ',')", "A,A"},
         {"return tostring(GameMain.ECS.Matcher.AnyOf({'Q'}).AllOfIndices)", "nil"},
-        {"return (pcall(GameMain.ECS.Matcher.AllOf({'A'}).Matches, GameMain.ECS.Matcher.AllOf({'A'}), nil))", "false"},
+        {"return (pcall(GameMain.ECS.Matcher.AllOf({'A'}).Matches, GameMain.ECS.Matcher.AllOf({'A'}), nil))",
+         "false"},
     };
     for (const auto& [chunk, expected] : cases) EXPECT_EQ(Eval(chunk), expected) << chunk;
 }
@@ -281,11 +285,13 @@ TEST_F(EcsLua, LoggerLinesFromScriptsCarryTheirPrefixes) {
         LogLevel level;
         const char* line;
     } cases[] = {
-        {"Scripts.ScriptLog.Inst:StateLog('entered {0}', 'Lobby')", LogLevel::Info, "[Scripts][GameState]entered Lobby"},
+        {"Scripts.ScriptLog.Inst:StateLog('entered {0}', 'Lobby')", LogLevel::Info,
+         "[Scripts][GameState]entered Lobby"},
         {"Scripts.ScriptLog.Inst:LuaError('x')", LogLevel::Error, "[Scripts][Lua]x"},
         {"Scripts.ScriptLog.Inst:AssistLog('{0}+{1}', 1, 2)", LogLevel::Info, "[Scripts][Assist]1+2"},
         {"Scripts.ScriptLog.Inst:Warn('list {0} {1}', {7, 'y'})", LogLevel::Warning, "[Scripts]list 7 y"},
-        {"GameMain.ECS.ECSLog.Inst:Error('vId:{0} is not declared', 'hp')", LogLevel::Error, "[ECS]vId:hp is not declared"},
+        {"GameMain.ECS.ECSLog.Inst:Error('vId:{0} is not declared', 'hp')", LogLevel::Error,
+         "[ECS]vId:hp is not declared"},
         {"GameMain.ECS.ECSLog.Inst:LuaLog('l')", LogLevel::Info, "[ECS][Lua]l"},
         {"GameMain.ECS.ModuleLogger('Mod'):Exception('e {0}', 1.5)", LogLevel::Exception, "[Mod]e 1.5"},
         {"GameMain.ECS.Node():Log('plain {0}', true)", LogLevel::Info, "plain True"},

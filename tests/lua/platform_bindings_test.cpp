@@ -78,8 +78,9 @@ TEST_F(PlatformLua, AScriptReadsABundle) {
 
     ASSERT_EQ(Eval("Request = AssetBundle.LoadFromFileAsync(PATH); return Request.isDone"), "false");
     world.RunFrames(3);
-    EXPECT_EQ(Eval("return tostring(Request.isDone) .. ' ' .. Request.assetBundle:LoadBytes('data/hello.txt')"),
-              "true hi there");
+    EXPECT_EQ(
+        Eval("return tostring(Request.isDone) .. ' ' .. Request.assetBundle:LoadBytes('data/hello.txt')"),
+        "true hi there");
 }
 
 constexpr const char* kPanel = R"(
@@ -125,12 +126,15 @@ TEST_F(PlatformLua, ControllersAndHandlesOfGoneThings) {
         {"local c = Panel:GetController('c1'); local got; c.onChanged:Add(function(ctx) got = ctx.data end)"
          "c.selectedIndex = 1; return c.selectedPage .. ' ' .. got .. ' ' .. tostring(c.parent == Panel)",
          "b 1.0 true"},
-        {"return tostring(Panel:GetController('none')) .. ' ' .. tostring(Panel:GetTransition('none'))", "nil nil"},
+        {"return tostring(Panel:GetController('none')) .. ' ' .. tostring(Panel:GetTransition('none'))",
+         "nil nil"},
         {"local p = ui.UiPackage.GetByName('Test'); ui.UiPackage.RemovePackage('Test')"
-         "return tostring(p.loaded) .. ' ' .. tostring(p:CreateObject('Panel')) .. ' ' .. tostring(ui.UiPackage.GetByName('Test'))",
+         "return tostring(p.loaded) .. ' ' .. tostring(p:CreateObject('Panel')) .. ' ' .. "
+         "tostring(ui.UiPackage.GetByName('Test'))",
          "false nil nil"},
         {"local go = GameObject('Skel'); local s = go:AddComponent('Skeletal.SkeletonAnimation').state; "
-         "Object.DestroyImmediate(go); return tostring(s.valid) .. ' ' .. tostring(s:SetAnimation(0, 'run', true))",
+         "Object.DestroyImmediate(go); return tostring(s.valid) .. ' ' .. tostring(s:SetAnimation(0, 'run', "
+         "true))",
          "false nil"},
     };
     for (const auto& [chunk, expected] : cases) EXPECT_EQ(Eval(chunk), expected) << chunk;

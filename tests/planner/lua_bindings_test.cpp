@@ -69,12 +69,16 @@ constexpr const char* kAgent = R"(
 TEST_F(PlannerLua, AnAgentSetUpByAScriptPlansAndRunsItsPlan) {
     ASSERT_EQ(Eval(kAgent), "nil");
     world.RunFrames(2);  // the brain starts and posts; the plan is delivered the next frame
-    EXPECT_EQ(Eval("local b = Agent.brain; return tostring(b.IsPlanning) .. ' ' .. tostring(b:GetCurrentGoal() == Agent.goal)"
-                   " .. ' ' .. tostring(b.CurrentActionState.Actuator == Agent.fetch) .. ' ' .. #b:GetStartingPlan()"
-                   " .. ' ' .. tostring(Agent.fetch.enabled)"),
-              "false true true 2 true");
+    EXPECT_EQ(
+        Eval(
+            "local b = Agent.brain; return tostring(b.IsPlanning) .. ' ' .. tostring(b:GetCurrentGoal() == "
+            "Agent.goal)"
+            " .. ' ' .. tostring(b.CurrentActionState.Actuator == Agent.fetch) .. ' ' .. #b:GetStartingPlan()"
+            " .. ' ' .. tostring(Agent.fetch.enabled)"),
+        "false true true 2 true");
     EXPECT_EQ(Eval("Agent.brain:WarnActionEnd(Agent.fetch); local b = Agent.brain; "
-                   "return tostring(b.CurrentActionState.Actuator == Agent.use) .. ' ' .. tostring(Agent.use.PreviousAction == Agent.fetch)"),
+                   "return tostring(b.CurrentActionState.Actuator == Agent.use) .. ' ' .. "
+                   "tostring(Agent.use.PreviousAction == Agent.fetch)"),
               "true true");
     EXPECT_EQ(Eval("return (pcall(Agent.brain.WarnActionEnd, Agent.brain, Agent.brain))"), "false")
         << "a component that is not an action is refused";
@@ -126,7 +130,8 @@ TEST_F(PlannerLua, StatesFromScripts) {
 TEST_F(PlannerLua, TheLibraryLoggerFromScripts) {
     EXPECT_EQ(Eval("Oruvel.OruvelLog.Inst:Warn('plan {0}', 'none'); return Oruvel.OruvelLog.Level"), "3");
     bool logged = false;
-    for (const auto& e : log.entries()) logged |= e.level == engine::LogLevel::Warning && e.message == "[Oruvel]plan none";
+    for (const auto& e : log.entries())
+        logged |= e.level == engine::LogLevel::Warning && e.message == "[Oruvel]plan none";
     EXPECT_TRUE(logged);
 }
 
