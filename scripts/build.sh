@@ -2,6 +2,9 @@
 # Configures (once) and builds one preset: scripts/build.sh <preset> [targets...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache keys on paths relative to the checkout, so a fresh clone reuses what an earlier one compiled.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=true
 preset=${1:-default}
 shift || true
 if [ ! -f "build/$preset/build.ninja" ]; then
