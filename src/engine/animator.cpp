@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/game_object.h"
@@ -11,6 +12,19 @@
 namespace engine {
 
 using json = nlohmann::json;
+
+namespace {
+
+// Passes of a looping clip whose events fire in one advance. A clip far shorter than a frame (or played
+// very fast) passes many times per frame; firing every pass would stall the frame, so only the latest
+// passes fire. Clips of a normal length pass once or twice a frame and lose nothing.
+constexpr long kMaxEventPassesPerAdvance = 64;
+
+bool FitsPositiveFloat(double v) {
+    return v > 0 && v <= std::numeric_limits<float>::max() && static_cast<float>(v) > 0;
+}
+
+}  // namespace
 
 const AnimatorState* AnimatorLayer::Find(std::string_view state) const {
     for (const AnimatorState& s : states)
@@ -40,7 +54,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
             AnimatorState state;
             state.name = s["name"].get<std::string>();
             if (s.contains("length")) {
-                if (!s["length"].is_number() || s["length"].get<double>() <= 0) return fail(sat + ".length: expected a positive number");
+                // Positive as a float too: a length that rounds to 0 or infinity would divide playback time.
+                if (!s["length"].is_number() || !FitsPositiveFloat(s["length"].get<double>()))
+                    return fail(sat + ".length: expected a positive number");
                 state.length = s["length"].get<float>();
             }
             if (s.contains("loop")) {
@@ -48,7 +64,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
                 state.loop = s["loop"].get<bool>();
             }
             if (s.contains("speed")) {
-                if (!s["speed"].is_number()) return fail(sat + ".speed: expected a number");
+                const bool fits = s["speed"].is_number() &&
+                                  std::fabs(s["speed"].get<double>()) <= std::numeric_limits<float>::max();
+                if (!fits) return fail(sat + ".speed: expected a number");
                 state.speed = s["speed"].get<float>();
             }
             if (s.contains("events")) {
@@ -178,9 +196,12 @@ void Animator::FireEvents(const AnimatorState& state, double from, double to) {
     if (state.events.empty() || to <= from) return;
     double len = state.length;
     // Each pass of the clip through [from, to) fires the events inside it once.
-    long firstPass = static_cast<long>(std::floor(from / len));
-    long lastPass = state.loop ? static_cast<long>(std::floor(to / len)) : 0;
-    for (long pass = firstPass; pass <= lastPass; ++pass) {
+    double firstPass = std::floor(from / len);
+    double lastPass = state.loop ? std::floor(to / len) : 0;
+    if (lastPass - firstPass >= kMaxEventPassesPerAdvance)
+        firstPass = lastPass - (kMaxEventPassesPerAdvance - 1);
+    for (long k = 0; firstPass + k <= lastPass && k < kMaxEventPassesPerAdvance; ++k) {
+        const double pass = firstPass + k;
         for (const AnimationEvent& e : state.events) {
             double t = pass * len + e.time;
             bool inside = (t > from || (from == 0 && t == 0)) && t <= to;

@@ -75,6 +75,21 @@ TEST_F(Animators, UnknownStatesAndBadControllersAreLoggedNotFatal) {
     EXPECT_FALSE(AnimatorController::Parse(R"({"layers": []})", "empty"));
     EXPECT_FALSE(AnimatorController::Parse(R"({"layers": [ {"default": "X", "states": [ {"name": "A"} ]} ]})", "bad"));
     EXPECT_TRUE(log.Contains("Animator controller 'bad': layers[0].default: no state named 'X'"));
+    // Numbers a float cannot hold: a length that rounds to 0 or infinity, an infinite speed.
+    for (const char* state : {R"("length": 1e-50)", R"("length": 1e39)", R"("speed": -1e39)"}) {
+        std::string text = R"({"layers": [ {"states": [ {"name": "A", )" + std::string(state) + "} ]} ]}";
+        EXPECT_FALSE(AnimatorController::Parse(text, "range")) << state;
+    }
+}
+
+TEST_F(Animators, AClipFarShorterThanAFrameDoesNotStallIt) {
+    animator->SetController(AnimatorController::Parse(
+        R"({"layers": [ {"states": [ {"name": "Buzz", "length": 1e-9, "loop": true,
+            "events": [ {"time": 0, "function": "OnBuzz"} ]} ]} ]})",
+        "buzz"));
+    world.RunFrames(2);  // some 17 million passes a frame
+    EXPECT_GT(sink->got.size(), 0u);
+    EXPECT_LE(sink->got.size(), 2u * 64u);
 }
 
 TEST(AnimatorFiles, AControllerCanBeGivenInline) {
