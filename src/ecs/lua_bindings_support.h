@@ -110,12 +110,10 @@ struct Converter<std::shared_ptr<GameMain::ECS::INode>> {
     static bool To(lua_State* L, int index, std::shared_ptr<GameMain::ECS::INode>& out);
 };
 
+// SetLogger's argument: shared loggers, and the process-wide ones (ECSLog.Inst ...), which are not owned.
 template <>
 struct Converter<std::shared_ptr<GameMain::ECS::ILogger>> {
     using Pointee = GameMain::ECS::ILogger;
-    static void Push(lua_State* L, const std::shared_ptr<GameMain::ECS::ILogger>& logger) {
-        PushShared(L, logger);
-    }
     static bool Is(lua_State* L, int index) {
         std::shared_ptr<GameMain::ECS::ILogger> unused;
         return To(L, index, unused);
@@ -133,8 +131,6 @@ struct Converter<GameMain::ECS::NamedTable<V>> {
             lua_setfield(L, -2, name.c_str());
         }
     }
-    static bool Is(lua_State*, int) { return false; }
-    static bool To(lua_State*, int, GameMain::ECS::NamedTable<V>&) { return false; }
 };
 
 }  // namespace luabind

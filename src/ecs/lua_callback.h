@@ -201,7 +201,6 @@ struct Converter<GameMain::ECS::ScriptOwner> {
     static constexpr const char* kName = "owner";
     static bool Is(lua_State*, int) { return true; }
     static bool To(lua_State* L, int index, GameMain::ECS::ScriptOwner& out);
-    static void Push(lua_State* L, const GameMain::ECS::ScriptOwner&) { lua_pushnil(L); }
 };
 
 }  // namespace luabind

@@ -295,6 +295,8 @@ TEST_F(EcsLua, LoggerLinesFromScriptsCarryTheirPrefixes) {
         {"GameMain.ECS.ECSLog.Inst:LuaLog('l')", LogLevel::Info, "[ECS][Lua]l"},
         {"GameMain.ECS.ModuleLogger('Mod'):Exception('e {0}', 1.5)", LogLevel::Exception, "[Mod]e 1.5"},
         {"GameMain.ECS.Node():Log('plain {0}', true)", LogLevel::Info, "plain True"},
+        {"local n = GameMain.ECS.Node(); n:SetLogger(GameMain.ECS.ECSLog.Inst); n:Warn('via {0}', 'ecs')",
+         LogLevel::Warning, "[ECS]via ecs"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Eval(c.chunk), "nil") << c.chunk;
