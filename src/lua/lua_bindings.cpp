@@ -43,7 +43,7 @@ void SetUserData2(UserdataComponent& c, Value v) { c.SetUserData2(std::move(v));
 void RegisterLuaHostBindings(luabind::State& state) {
     lua_State* L = state.L();
     luabind::Class<LuaMgr>(L, "LuaMgr")
-        .Base<engine::Component>()
+        .Base<GameMain::ECS::EntityComponent>()
         .Method<&LoadBundle>("LoadScriptAssetBundle")
         .Method<&LuaMgr::DoLuaString>("DoLuaString")
         .Method<&CallVoid>("CallLuaFuncVoid")
@@ -67,7 +67,7 @@ void RegisterLuaHostBindings(luabind::State& state) {
         .Method<&ReadInner>("ReadInnerFile")
         .Method<&ReadOuter>("ReadFile");
     luabind::Class<LuaComponent>(L, "LuaComponent")
-        .Base<engine::Component>()
+        .Base<GameMain::ECS::EntityComponent>()
         .Property<&LuaComponent::ScriptName, &LuaComponent::SetScriptName>("ScriptName")
         .Method<&LuaComponent::OnDispose>("OnDispose");
     luabind::Class<UserdataComponent>(L, "UserdataComponent")

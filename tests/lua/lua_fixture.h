@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ecs/app_const.h"
+#include "ecs/lua_bindings.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
 #include "engine/game_object.h"
@@ -45,8 +46,13 @@ protected:
         AppConst::ResetForPlatform();
         LuaMgr::Close();
         LuaHelper::Dispose();
-        LuaMgr::AddBindings(RegisterPlatformBindings);
-        LuaMgr::AddBindings(RegisterLuaHostBindings);
+        static bool registered = false;  // registrars are kept for every environment made later
+        if (!registered) {
+            LuaMgr::AddBindings(RegisterPlatformBindings);
+            LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
+            LuaMgr::AddBindings(RegisterLuaHostBindings);
+            registered = true;
+        }
         LuaMgr::Shell = {};
         LuaMgr::Shell.luaPathOnSandBox = [this] { return dir.path() + "/lua/"; };
         LuaMgr::Shell.sandBoxPath = [this] { return dir.path() + "/"; };

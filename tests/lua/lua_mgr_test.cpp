@@ -164,3 +164,19 @@ TEST_F(LuaHost, FrameworkValuesKeepTheirKindsThroughTheScripts) {
 }
 
 }  // namespace
+
+namespace {
+
+using luatest::LuaHost;
+
+TEST_F(LuaHost, TheManagerOffersTheFrameworkPropertiesToScripts) {
+    LuaMgr* mgr = MakeManager();
+    luabind::Push(L(), mgr);
+    lua_setglobal(L(), "mgr");
+    ASSERT_TRUE(mgr->DoLuaString("mgr:AP('Volume', 3); mgr:SP('Volume', 4)"));
+    const GameMain::ECS::VariablePtr& v = mgr->GP("Volume");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->GetValue(), GameMain::ECS::Value(4));
+}
+
+}  // namespace
