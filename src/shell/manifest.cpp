@@ -17,7 +17,11 @@ std::string SandboxPathRefusal(std::string_view p) {
         std::string_view part =
             p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") return "climbs with ..";
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos) {
+            // "a/." (or ".") is the folder itself, like "a/".
+            if (part == ".") return "names a folder";
+            break;
+        }
         start = slash + 1;
     }
     return {};

@@ -26,6 +26,8 @@ TEST(Manifest, OnlyPathsThatStayInsideTheSandboxAreKept) {
         {"c:relative", false},
         {"file:///etc/passwd", false},
         {"lua/", false},
+        {"lua/.", false},  // the folder itself, as "lua/" is
+        {".", false},
         {"line\nbreak", false},
     };
     for (const Case& c : cases) EXPECT_EQ(SandboxPathRefusal(c.path).empty(), c.safe) << "'" << c.path << "'";
