@@ -10,7 +10,7 @@ namespace host {
 enum class HostAction { Plain, Toast, Vibrate, UnwrapKey, EncodeArgs, Sign };
 
 // One method of the host class: its parameters, which of them are credentials, and what it does.
-struct DesktopHost::MethodSpec {
+struct DesktopHost::MethodEntry {
     const char* name;
     std::vector<JavaKind> params;
     uint32_t secretArgs;  // bit i: argument i is a credential
@@ -25,9 +25,9 @@ constexpr JavaKind O = JavaKind::Object, S = JavaKind::String, I = JavaKind::Int
 // two seconds after a call must come on the 120th frame at 60 frames per second, not the 121st.
 constexpr double kTimeSlack = 1e-6;
 
-const std::vector<DesktopHost::MethodSpec>& HostMethods() {
+const std::vector<DesktopHost::MethodEntry>& HostMethods() {
     using A = HostAction;
-    static const std::vector<DesktopHost::MethodSpec> methods = {
+    static const std::vector<DesktopHost::MethodEntry> methods = {
         {"initVideo", {O}, 0, false, A::Plain},
         {"loadInteractionAd", {O, S}, 0, false, A::Plain},
         {"showInteractionAd", {O, S}, 0, false, A::Plain},
@@ -68,9 +68,9 @@ DesktopHost::DesktopHost(engine::World& world) : world_(world) {
 
     JavaClassDef hostClass;
     hostClass.name = kHostClassName;
-    for (const MethodSpec& spec : HostMethods())
-        hostClass.methods.push_back({spec.name, spec.params, false,
-                                     [this, &spec](const JavaCall& call) { return Handle(spec, call); }});
+    for (const MethodEntry& entry : HostMethods())
+        hostClass.methods.push_back({entry.name, entry.params, false,
+                                     [this, &entry](const JavaCall& call) { return Handle(entry, call); }});
     hostToken_ = JavaBridge::DefineClass(std::move(hostClass));
 
     JavaClassDef player;
@@ -147,21 +147,21 @@ size_t DesktopHost::pendingAnswers() const {
     return pending_.size();
 }
 
-std::string DesktopHost::Handle(const MethodSpec& spec, const JavaCall& call) {
-    std::string result = Compute(spec, call);
+std::string DesktopHost::Handle(const MethodEntry& entry, const JavaCall& call) {
+    std::string result = Compute(entry, call);
 
     HostCall record;
-    record.method = spec.name;
+    record.method = entry.name;
     for (size_t i = 0; i < call.args.size(); ++i)
-        record.args.push_back((spec.secretArgs >> i) & 1u ? kRedacted : call.args[i].Text());
-    record.result = spec.secretResult && !result.empty() ? kRedacted : result;
+        record.args.push_back((entry.secretArgs >> i) & 1u ? kRedacted : call.args[i].Text());
+    record.result = entry.secretResult && !result.empty() ? kRedacted : result;
     record.gameTime = world_.clock().time;
 
     std::lock_guard lock(mutex_);
     calls_.push_back(std::move(record));
     for (size_t i = 0; i < behaviours_.behaviours.size(); ++i) {
         const HostBehaviour& b = behaviours_.behaviours[i];
-        if (b.after != spec.name) continue;
+        if (b.after != entry.name) continue;
         if (b.times > 0 && answered_[i] >= b.times) continue;
         ++answered_[i];
         ScheduleLocked(record.gameTime + b.delay, b.object, b.answer, b.data);
@@ -169,12 +169,12 @@ std::string DesktopHost::Handle(const MethodSpec& spec, const JavaCall& call) {
     return result;
 }
 
-std::string DesktopHost::Compute(const MethodSpec& spec, const JavaCall& call) {
+std::string DesktopHost::Compute(const MethodEntry& entry, const JavaCall& call) {
     const JavaArgs& a = call.args;
-    switch (spec.action) {
+    switch (entry.action) {
         case HostAction::Plain: {
             std::lock_guard lock(mutex_);
-            auto it = behaviours_.returns.find(std::string_view(spec.name));
+            auto it = behaviours_.returns.find(std::string_view(entry.name));
             return it == behaviours_.returns.end() ? std::string() : it->second;
         }
         case HostAction::Toast:

@@ -63,7 +63,7 @@ public:
 
     void OnPhase(engine::FramePhase phase) override;
 
-    struct MethodSpec;
+    struct MethodEntry;
 
 private:
     struct Pending {
@@ -72,8 +72,8 @@ private:
         std::string object, answer, data;
     };
 
-    std::string Handle(const MethodSpec& spec, const JavaCall& call);
-    std::string Compute(const MethodSpec& spec, const JavaCall& call);
+    std::string Handle(const MethodEntry& entry, const JavaCall& call);
+    std::string Compute(const MethodEntry& entry, const JavaCall& call);
     void ScheduleLocked(double due, const std::string& object, const std::string& answer,
                         const std::string& data);
     void Deliver(const Pending& p);

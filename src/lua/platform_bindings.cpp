@@ -63,7 +63,7 @@ void RegisterPlatformBindings(luabind::State& state) {
         .StaticProperty<&Application::persistentDataPath>("persistentDataPath")
         .StaticProperty<&Application::streamingAssetsPath>("streamingAssetsPath")
         .StaticMethod<&Application::Quit>("Quit");
-    luabind::Class<Prefs>(L, "PlayerPrefs")
+    luabind::Class<Prefs>(L, "Prefs")
         .StaticMethod<&Prefs::GetInt>("GetInt")
         .StaticMethod<&Prefs::SetInt>("SetInt")
         .StaticMethod<&Prefs::GetFloat>("GetFloat")

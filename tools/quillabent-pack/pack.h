@@ -1,6 +1,6 @@
 // quillabent-pack: builds a package folder — bundles from folders, copied files, and the manifest.
 //
-//   PackPlan / BundleSpec / CopySpec   what to build, as read from the command line
+//   PackPlan / BundleEntry / CopySpec   what to build, as read from the command line
 //   ParsePackArgs                      the command line into a plan (usage in tools/README.md)
 //   RunPack                            build everything the plan names, then files.txt and empty.txt
 //   WriteBundle                        one ".abpack": a zip of the folder's files, sorted, fixed dates
@@ -19,7 +19,7 @@
 
 namespace pack {
 
-struct BundleSpec {
+struct BundleEntry {
     std::string name;    // path of the bundle inside the package folder ("lua.abpack")
     std::string folder;  // the folder whose files become its assets
     std::string prefix;  // put before every asset path ("Assets/Res/LuaBytes"), no trailing '/'
@@ -33,7 +33,7 @@ struct CopySpec {
 
 struct PackPlan {
     std::string out;
-    std::vector<BundleSpec> bundles;
+    std::vector<BundleEntry> bundles;
     std::vector<CopySpec> copies;
 };
 

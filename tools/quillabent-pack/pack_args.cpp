@@ -47,46 +47,46 @@ bool ParsePackArgs(const std::vector<std::string>& args, PackPlan& plan, std::st
         if (opt == "--out") {
             plan.out = value;
         } else if (opt == "--bundle") {
-            BundleSpec spec;
-            if (!SplitPair(value, spec.name, spec.folder) || spec.folder.empty()) {
+            BundleEntry entry;
+            if (!SplitPair(value, entry.name, entry.folder) || entry.folder.empty()) {
                 error = "--bundle wants <name>=<folder>, got '" + value + "'";
                 return false;
             }
-            if (!CheckPackagePath(spec.name, "bundle name", error)) return false;
-            plan.bundles.push_back(std::move(spec));
+            if (!CheckPackagePath(entry.name, "bundle name", error)) return false;
+            plan.bundles.push_back(std::move(entry));
         } else if (opt == "--prefix" || opt == "--ext") {
             if (plan.bundles.empty()) {
                 error = opt + " must follow a --bundle";
                 return false;
             }
-            BundleSpec& spec = plan.bundles.back();
+            BundleEntry& entry = plan.bundles.back();
             if (opt == "--prefix") {
                 std::string prefix = value;
                 while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
                 if (!prefix.empty() && !CheckPackagePath(prefix, "prefix", error)) return false;
-                spec.prefix = prefix;
+                entry.prefix = prefix;
             } else {
                 std::string from, to;
                 if (!SplitPair(value, from, to) || from.empty()) {
                     error = "--ext wants <from>=<to>, got '" + value + "'";
                     return false;
                 }
-                spec.extensions.emplace_back(from, to);
+                entry.extensions.emplace_back(from, to);
             }
         } else if (opt == "--copy") {
-            CopySpec spec;
-            if (!SplitPair(value, spec.source, spec.dest)) {
-                spec.source = value;
+            CopySpec entry;
+            if (!SplitPair(value, entry.source, entry.dest)) {
+                entry.source = value;
                 std::string trimmed = value;
                 while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
                 size_t slash = trimmed.rfind('/');
-                spec.dest = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+                entry.dest = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
             }
-            if (spec.source.empty() || !CheckPackagePath(spec.dest, "copy destination", error)) {
-                if (spec.source.empty()) error = "--copy wants <file-or-folder>[=<dest>]";
+            if (entry.source.empty() || !CheckPackagePath(entry.dest, "copy destination", error)) {
+                if (entry.source.empty()) error = "--copy wants <file-or-folder>[=<dest>]";
                 return false;
             }
-            plan.copies.push_back(std::move(spec));
+            plan.copies.push_back(std::move(entry));
         } else {
             error = "unknown option '" + opt + "'";
             return false;

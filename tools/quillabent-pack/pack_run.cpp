@@ -79,15 +79,15 @@ bool WriteAll(const fs::path& path, std::string_view bytes, std::string& error) 
     return true;
 }
 
-std::string AssetName(const BundleSpec& spec, std::string relative) {
-    for (const auto& [from, to] : spec.extensions) {
+std::string AssetName(const BundleEntry& entry, std::string relative) {
+    for (const auto& [from, to] : entry.extensions) {
         if (relative.size() >= from.size() &&
             relative.compare(relative.size() - from.size(), from.size(), from) == 0) {
             relative.replace(relative.size() - from.size(), from.size(), to);
             break;
         }
     }
-    return spec.prefix.empty() ? relative : spec.prefix + "/" + relative;
+    return entry.prefix.empty() ? relative : entry.prefix + "/" + relative;
 }
 
 // Reads the written bundle back the way the engine will, so a bundle that would not load is caught
@@ -128,41 +128,41 @@ bool RunPack(const PackPlan& plan, std::ostream& out, std::ostream& err) {
         return fresh;
     };
 
-    for (const BundleSpec& spec : plan.bundles) {
-        if (!claim(spec.name, "--bundle " + spec.name)) return fail(error);
+    for (const BundleEntry& entry : plan.bundles) {
+        if (!claim(entry.name, "--bundle " + entry.name)) return fail(error);
         std::vector<Found> found;
-        if (!CollectFiles(spec.folder, found, error)) return fail(spec.name + ": " + error);
+        if (!CollectFiles(entry.folder, found, error)) return fail(entry.name + ": " + error);
         std::vector<BundleFile> files;
         for (const Found& f : found) {
-            BundleFile file{AssetName(spec, f.relative), {}};
-            if (!ReadAll(f.path, file.bytes, error)) return fail(spec.name + ": " + error);
+            BundleFile file{AssetName(entry, f.relative), {}};
+            if (!ReadAll(f.path, file.bytes, error)) return fail(entry.name + ": " + error);
             files.push_back(std::move(file));
         }
-        const fs::path target = outDir / spec.name;
+        const fs::path target = outDir / entry.name;
         fs::create_directories(target.parent_path(), ec);
         const size_t count = files.size();
-        if (!WriteBundle(std::move(files), target.string(), error)) return fail(spec.name + ": " + error);
-        if (!CheckBundle(target, count, error)) return fail(spec.name + " does not read back: " + error);
-        out << spec.name << ": " << count << " assets\n";
+        if (!WriteBundle(std::move(files), target.string(), error)) return fail(entry.name + ": " + error);
+        if (!CheckBundle(target, count, error)) return fail(entry.name + " does not read back: " + error);
+        out << entry.name << ": " << count << " assets\n";
     }
 
-    for (const CopySpec& spec : plan.copies) {
+    for (const CopySpec& entry : plan.copies) {
         std::vector<Found> found;
-        if (fs::is_directory(spec.source, ec)) {
-            if (!CollectFiles(spec.source, found, error)) return fail(error);
-            for (Found& f : found) f.relative = spec.dest + "/" + f.relative;
-        } else if (fs::is_regular_file(spec.source, ec)) {
-            found.push_back({spec.dest, spec.source});
+        if (fs::is_directory(entry.source, ec)) {
+            if (!CollectFiles(entry.source, found, error)) return fail(error);
+            for (Found& f : found) f.relative = entry.dest + "/" + f.relative;
+        } else if (fs::is_regular_file(entry.source, ec)) {
+            found.push_back({entry.dest, entry.source});
         } else {
-            return fail("--copy: '" + spec.source + "' is neither a file nor a folder");
+            return fail("--copy: '" + entry.source + "' is neither a file nor a folder");
         }
         for (const Found& f : found) {
-            if (!claim(f.relative, "--copy " + spec.source)) return fail(error);
+            if (!claim(f.relative, "--copy " + entry.source)) return fail(error);
             std::string bytes;
             if (!ReadAll(f.path, bytes, error) || !WriteAll(outDir / f.relative, bytes, error))
                 return fail(error);
         }
-        out << spec.dest << ": " << found.size() << (found.size() == 1 ? " file\n" : " files\n");
+        out << entry.dest << ": " << found.size() << (found.size() == 1 ? " file\n" : " files\n");
     }
 
     // The manifest lists what this run wrote, sorted (std::map order), with digests of the bytes on disk.
