@@ -1,8 +1,9 @@
 #include "host/host_behaviours.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace host {
 namespace {
@@ -103,16 +104,28 @@ bool ParseHostBehaviours(std::string_view text, HostBehaviourSet& out, std::stri
     return true;
 }
 
+bool ReadHostFile(const std::string& path, std::string& out) {
+    constexpr std::uintmax_t kMaxBytes = 1 << 20;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(static_cast<size_t>(size), '\0');
+    in.read(out.data(), std::streamsize(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+    return true;
+}
+
 bool LoadHostBehaviours(const std::string& path, HostBehaviourSet& out, std::string& error) {
     out = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadHostFile(path, text)) {
         error = "cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseHostBehaviours(text.str(), out, error);
+    return ParseHostBehaviours(text, out, error);
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 //   HostBehaviour      one answer: a trigger (a host method, or a time after loading), a message, a delay
 //   HostBehaviourSet   every answer of a file, plus the string results of host methods
 //   ParseHostBehaviours / LoadHostBehaviours   read a file's text; all or nothing
+//   ReadHostFile       the bounded file read the host's files go through
 //
 // Format (README: "Behaviour file"):
 //   { "behaviours": [ { "after": "showVideo", "delay": 2.0, "answer": "OnVideoFinish", "data": {"code": 1} },
@@ -38,5 +39,9 @@ struct HostBehaviourSet {
 bool ParseHostBehaviours(std::string_view text, HostBehaviourSet& out, std::string& error);
 // The same from a file.
 bool LoadHostBehaviours(const std::string& path, HostBehaviourSet& out, std::string& error);
+
+// A whole host file (settings, behaviours, key): false for anything but a regular file of at most 1 MiB,
+// since a device such as /dev/zero, a pipe or a huge file would be read without end.
+bool ReadHostFile(const std::string& path, std::string& out);
 
 }  // namespace host

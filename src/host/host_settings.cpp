@@ -1,25 +1,12 @@
 #include "host/host_settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/log.h"
+#include "host/host_behaviours.h"
 
 namespace host {
-namespace {
-
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
-}  // namespace
 
 bool LoadDesktopHostSettings(const std::string& path, DesktopHostSettings& out) {
     auto fail = [&](const std::string& why) {
@@ -27,7 +14,7 @@ bool LoadDesktopHostSettings(const std::string& path, DesktopHostSettings& out) 
         return false;
     };
     std::string text;
-    if (!ReadText(path, text)) return fail("cannot be read");
+    if (!ReadHostFile(path, text)) return fail("cannot be read");
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object()) return fail("not a JSON object");
 
@@ -46,7 +33,7 @@ bool LoadDesktopHostSettings(const std::string& path, DesktopHostSettings& out) 
         } else if (key == "behaviourFile") {
             s.behaviourFile = v.empty() ? std::string() : resolve(v);
         } else if (key == "hostKeyFile") {
-            if (!ReadText(resolve(v), s.hostKeyPem)) return fail("the host key file cannot be read");
+            if (!ReadHostFile(resolve(v), s.hostKeyPem)) return fail("the host key file cannot be read");
         } else {
             return fail("unknown key \"" + key + "\"");
         }

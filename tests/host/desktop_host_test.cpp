@@ -158,6 +158,8 @@ TEST(DesktopHostSettings, AMalformedFileIsAnErrorAndChangesNothing) {
         R"({"startupObject": ""})",
         R"({"startupobject": "Entry"})",
         R"({"hostKeyFile": "missing.pem"})",
+        R"({"hostKeyFile": "/dev/zero"})",  // would be read without end
+        R"({"hostKeyFile": "."})",
     };
     for (const char* text : texts) {
         std::ofstream(dir / "host.json", std::ios::trunc) << text;

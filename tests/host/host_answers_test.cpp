@@ -146,11 +146,14 @@ TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndNoAnswers) {
         Call("showVideo", {"v"});
         EXPECT_EQ(desktop.pendingAnswers(), 0u) << text;
     }
-    qbtest::LogCapture log;
-    DesktopHostSettings s;
-    s.behaviourFile = dir / "absent.json";
-    EXPECT_FALSE(desktop.Configure(s));
-    EXPECT_TRUE(log.Contains("cannot be read"));
+    // Missing, or a device that would be read without end.
+    for (const std::string& path : {dir / "absent.json", std::string("/dev/zero")}) {
+        qbtest::LogCapture log;
+        DesktopHostSettings s;
+        s.behaviourFile = path;
+        EXPECT_FALSE(desktop.Configure(s)) << path;
+        EXPECT_TRUE(log.Contains("cannot be read")) << path;
+    }
     world.RunFrames(2);
     EXPECT_TRUE(entry->got.empty());
 }
