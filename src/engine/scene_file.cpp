@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/game_object.h"
+#include "engine/json_limits.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
@@ -203,6 +204,10 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, std::st
     }
     if (!root.is_object()) {
         ReportFault(sourceName, "", "the top level must be an object with \"objects\" or \"object\"");
+        return nullptr;
+    }
+    if (JsonDeeperThan(root)) {
+        ReportFault(sourceName, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return nullptr;
     }
     Fault fault;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_limits.h"
+
 namespace host {
 namespace {
 
@@ -69,6 +71,10 @@ bool ParseHostBehaviours(std::string_view text, HostBehaviourSet& out, std::stri
     }
     if (!doc.is_object()) {
         error = "the top level is not an object";
+        return false;
+    }
+    if (engine::JsonDeeperThan(doc)) {
+        error = "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
         return false;
     }
     HostBehaviourSet set;

@@ -2,6 +2,7 @@
 // does not apply still count towards an animation's duration, so exported files keep their timing.
 #include <nlohmann/json.hpp>
 
+#include "engine/json_limits.h"
 #include "engine/log.h"
 #include "skeletal/skeleton_data.h"
 
@@ -49,6 +50,8 @@ public:
         json doc = json::parse(text, nullptr, false);
         if (doc.is_discarded()) return Fail("not valid JSON");
         if (!doc.is_object()) return Fail("the top level is not an object");
+        if (engine::JsonDeeperThan(doc))
+            return Fail("nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
         data_ = std::make_shared<SkeletonData>();
         data_->atlas = std::move(atlas);
         if (!ReadBones(doc) || !ReadSlots(doc) || !ReadSkins(doc) || !ReadAnimations(doc)) return nullptr;

@@ -121,14 +121,20 @@ TEST(SceneFiles, AFieldOfTheWrongKindLeavesNothingBehind) {
 
 TEST(SceneFiles, DeepNestingIsRefusedNotRecursedForever) {
     RegisterTestTypes();
-    std::string text = R"({"object": )";
-    for (int i = 0; i < 200; ++i) text += R"({"children": [)";
-    text += "{}";
-    for (int i = 0; i < 200; ++i) text += "]}";
-    text += "}";
-    qbtest::LogCapture log;
-    EXPECT_FALSE(SceneFile::Parse(text, "deep.json"));
-    EXPECT_TRUE(log.Contains("nested deeper than"));
+    std::string children = R"({"object": )";
+    for (int i = 0; i < 200; ++i) children += R"({"children": [)";
+    children += "{}";
+    for (int i = 0; i < 200; ++i) children += "]}";
+    children += "}";
+    // Brackets deep inside a field value once overflowed the stack while the field was copied.
+    const int depth = 100000;
+    std::string field = R"({"object": {"components": [{"type": "Tests.Spinner", "fields": {"label": )" +
+                        std::string(depth, '[') + std::string(depth, ']') + "}}]}}";
+    for (const std::string& text : {children, field}) {
+        qbtest::LogCapture log;
+        EXPECT_FALSE(SceneFile::Parse(text, "deep.json"));
+        EXPECT_TRUE(log.Contains("nested deeper than"));
+    }
 }
 
 TEST(SceneFiles, TemplatesAndCopiesOfLiveObjects) {

@@ -122,7 +122,7 @@ TEST_F(HostAnswers, AMissingTargetIsAWarningAndTheRestGoesOn) {
 }
 
 TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndNoAnswers) {
-    const char* texts[] = {
+    const std::string texts[] = {
         "{",
         "[]",
         R"({"behaviours": {}})",
@@ -136,8 +136,11 @@ TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndNoAnswers) {
         R"({"behaviours": [{"after": "showVideo", "answer": "OnVideoFinish"}, 7]})",
         R"({"returns": {"umEvent": 1}})",
         R"({"behaviour": []})",
+        // Data nested this deep once overflowed the stack while it was written out as the message text.
+        R"({"behaviours": [{"at": 0, "answer": "A", "data": )" + std::string(100000, '[') +
+            std::string(100000, ']') + "}]}",
     };
-    for (const char* text : texts) {
+    for (const std::string& text : texts) {
         // A good file first, so that a bad one must also take its answers away.
         ASSERT_TRUE(Load(R"({"behaviours": [{"after": "showVideo", "answer": "OnVideoFinish"}]})"));
         qbtest::LogCapture log;

@@ -131,6 +131,13 @@ TEST_F(SkeletonJson, MalformedJsonIsAnErrorAndNull) {
     }
     qbtest::LogCapture log;
     EXPECT_FALSE(ReadSkeletonJson(skeletal_fixture::kSkeleton, nullptr)) << "regions without an atlas";
+    // Sections the reader does not apply still count for the duration; brackets nested this deep in one
+    // once overflowed the stack while the reader looked for times.
+    const int depth = 100000;
+    std::string deep = R"({"bones": [{"name": "a"}], "animations": {"x": {"deform": )" + std::string(depth, '[') +
+                       std::string(depth, ']') + "}}}";
+    EXPECT_FALSE(ReadSkeletonJson(deep, atlas));
+    EXPECT_TRUE(log.Contains("[Skeletal] skeleton JSON: nested deeper than"));
 }
 
 TEST_F(SkeletonJson, AnimationsPoseTheSkeleton) {
