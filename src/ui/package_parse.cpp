@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -317,34 +318,92 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
     }
 }
 
-// Every "src" names a component of the package, and no component contains itself.
-void CheckInstances(const PackageDef& pkg) {
-    std::map<std::string, int, std::less<>> state;  // 1: being visited, 2: done
-    std::function<void(const std::string&, const NodeDef&, const std::string&)> visit;
-    std::function<void(const std::string&)> component = [&](const std::string& name) {
-        int& s = state[name];
-        if (s == 2) return;
-        if (s == 1) Fail(name, "contains itself through \"src\"");
-        s = 1;
-        visit(name, pkg.components.find(name)->second, name);
-        state[name] = 2;
+// Objects one component may make with its instances expanded. Components that hold several instances
+// of components that hold several instances multiply: a package of a kilobyte could ask for millions
+// of objects, or nest them thousands of levels deep, when one is made.
+constexpr long long kMaxExpandedObjects = 100000;
+
+// What one component holds before its instances are expanded.
+struct ComponentShape {
+    long long objects = 0;  // its own nodes, each instance counted as one
+    int depth = 0;          // its own nesting, the component itself at 1
+    struct Instance {
+        const std::string* src;
+        int depth;  // of the instance node
     };
-    visit = [&](const std::string& owner, const NodeDef& node, const std::string& where) {
-        for (size_t i = 0; i < node.children.size(); ++i) {
-            const NodeDef& c = node.children[i];
-            std::string at = where + ".children[" + std::to_string(i) + "]";
-            if (!c.src.empty()) {
-                auto it = pkg.components.find(c.src);
-                if (it == pkg.components.end())
-                    Fail(at, "\"src\" names \"" + c.src + "\", which is not in the package");
-                if (!c.controller.empty() && it->second.type != ObjectType::Button)
-                    Fail(at, "only a button can be bound to a controller page");
-                component(c.src);
-            }
-            visit(owner, c, at);
+    std::vector<Instance> instances;
+};
+
+// Walks one component's own tree (at most kMaxDepth levels, so recursion is safe here): every "src"
+// must name a component of the package.
+void Measure(const PackageDef& pkg, const NodeDef& node, const std::string& where, int depth,
+             ComponentShape& shape) {
+    ++shape.objects;
+    shape.depth = std::max(shape.depth, depth);
+    for (size_t i = 0; i < node.children.size(); ++i) {
+        const NodeDef& c = node.children[i];
+        std::string at = where + ".children[" + std::to_string(i) + "]";
+        if (!c.src.empty()) {
+            auto it = pkg.components.find(c.src);
+            if (it == pkg.components.end())
+                Fail(at, "\"src\" names \"" + c.src + "\", which is not in the package");
+            if (!c.controller.empty() && it->second.type != ObjectType::Button)
+                Fail(at, "only a button can be bound to a controller page");
+            shape.instances.push_back({&it->first, depth + 1});
         }
+        Measure(pkg, c, at, depth + 1, shape);
+    }
+}
+
+// Every "src" names a component of the package, no component contains itself, and none expands past
+// kMaxExpandedObjects objects or kMaxDepth levels. The walk over components keeps its own stack: a chain
+// of instances may be as long as the package has components.
+void CheckInstances(const PackageDef& pkg) {
+    std::map<std::string, ComponentShape, std::less<>> shapes;
+    for (const auto& [name, node] : pkg.components) Measure(pkg, node, name, 1, shapes[name]);
+
+    struct Expanded {
+        int state = 0;  // 1: being expanded, 2: done
+        long long objects = 0;
+        int depth = 0;
     };
-    for (const auto& [name, node] : pkg.components) component(name);
+    std::map<std::string, Expanded, std::less<>> expanded;
+    for (const auto& [root, rootShape] : shapes) {
+        if (expanded[root].state == 2) continue;
+        // (component, index of the next instance to look at)
+        std::vector<std::pair<const std::string*, size_t>> stack{{&root, 0}};
+        expanded[root].state = 1;
+        while (!stack.empty()) {
+            auto& [name, next] = stack.back();
+            const ComponentShape& shape = shapes.find(*name)->second;
+            if (next < shape.instances.size()) {
+                const std::string& src = *shape.instances[next++].src;
+                Expanded& e = expanded[src];
+                if (e.state == 1) Fail(src, "contains itself through \"src\"");
+                if (e.state == 0) {
+                    e.state = 1;
+                    stack.push_back({&src, 0});
+                }
+                continue;
+            }
+            Expanded& done = expanded[*name];
+            done.objects = shape.objects;
+            done.depth = shape.depth;
+            for (const ComponentShape::Instance& i : shape.instances) {
+                const Expanded& inner = expanded[*i.src];
+                done.objects = std::min(done.objects + inner.objects - 1, kMaxExpandedObjects + 1);
+                done.depth = std::max(done.depth, i.depth + inner.depth - 1);
+            }
+            if (done.objects > kMaxExpandedObjects)
+                Fail(*name, "makes more than " + std::to_string(kMaxExpandedObjects) +
+                                " objects with its instances (\"src\") expanded");
+            if (done.depth > kMaxDepth + 1)
+                Fail(*name, "nested deeper than " + std::to_string(kMaxDepth) +
+                                " levels with its instances (\"src\") expanded");
+            done.state = 2;
+            stack.pop_back();
+        }
+    }
 }
 
 }  // namespace

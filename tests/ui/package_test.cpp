@@ -185,7 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
                       for (int i = 0; i < 70; ++i) s = R"({"type": "component", "children": [)" + s + "]}";
                       return Panel(R"("children": [)" + s + "]");
                   }(),
-                  "nested deeper than 64 levels"}),
+                  "nested deeper than 64 levels"},
+        // Eight components of ten instances of the next: a kilobyte asking for ten million objects.
+        Malformed{"InstancesMultiply",
+                  [] {
+                      std::string s = R"({"components": {"C7": {})";
+                      for (int i = 0; i < 7; ++i) {
+                          s += ", \"C" + std::to_string(i) + "\": {\"children\": [";
+                          for (int k = 0; k < 10; ++k)
+                              s += (k ? ", " : "") + std::string(R"({"src": "C)") + std::to_string(i + 1) + "\"}";
+                          s += "]}";
+                      }
+                      return s + "}}";
+                  }(),
+                  "makes more than 100000 objects"},
+        // A chain of instances this long once overflowed the stack while the package was checked.
+        Malformed{"InstanceChainTooDeep",
+                  [] {
+                      std::string s = R"({"components": {"C0": {})";
+                      for (int i = 1; i < 40000; ++i)
+                          s += ", \"C" + std::to_string(i) + R"(": {"children": [{"src": "C)" +
+                               std::to_string(i - 1) + "\"}]}";
+                      return s + "}}";
+                  }(),
+                  "nested deeper than 64 levels with its instances"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A bundle as the packer makes it: a zip of named assets.
