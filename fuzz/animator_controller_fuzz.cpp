@@ -59,7 +59,8 @@ bool SameController(const AnimatorController& a, const AnimatorController& b) {
                 sa.events.size() != sb.events.size())
                 return false;
             for (size_t e = 0; e < sa.events.size(); ++e)
-                if (sa.events[e].time != sb.events[e].time || sa.events[e].function != sb.events[e].function ||
+                if (sa.events[e].time != sb.events[e].time ||
+                    sa.events[e].function != sb.events[e].function ||
                     sa.events[e].parameter.text() != sb.events[e].parameter.text())
                     return false;
         }

@@ -20,14 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int channels = clip->channels(), samples = clip->samples();
     Check(channels >= 1 && clip->frequency() > 0 && samples >= 0);
     Check(static_cast<long long>(samples) * channels <= engine::AudioClip::kMaxSamples);
-    Check(std::fabs(clip->length() - static_cast<float>(samples) / clip->frequency()) <= 1e-6f * clip->length());
+    Check(std::fabs(clip->length() - static_cast<float>(samples) / clip->frequency()) <=
+          1e-6f * clip->length());
 
     std::vector<float> all(static_cast<size_t>(samples) * channels);
     Check(clip->GetData(all.data(), all.size(), 0));
     for (float v : all) Check(v >= -1.0f && v <= 1.0f);
     for (int frame : {0, samples / 2, samples - 1})
         for (int c = 0; c < channels; ++c)
-            if (frame >= 0 && frame < samples) Check(clip->Sample(frame, c) == all[static_cast<size_t>(frame) * channels + c]);
+            if (frame >= 0 && frame < samples)
+                Check(clip->Sample(frame, c) == all[static_cast<size_t>(frame) * channels + c]);
     Check(clip->Sample(samples, 0) == 0 && clip->Sample(0, channels) == 0 && clip->Sample(-1, 0) == 0);
     float one = 0;
     Check(!clip->GetData(&one, 1, samples));

@@ -73,7 +73,8 @@ public:
 
 private:
     ScratchFolder() {
-        std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
+        std::string base =
+            access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path().string();
         std::string pattern = base + "/qb-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;

@@ -19,7 +19,8 @@ using qbfuzz::Check;
 std::string gSettingsPath;
 
 void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), std::streamsize(bytes.size()));
 }
 
 }  // namespace
@@ -27,8 +28,10 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string& folder = qbfuzz::ScratchFolder::Path();
     gSettingsPath = folder + "/host_settings.json";
-    WriteFile(folder + "/host_behaviours.json", R"({ "behaviours": [ { "at": 0, "answer": "OnSplashFinish" } ] })");
-    WriteFile(folder + "/host_key.pem", "-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n");
+    WriteFile(folder + "/host_behaviours.json",
+              R"({ "behaviours": [ { "at": 0, "answer": "OnSplashFinish" } ] })");
+    WriteFile(folder + "/host_key.pem",
+              "-----BEGIN PRIVATE KEY-----\nnot a key\n-----END PRIVATE KEY-----\n");
     return 0;
 }
 

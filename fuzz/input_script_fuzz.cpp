@@ -2,8 +2,8 @@
 // outside input. Parses the script into a fresh input state, then applies its events frame by frame and
 // reads the state each frame as a game would.
 //
-// Promises checked: the count returned is the number of events queued; touches, axes and mouse movement hold finite numbers (a game turns
-// them into rays and UI positions); a virtual axis stays within -1..1.
+// Promises checked: the count returned is the number of events queued; touches, axes and mouse movement hold
+// finite numbers (a game turns them into rays and UI positions); a virtual axis stays within -1..1.
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,7 +16,9 @@ namespace {
 using namespace engine;
 using qbfuzz::Check;
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 void ReadFrame(const InputState& input) {
     Check(input.touchCount() >= 0);
@@ -32,11 +34,13 @@ void ReadFrame(const InputState& input) {
         (void)input.GetKeyUp(key);
         Check(KeyCodeFromName(KeyCodeName(key)) == key);
     }
-    for (int b = -1; b <= 3; ++b) (void)(input.GetMouseButton(b) + input.GetMouseButtonDown(b) + input.GetMouseButtonUp(b));
+    for (int b = -1; b <= 3; ++b)
+        (void)(input.GetMouseButton(b) + input.GetMouseButtonDown(b) + input.GetMouseButtonUp(b));
     Vector3 mouse = input.mousePosition();
     Check(std::isfinite(mouse.x) && std::isfinite(mouse.y));
     Check(Finite(input.mouseScrollDelta()));
-    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Throttle"}) {
+    for (const char* axis :
+         {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Throttle"}) {
         float v = input.GetAxis(axis), raw = input.GetAxisRaw(axis);
         Check(std::isfinite(v) && std::isfinite(raw));
     }

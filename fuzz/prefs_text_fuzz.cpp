@@ -3,9 +3,9 @@
 // scratch folder, reads it as the storage adapter's read handler does, and writes what it read back
 // through the preferences store.
 //
-// Promises checked: the preferences give back the text stored; a text without exactly one '|' reads as nothing; a read value has the kind its tag
-// names; written again under its tag (directly and through the store's queue) it reads back the same;
-// a malformed value fails only with FormatError.
+// Promises checked: the preferences give back the text stored; a text without exactly one '|' reads as
+// nothing; a read value has the kind its tag names; written again under its tag (directly and through the
+// store's queue) it reads back the same; a malformed value fails only with FormatError.
 #include <cmath>
 #include <string>
 

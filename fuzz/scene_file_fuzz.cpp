@@ -65,7 +65,9 @@ bool Near(const nlohmann::json& a, const nlohmann::json& b) {
     return a == b;
 }
 
-bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Vector3 a, Vector3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 void CheckSameTree(const GameObject* a, const GameObject* b, bool root) {
     if (!root) Check(a->name() == b->name());

@@ -21,7 +21,7 @@ namespace {
 
 using qbfuzz::Check;
 
-const char* const kMessages[] = {"OnSplashFinish", "OnVideoFinish", "OnWxLogin", "OnLogin",
+const char* const kMessages[] = {"OnSplashFinish", "OnVideoFinish",   "OnWxLogin",  "OnLogin",
                                  "OnPay",          "OnCallVideoShow", "OnEventEcpm"};
 
 // "code" is 1, 1.0 or "1", read independently of the listener.
@@ -64,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             sdk::BackendClient client;
             sdk::ZoblLogin(client, [] { __builtin_trap(); });  // no answer can come without a backend
             nlohmann::json player = nlohmann::json::parse(text, nullptr, false);
-            const bool hasAvatar = player.is_object() && player.contains("result") && player["result"].is_object() &&
-                                   player["result"].contains("accountPass") &&
-                                   player["result"]["accountPass"].is_string() &&
-                                   player["result"].contains("avatarUrl") && player["result"]["avatarUrl"].is_string();
+            const bool hasAvatar =
+                player.is_object() && player.contains("result") && player["result"].is_object() &&
+                player["result"].contains("accountPass") && player["result"]["accountPass"].is_string() &&
+                player["result"].contains("avatarUrl") && player["result"]["avatarUrl"].is_string();
             if (hasAvatar) Check(AppConst::AvatarUrl == player["result"]["avatarUrl"].get<std::string>());
             AppConst::PlayerInfo.clear();
             break;

@@ -48,7 +48,8 @@ void CheckData(const SkeletonData& d) {
         for (const Timeline& tl : a.timelines) {
             Check(!tl.keys.empty());
             bool onSlot = tl.kind == TimelineKind::Attachment || tl.kind == TimelineKind::Color;
-            Check(tl.target >= 0 && static_cast<size_t>(tl.target) < (onSlot ? d.slots.size() : d.bones.size()));
+            Check(tl.target >= 0 &&
+                  static_cast<size_t>(tl.target) < (onSlot ? d.slots.size() : d.bones.size()));
             for (size_t k = 0; k < tl.keys.size(); ++k) {
                 Check(tl.keys[k].time >= 0 && tl.keys[k].time <= a.duration);
                 if (k > 0) Check(tl.keys[k - 1].time <= tl.keys[k].time);
@@ -89,9 +90,10 @@ void Pose(const std::shared_ptr<const SkeletonData>& data) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    gAtlas = ParseAtlas("role.png\nsize: 512,256\nhead\n  xy: 2, 2\n  size: 120, 110\narm\n  bounds: 124,2,40,90\n"
-                        "spark\n  bounds: 0,0,32,32\n  index: 0\nspark\n  bounds: 32,0,32,32\n  index: 1\n",
-                        {"Skeletal/Straight", "main"});
+    gAtlas = ParseAtlas(
+        "role.png\nsize: 512,256\nhead\n  xy: 2, 2\n  size: 120, 110\narm\n  bounds: 124,2,40,90\n"
+        "spark\n  bounds: 0,0,32,32\n  index: 0\nspark\n  bounds: 32,0,32,32\n  index: 1\n",
+        {"Skeletal/Straight", "main"});
     return gAtlas ? 0 : 1;
 }
 

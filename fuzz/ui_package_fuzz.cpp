@@ -3,8 +3,8 @@
 // controllers' pages, plays its transitions and runs frames, then hit-tests it and lets it go.
 //
 // Promises checked: a package that is added is found by its name and lists its components; each of
-// them can be made, by name and (when its name holds no '/') by address, and its named children are found again by name; a refused
-// package leaves no package behind under that name.
+// them can be made, by name and (when its name holds no '/') by address, and its named children are found
+// again by name; a refused package leaves no package behind under that name.
 #include <string>
 
 #include "engine/world.h"

@@ -20,12 +20,18 @@ Value ArgumentFrom(std::string_view line) {
     std::string_view text = line.substr(1);
     try {
         switch (static_cast<uint8_t>(line[0]) % 6) {
-            case 0: return Value(ParseInt32(text));
-            case 1: return Value(ParseSingle(text));
-            case 2: return Value(ParseDouble(text));
-            case 3: return Value(ParseInt64(text));
-            case 4: return Value(ParseBoolean(text));
-            default: break;
+            case 0:
+                return Value(ParseInt32(text));
+            case 1:
+                return Value(ParseSingle(text));
+            case 2:
+                return Value(ParseDouble(text));
+            case 3:
+                return Value(ParseInt64(text));
+            case 4:
+                return Value(ParseBoolean(text));
+            default:
+                break;
         }
     } catch (const FormatError&) {
     }
