@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "engine/file_path.h"
@@ -15,6 +16,16 @@
 namespace engine {
 
 namespace {
+
+// libcurl's milliseconds. Time-outs come from settings files: one beyond what a long holds is no
+// practical limit, and converting it as it is would be undefined.
+long TimeoutMillis(double seconds) {
+    const double ms = seconds * 1000.0;
+    if (!(ms > 0)) return 0;
+    return ms >= static_cast<double>(std::numeric_limits<long>::max()) ? std::numeric_limits<long>::max()
+                                                                        : static_cast<long>(ms);
+}
+
 constexpr uint64_t kMinFileStep = 64 * 1024;
 
 void InitCurlOnce() {
@@ -239,8 +250,8 @@ void WebRequestService::BeginTransfer(std::shared_ptr<WebRequest> request) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!settings.caBundlePath.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caBundlePath.c_str());
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutSeconds * 1000.0));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(settings.timeoutSeconds * 1000.0));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, TimeoutMillis(settings.connectTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, TimeoutMillis(settings.timeoutSeconds));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);

@@ -288,6 +288,11 @@ TEST_F(WebRequests, TimeOutsAbortsAndTheWorldEndingFinishRequestsAsErrors) {
     EXPECT_EQ(slow->result(), WebRequestResult::ConnectionError);
     EXPECT_NE(slow->error().find("timed out"), std::string::npos) << slow->error();
 
+    // Time-outs from a settings file may be larger than libcurl's milliseconds hold: no limit, then.
+    world.Service<WebRequestService>().settings.connectTimeoutSeconds = 1e300;
+    world.Service<WebRequestService>().settings.timeoutSeconds = 1e300;
+    EXPECT_EQ(Fetch(WebRequest::Get(Url("/hello")))->text(), "hello world");
+
     world.Service<WebRequestService>().settings.timeoutSeconds = 0;
     auto aborted = WebRequest::Get(Url("/slow"))->Send();
     world.Step();
