@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/log.h"
@@ -47,6 +48,8 @@ sf_count_t ReaderTell(void* user) {
 }
 
 int16_t ToPcm(float v) {
+    // A float file (or a script) may hold NaN, which no 16-bit value stands for: silence.
+    if (std::isnan(v)) return 0;
     float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
     return static_cast<int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -169,6 +170,21 @@ TEST(AudioClip, DecodesAHandWrittenWavHeader) {
     EXPECT_TRUE(clip->GetData(data.data(), data.size(), 0));
     EXPECT_NEAR(data[3], 1.0f, 1e-3f);
     EXPECT_FALSE(clip->GetData(data.data(), data.size(), 1)) << "past the end";
+}
+
+TEST(AudioClip, SamplesThatAreNotANumberAreSilence) {
+    std::string wav = Encode(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 8000, 4);
+    ASSERT_FALSE(wav.empty());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(&wav[wav.size() - sizeof nan], &nan, sizeof nan);  // the last sample
+    AudioClipPtr decoded = AudioClip::Decode(wav, "nan");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Sample(3, 0), 0.0f);
+    AudioClipPtr made = AudioClip::Create("made", 2, 1, 8000);
+    const float data[] = {nan, 0.5f};
+    ASSERT_TRUE(made->SetData(data, 2, 0));
+    EXPECT_EQ(made->Sample(0, 0), 0.0f);
+    EXPECT_NEAR(made->Sample(1, 0), 0.5f, 1e-3f);
 }
 
 TEST(AudioClip, GarbageIsRefusedWithAnErrorLine) {
