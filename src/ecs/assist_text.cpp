@@ -1,16 +1,37 @@
 // Assist's text utilities and the device report.
-#include <regex>
-
 #include "ecs/assist.h"
 #include "engine/application.h"
 
 namespace GameMain::ECS {
 
+// A tag is '<', one character that is not a line break, everything up to the next '>', and that '>'
+// (the pattern "<(.[^>]*)>"). Scanned by hand: a regular-expression engine recurses once per character
+// of a match and overflows the stack on a long text.
 std::string Assist::StripHTML(std::string_view htmlString) {
-    static const std::regex kTag("<(.[^>]*)>");
-    static const std::regex kLineBreak("\r\n?|\n");
-    std::string text = std::regex_replace(std::string(htmlString), kTag, "");
-    return std::regex_replace(text, kLineBreak, "<br/>\n");
+    std::string text;
+    text.reserve(htmlString.size());
+    for (size_t i = 0; i < htmlString.size(); ++i) {
+        const char c = htmlString[i];
+        if (c == '<' && i + 1 < htmlString.size() && htmlString[i + 1] != '\n' && htmlString[i + 1] != '\r') {
+            size_t close = htmlString.find('>', i + 2);
+            if (close != std::string_view::npos) {
+                i = close;
+                continue;
+            }
+        }
+        text += c;
+    }
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "<br/>\n";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 std::string Assist::ToBase64(std::string_view strCont) {

@@ -192,6 +192,10 @@ TEST(AssistBits, OnlyTheLowFiveBitsOfTheBitNumberCount) {
 
 TEST(AssistText, StripBase64AndTheDeviceReport) {
     EXPECT_EQ(Assist::StripHTML("<b>Hi</b>\r\nthere\rnow\nx<br>"), "Hi<br/>\nthere<br/>\nnow<br/>\nx");
+    // A tag starts with a character that is not a line break; "<>" needs a second '>'.
+    EXPECT_EQ(Assist::StripHTML("a<\nb> <>c> <x 1<2"), "a<<br/>\nb>  <x 1<2");
+    // A long tag once overflowed the stack of the regular expression that removed it.
+    EXPECT_EQ(Assist::StripHTML("<" + std::string(1000000, 'a') + ">x"), "x");
     const std::pair<const char*, const char*> base64[] = {
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"中", "5Lit"}};
     for (auto [in, out] : base64) EXPECT_EQ(Assist::ToBase64(in), out) << in;
