@@ -91,7 +91,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string_view bytes, std::string
     const sf_count_t kBlock = 4096;
     std::vector<float> block(static_cast<size_t>(kBlock * channels));
     std::vector<int16_t> pcm;
-    if (info.frames > 0 && info.frames * channels <= kMaxSamples)
+    // The header's count may be anything: compared by division so that it cannot overflow.
+    if (info.frames > 0 && info.frames <= kMaxSamples / channels)
         pcm.reserve(static_cast<size_t>(info.frames * channels));
     for (;;) {
         sf_count_t got = sf_readf_float(file, block.data(), kBlock);

@@ -172,6 +172,18 @@ TEST(AudioClip, DecodesAHandWrittenWavHeader) {
     EXPECT_FALSE(clip->GetData(data.data(), data.size(), 1)) << "past the end";
 }
 
+TEST(AudioClip, AFileThatDoesNotSayItsLengthIsReadToItsEnd) {
+    std::string flac = Encode(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 8000, 1000);
+    ASSERT_GT(flac.size(), 26u);
+    // STREAMINFO's 36-bit sample count, 0 for "unknown" as a streamed file has it (the header's frame
+    // count then reads as the largest there is, which once overflowed when it was multiplied).
+    flac[21] = static_cast<char>(flac[21] & 0xF0);
+    for (int i = 22; i < 26; ++i) flac[i] = 0;
+    AudioClipPtr clip = AudioClip::Decode(flac, "streamed");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples(), 1000);
+}
+
 TEST(AudioClip, SamplesThatAreNotANumberAreSilence) {
     std::string wav = Encode(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 8000, 4);
     ASSERT_FALSE(wav.empty());
