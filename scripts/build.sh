@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds one preset: scripts/build.sh <preset> [targets...]
+# QB_JOBS limits the parallel compile jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys on paths relative to the checkout, so a fresh clone reuses what an earlier one compiled.
@@ -10,7 +11,7 @@ shift || true
 if [ ! -f "build/$preset/build.ninja" ]; then
   cmake --preset "$preset" >/dev/null
 fi
-jobs=$(nproc)
+jobs=${QB_JOBS:-$(nproc)}
 if [ $# -gt 0 ]; then
   cmake --build "build/$preset" -j "$jobs" --target "$@"
 else
