@@ -88,6 +88,80 @@ int WalkWithCalls(lua_State* L) {
     }
 }
 
+// The walked call's walkers, inside the protected call: C closures whose upvalue is the path (a light
+// userdata of its cached segments, or its text). Stack: the root, then the arguments. Each calls what
+// the walk finds — with the root first when asked — and leaves its first result; a value on the way that
+// is neither a table nor a userdata ends the walk quietly, as does a missing segment or an end that is
+// not a function. Few API calls on purpose: this is every frame's gateway into the scripts.
+bool Indexable(int type) {
+    return type == LUA_TTABLE || type == LUA_TUSERDATA;
+}
+
+// The walk has left the function on top, above the root, the arguments and what it passed. Leaves
+// `nresults` (0 or 1) results.
+template <bool rootFirst, int nresults>
+int CallFound(lua_State* L, int top) {
+    if constexpr (rootFirst) {
+        if (top > 1) {
+            lua_rotate(L, 1, 1);  // the function below the root and the arguments
+            lua_settop(L, top + 1);
+            lua_call(L, top, nresults);
+            return nresults;
+        }
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, nresults);
+        return nresults;
+    } else {
+        lua_copy(L, -1, 1);  // the function takes the root's place, below the arguments
+        lua_settop(L, top);
+        lua_call(L, top - 1, nresults);
+        return nresults;
+    }
+}
+
+// Upvalues: the number of segments, then each segment as its interned string. `knownCount` (when not
+// 0) is that number, known when the walker was made: the common short paths skip reading it.
+template <bool rootFirst, int nresults, int knownCount>
+int WalkSegmentsThenCall(lua_State* L) {
+    int count = knownCount ? knownCount : static_cast<int>(lua_tointeger(L, lua_upvalueindex(1)));
+    int top = lua_gettop(L);
+    // A C function has LUA_MINSTACK free slots; each segment takes two at most.
+    if (count > LUA_MINSTACK / 2) luaL_checkstack(L, count + 1, "path too long");
+    int type = LUA_TTABLE;  // the root: a table or a userdata, as BeginWalkedCall asks
+    int at = 1;
+    for (int i = 0; i < count; ++i) {
+        if (!Indexable(type)) return 0;
+        lua_pushvalue(L, lua_upvalueindex(i + 2));
+        type = lua_gettable(L, at);
+        at = -2;
+    }
+    if (type != LUA_TFUNCTION || count == 0) return 0;
+    return CallFound<rootFirst, nresults>(L, top);
+}
+
+// A path past the cache's size: split as it walks.
+template <bool rootFirst, int nresults>
+int WalkTextThenCall(lua_State* L) {
+    size_t size = 0;
+    const char* text = lua_tolstring(L, lua_upvalueindex(1), &size);
+    std::string_view path(text, size);
+    int top = lua_gettop(L);
+    int type = LUA_TTABLE;
+    lua_pushvalue(L, 1);
+    for (size_t start = 0;;) {
+        size_t dot = path.find('.', start);
+        std::string_view segment = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (segment.empty() || !Indexable(type)) return 0;
+        lua_pushlstring(L, segment.data(), segment.size());
+        type = lua_gettable(L, -2);
+        lua_remove(L, -2);
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (type != LUA_TFUNCTION) return 0;
+    return CallFound<rootFirst, nresults>(L, top);
+}
+
 // 0 is no stack index; Lua would read whatever sits below the current frame.
 bool ValidRoot(int index) {
     if (index != 0) return true;
@@ -105,7 +179,7 @@ int PushPath(lua_State* L, int index, std::string_view path) {
         return LUA_TNIL;
     }
     if (index < 0 && index > LUA_REGISTRYINDEX) index = top + 1 + index;
-    const std::vector<int>* segments = RegistryOf(L)->PathSegments(L, path);
+    const Registry::PathSegments* segments = RegistryOf(L)->SplitPath(L, path);
     if (segments && segments->empty()) {  // an empty segment names nothing
         lua_pushnil(L);
         lua_pushnil(L);
@@ -115,7 +189,7 @@ int PushPath(lua_State* L, int index, std::string_view path) {
         lua_pushvalue(L, index);
         int type = LUA_TNIL;
         int owner = 0;
-        if (WalkRaw(L, top + 1, *segments, &type, &owner) == Walk::Done) {
+        if (WalkRaw(L, top + 1, segments->refs, &type, &owner) == Walk::Done) {
             if (owner)
                 lua_pushvalue(L, owner);
             else
@@ -142,12 +216,12 @@ int BeginPathCall(lua_State* L, int index, std::string_view path) {
     int handler = lua_gettop(L) + 1;
     if (index < 0 && index > LUA_REGISTRYINDEX) index = handler + index;
     lua_pushcfunction(L, Traceback);
-    const std::vector<int>* segments = RegistryOf(L)->PathSegments(L, path);
+    const Registry::PathSegments* segments = RegistryOf(L)->SplitPath(L, path);
     if (segments && !segments->empty()) {
         lua_pushvalue(L, index);
         int type = LUA_TNIL;
         int owner = 0;
-        if (WalkRaw(L, handler + 1, *segments, &type, &owner) == Walk::Done) {
+        if (WalkRaw(L, handler + 1, segments->refs, &type, &owner) == Walk::Done) {
             if (type == LUA_TFUNCTION) return handler;
             lua_settop(L, handler - 1);
             return 0;
@@ -157,6 +231,55 @@ int BeginPathCall(lua_State* L, int index, std::string_view path) {
     if (PushPath(L, index, path) == LUA_TFUNCTION) return handler;
     lua_settop(L, handler - 1);
     return 0;
+}
+
+namespace {
+
+template <bool rootFirst, int nresults>
+lua_CFunction SegmentsWalker(int count) {
+    switch (count) {
+        case 1:
+            return WalkSegmentsThenCall<rootFirst, nresults, 1>;
+        case 2:
+            return WalkSegmentsThenCall<rootFirst, nresults, 2>;
+        case 3:
+            return WalkSegmentsThenCall<rootFirst, nresults, 3>;
+        case 4:
+            return WalkSegmentsThenCall<rootFirst, nresults, 4>;
+        default:
+            return WalkSegmentsThenCall<rootFirst, nresults, 0>;
+    }
+}
+
+// The walker for a kind (WalkedKind in path.h) of a path of `count` segments, or of one not cached.
+lua_CFunction WalkerFor(int kind, int count, bool cached) {
+    switch (kind) {
+        case 0:
+            return cached ? SegmentsWalker<false, 0>(count) : WalkTextThenCall<false, 0>;
+        case 1:
+            return cached ? SegmentsWalker<false, 1>(count) : WalkTextThenCall<false, 1>;
+        case 2:
+            return cached ? SegmentsWalker<true, 0>(count) : WalkTextThenCall<true, 0>;
+        default:
+            return cached ? SegmentsWalker<true, 1>(count) : WalkTextThenCall<true, 1>;
+    }
+}
+
+}  // namespace
+
+void PushNewWalker(lua_State* L, const Registry::PathSegments* segments, std::string_view path, int kind) {
+    if (!segments) {
+        lua_pushlstring(L, path.data(), path.size());
+        lua_pushcclosure(L, WalkerFor(kind, 0, false), 1);
+        return;
+    }
+    int count = static_cast<int>(segments->refs.size());
+    luaL_checkstack(L, count + 2, "path too long");
+    lua_pushinteger(L, count);
+    for (int ref : segments->refs) lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushcclosure(L, WalkerFor(kind, count, true), count + 1);
+    lua_pushvalue(L, -1);
+    segments->walkers[kind] = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 void SetGlobalPath(lua_State* L, std::string_view name) {
