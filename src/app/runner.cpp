@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "host/desktop_host.h"
 #include "host/host_settings.h"
+#include "luabind/watchdog.h"
 #include "sdk/sdk_settings.h"
 #include "shell/shell_settings.h"
 #include "shell/shutdown.h"
@@ -21,10 +22,28 @@
 namespace app {
 namespace {
 
-volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gStopSignal = 0;
 
-void OnStopSignal(int) {
-    gStopRequested = 1;
+// The first termination signal ends the running script (the Lua host raises an error in it) and then
+// the run, cleanly, after the frame; a second one, when the clean stop is stuck (in native code, say),
+// ends the process at once as the signal would.
+void OnStopSignal(int signal) {
+    if (gStopSignal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gStopSignal = signal;
+    luabind::InterruptCalls(signal);
+}
+
+void HandleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 bool HasFile(const std::string& path) {
@@ -42,7 +61,7 @@ void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& 
 
 long long RunFrames(engine::World& world, const Options& o) {
     const double endTime = o.seconds >= 0 ? o.seconds - 1e-9 : -1;
-    while (!world.quitRequested() && !gStopRequested) {
+    while (!world.quitRequested() && !gStopSignal) {
         if (o.frames >= 0 && world.clock().frame >= o.frames) break;
         if (endTime >= 0 && world.clock().unscaledTime >= endTime) break;
         world.Step();
@@ -78,13 +97,15 @@ int Run(const Options& o) {
         world.targetFrameRate = engine::Application::targetFrameRate();
         world.Service<host::DesktopHost>().Configure(hostSettings);
 
+        HandleStopSignals();
         std::string scene = engine::Application::streamingAssetsFolder() + "/" + kFirstScene;
         loaded = engine::LoadScene(scene);
         if (loaded) {
             if (!o.inputScript.empty()) world.input().LoadScript(o.inputScript);
-            std::signal(SIGINT, OnStopSignal);
-            std::signal(SIGTERM, OnStopSignal);
             long long frames = RunFrames(world, o);
+            if (gStopSignal) engine::Log::Info("Quillabent stopping on signal " + std::to_string(gStopSignal));
+            // The script that was running has been ended; what shuts down from here runs its scripts as usual.
+            luabind::ClearInterrupt();
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
         } else {
             engine::Log::Error("The first scene could not be loaded; nothing to run");
@@ -92,7 +113,8 @@ int Run(const Options& o) {
     }
     // The scene is gone; what still holds script functions lets go before the Lua state closes.
     Scripts::ShutDownShell();
-    return loaded ? 0 : 1;
+    if (!loaded) return 1;
+    return gStopSignal ? 128 + gStopSignal : 0;
 }
 
 }  // namespace app

@@ -51,7 +51,7 @@ State::State(StateOptions options) : options_(std::move(options)) {
     SetCallTimeLimit(L_, options_.callTimeLimitSeconds);
     memory_.callDepth = &watchdog::gLocal.callDepth;
     OpenSandboxedLibraries(L_, options_.fileRoot);
-    TrackCoroutines(L_);
+    WatchLibraries(L_);
     lua_pushcfunction(L_, Print);
     lua_setglobal(L_, "print");
     BindMathTypes(L_);

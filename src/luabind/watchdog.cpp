@@ -232,6 +232,35 @@ int WrapTracked(lua_State* L) {
     return 1;
 }
 
+// A script's message handler, run as given except while a stop is in effect: the watchdog's error is
+// raised from inside a hook, where Lua runs hooks no more, so a handler run then would be out of reach.
+// Upvalue 1: the script's handler.
+int GuardedHandler(lua_State* L) {
+    if (StopInEffect()) return 1;  // the error as it is
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+// xpcall(f, msgh, ...). Upvalue 1: the library's own, whose C code runs in this frame.
+int XpcallGuarded(lua_State* L) {
+    luaL_checktype(L, 2, LUA_TFUNCTION);
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, GuardedHandler, 1);
+    lua_replace(L, 2);
+    return lua_tocfunction(L, lua_upvalueindex(1))(L);
+}
+
+// table[name] = the wrapper over the function that was there.
+void WrapField(lua_State* L, const char* table, const char* name, lua_CFunction wrapper) {
+    lua_getglobal(L, table);
+    lua_getfield(L, -1, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
 }  // namespace
 
 void Prepare(double limit) {
@@ -313,16 +342,10 @@ int InterruptSignal() noexcept {
     return watchdog::gShared.interrupt.load(std::memory_order_relaxed);
 }
 
-void TrackCoroutines(lua_State* L) {
-    lua_getglobal(L, "coroutine");
-    if (lua_istable(L, -1)) {
-        for (auto [name, wrapper] : {std::pair{"resume", &watchdog::ResumeTracked}, {"wrap", &watchdog::WrapTracked}}) {
-            lua_getfield(L, -1, name);
-            lua_pushcclosure(L, wrapper, 1);
-            lua_setfield(L, -2, name);
-        }
-    }
-    lua_pop(L, 1);
+void WatchLibraries(lua_State* L) {
+    watchdog::WrapField(L, "coroutine", "resume", watchdog::ResumeTracked);
+    watchdog::WrapField(L, "coroutine", "wrap", watchdog::WrapTracked);
+    watchdog::WrapField(L, "_G", "xpcall", watchdog::XpcallGuarded);
 }
 
 }  // namespace luabind

@@ -9,8 +9,9 @@
 //   InterruptCalls(sig)    async-signal-safe, from any thread: the running call, and every later one,
 //                          ends with a Lua error naming the signal
 //   ClearInterrupt()       forgets the request (tests, and a runner that goes on after one)
-//   TrackCoroutines(L)     wraps coroutine.resume and coroutine.wrap so the watchdog knows which Lua
-//                          thread runs (State does this)
+//   WatchLibraries(L)      wraps coroutine.resume and coroutine.wrap (so the watchdog knows which Lua
+//                          thread runs) and xpcall (so no message handler runs during a stop); State
+//                          does this
 //
 // How. A call that ends in time pays a few plain stores: a count of outermost calls and the Lua
 // thread it runs on. A watchdog thread samples them a few times per second; when one call has been
@@ -133,6 +134,6 @@ void ClearInterrupt() noexcept;
 // The signal of the pending interrupt, 0 when none was asked for.
 int InterruptSignal() noexcept;
 
-void TrackCoroutines(lua_State* L);
+void WatchLibraries(lua_State* L);
 
 }  // namespace luabind
