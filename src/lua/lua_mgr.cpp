@@ -108,6 +108,7 @@ luabind::LuaRef LuaMgr::MakeScriptTable(const std::function<void(lua_State*)>& p
 void LuaMgr::Awake() {
     EntityComponent::Awake();
     _ScriptTable = MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
+    calls_ = std::make_unique<luabind::RootedCalls>(_ScriptTable);
     ScriptLog& log = ScriptLog::Inst();
     log.Log("Current App Name:{0}", {Value(AppConst::AppName)});
     log.Log("Current App Version:{0},", {Value(AppConst::AppVersion)});
@@ -204,15 +205,14 @@ bool HasOwnerPath(std::string_view funcName) {
 }  // namespace
 
 bool LuaMgr::CallByPath(CallShape shape, std::string_view funcName, const ValueList& args, Value* result) {
-    lua_State* L = _ScriptTable.state();  // null once the environment that made it has closed
+    lua_State* L = calls_ ? calls_->state() : nullptr;  // null once the environment that made it has closed
     if (!L) return false;
     if (shape == CallShape::OwnerFirst) return CallWithOwner(L, funcName, args, result);
     // The hot path: every frame's calls into the scripts come this way.
-    int handler = luabind::BeginWalkedCall(L, funcName, shape == CallShape::ScriptTableFirst, result ? 1 : 0);
-    _ScriptTable.Push(L);
+    int handler = calls_->Begin(L, funcName, shape == CallShape::ScriptTableFirst, result ? 1 : 0);
     for (const Value& a : args) GameMain::ECS::PushValue(L, a);
     luabind::NameNextCall(funcName);
-    bool ok = luabind::CallWalked(L, handler, static_cast<int>(args.size()), result ? 1 : 0);
+    bool ok = luabind::CallWithHandler(L, handler, static_cast<int>(args.size()), result ? 1 : 0);
     if (ok && result) *result = GameMain::ECS::ToValue(L, -1);
     lua_settop(L, handler - 1);
     return ok;

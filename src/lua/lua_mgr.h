@@ -118,4 +118,5 @@ private:
                        GameMain::ECS::Value* result);
 
     luabind::LuaRef _ScriptTable;
+    std::unique_ptr<luabind::RootedCalls> calls_;  // the by-path calls from native code, from _ScriptTable
 };

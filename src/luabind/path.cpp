@@ -88,66 +88,78 @@ int WalkWithCalls(lua_State* L) {
     }
 }
 
-// The walked call's walkers, inside the protected call: C closures whose upvalue is the path (a light
-// userdata of its cached segments, or its text). Stack: the root, then the arguments. Each calls what
-// the walk finds — with the root first when asked — and leaves its first result; a value on the way that
-// is neither a table nor a userdata ends the walk quietly, as does a missing segment or an end that is
-// not a function. Few API calls on purpose: this is every frame's gateway into the scripts.
+// The walkers of RootedCalls, inside the protected call: C closures whose upvalues are the root and
+// the path (its segments as interned strings, or its text). Stack: the arguments. Each calls what the
+// walk finds — with the root first when asked — and leaves `nresults` (0 or 1) results; a value on the
+// way that is neither a table nor a userdata ends the walk quietly, as does a missing segment or an end
+// that is not a function. Few API calls on purpose: this is every frame's gateway into the scripts.
+constexpr int kRootUpvalue = 1;
+
 bool Indexable(int type) {
     return type == LUA_TTABLE || type == LUA_TUSERDATA;
 }
 
-// The walk has left the function on top, above the root, the arguments and what it passed. Leaves
-// `nresults` (0 or 1) results.
+// The walk has left the function on top, above the arguments (`top` of them) and what it passed.
 template <bool rootFirst, int nresults>
 int CallFound(lua_State* L, int top) {
-    if constexpr (rootFirst) {
-        if (top > 1) {
-            lua_rotate(L, 1, 1);  // the function below the root and the arguments
-            lua_settop(L, top + 1);
-            lua_call(L, top, nresults);
-            return nresults;
-        }
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, nresults);
-        return nresults;
-    } else {
-        lua_copy(L, -1, 1);  // the function takes the root's place, below the arguments
-        lua_settop(L, top);
-        lua_call(L, top - 1, nresults);
+    if (top == 0) {
+        if constexpr (rootFirst) lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
+        lua_call(L, rootFirst ? 1 : 0, nresults);
         return nresults;
     }
+    lua_rotate(L, 1, 1);  // the function below the arguments
+    lua_settop(L, top + 1);
+    if constexpr (rootFirst) {
+        lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
+        lua_rotate(L, 2, 1);
+    }
+    lua_call(L, rootFirst ? top + 1 : top, nresults);
+    return nresults;
 }
 
-// Upvalues: the number of segments, then each segment as its interned string. `knownCount` (when not
-// 0) is that number, known when the walker was made: the common short paths skip reading it.
-template <bool rootFirst, int nresults, int knownCount>
+// Upvalues: the root, then each segment. `count` is the number of segments.
+template <bool rootFirst, int nresults, int count>
 int WalkSegmentsThenCall(lua_State* L) {
-    int count = knownCount ? knownCount : static_cast<int>(lua_tointeger(L, lua_upvalueindex(1)));
     int top = lua_gettop(L);
-    // A C function has LUA_MINSTACK free slots; each segment takes two at most.
-    if (count > LUA_MINSTACK / 2) luaL_checkstack(L, count + 1, "path too long");
-    int type = LUA_TTABLE;  // the root: a table or a userdata, as BeginWalkedCall asks
-    int at = 1;
-    for (int i = 0; i < count; ++i) {
+    static_assert(count > 0 && count <= 4, "longer paths walk with the count as an upvalue");
+    lua_pushvalue(L, lua_upvalueindex(2));
+    int type = lua_gettable(L, lua_upvalueindex(kRootUpvalue));
+    for (int i = 1; i < count; ++i) {
         if (!Indexable(type)) return 0;
         lua_pushvalue(L, lua_upvalueindex(i + 2));
-        type = lua_gettable(L, at);
-        at = -2;
+        type = lua_gettable(L, -2);
     }
-    if (type != LUA_TFUNCTION || count == 0) return 0;
+    if (type != LUA_TFUNCTION) return 0;
     return CallFound<rootFirst, nresults>(L, top);
 }
 
-// A path past the cache's size: split as it walks.
+// Upvalues: the root, the number of segments, then each segment: paths of more than four.
+template <bool rootFirst, int nresults>
+int WalkLongPathThenCall(lua_State* L) {
+    int count = static_cast<int>(lua_tointeger(L, lua_upvalueindex(2)));
+    int top = lua_gettop(L);
+    luaL_checkstack(L, count + 1, "path too long");
+    lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
+    int type = LUA_TTABLE;
+    for (int i = 0; i < count; ++i) {
+        if (!Indexable(type)) return 0;
+        lua_pushvalue(L, lua_upvalueindex(i + 3));
+        type = lua_gettable(L, -2);
+    }
+    if (type != LUA_TFUNCTION) return 0;
+    return CallFound<rootFirst, nresults>(L, top);
+}
+
+// Upvalues: the root, the path's text: a path past the cache's size, split as it walks.
 template <bool rootFirst, int nresults>
 int WalkTextThenCall(lua_State* L) {
     size_t size = 0;
-    const char* text = lua_tolstring(L, lua_upvalueindex(1), &size);
+    const char* text = lua_tolstring(L, lua_upvalueindex(2), &size);
     std::string_view path(text, size);
     int top = lua_gettop(L);
+    luaL_checkstack(L, 3, "path too long");
+    lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
     int type = LUA_TTABLE;
-    lua_pushvalue(L, 1);
     for (size_t start = 0;;) {
         size_t dot = path.find('.', start);
         std::string_view segment = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
@@ -236,7 +248,7 @@ int BeginPathCall(lua_State* L, int index, std::string_view path) {
 namespace {
 
 template <bool rootFirst, int nresults>
-lua_CFunction SegmentsWalker(int count) {
+lua_CFunction SegmentsWalker(size_t count) {
     switch (count) {
         case 1:
             return WalkSegmentsThenCall<rootFirst, nresults, 1>;
@@ -247,39 +259,85 @@ lua_CFunction SegmentsWalker(int count) {
         case 4:
             return WalkSegmentsThenCall<rootFirst, nresults, 4>;
         default:
-            return WalkSegmentsThenCall<rootFirst, nresults, 0>;
+            return WalkLongPathThenCall<rootFirst, nresults>;
     }
 }
 
-// The walker for a kind (WalkedKind in path.h) of a path of `count` segments, or of one not cached.
-lua_CFunction WalkerFor(int kind, int count, bool cached) {
+// The walker for a kind (RootedCalls::Kind) of a path of `count` segments, or of one not cached.
+template <bool rootFirst, int nresults>
+lua_CFunction Walker(const Registry::PathSegments* segments) {
+    return segments ? SegmentsWalker<rootFirst, nresults>(segments->refs.size()) : WalkTextThenCall<rootFirst, nresults>;
+}
+
+lua_CFunction WalkerFor(int kind, const Registry::PathSegments* segments) {
     switch (kind) {
         case 0:
-            return cached ? SegmentsWalker<false, 0>(count) : WalkTextThenCall<false, 0>;
+            return Walker<false, 0>(segments);
         case 1:
-            return cached ? SegmentsWalker<false, 1>(count) : WalkTextThenCall<false, 1>;
+            return Walker<false, 1>(segments);
         case 2:
-            return cached ? SegmentsWalker<true, 0>(count) : WalkTextThenCall<true, 0>;
+            return Walker<true, 0>(segments);
         default:
-            return cached ? SegmentsWalker<true, 1>(count) : WalkTextThenCall<true, 1>;
+            return Walker<true, 1>(segments);
     }
+}
+
+// An empty segment names nothing: its walker calls nothing.
+int CallNothing(lua_State*) {
+    return 0;
 }
 
 }  // namespace
 
-void PushNewWalker(lua_State* L, const Registry::PathSegments* segments, std::string_view path, int kind) {
+RootedCalls::~RootedCalls() {
+    lua_State* L = root_.state();
+    if (!L) return;  // the state, and what it kept for the paths, is gone
+    for (const Registry::PathSegments* segments : used_) {
+        auto& walkers = segments->rooted;
+        for (auto it = walkers.begin(); it != walkers.end(); ++it) {
+            if (it->owner != this) continue;
+            for (int ref : it->walkers) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+            walkers.erase(it);
+            break;
+        }
+    }
+}
+
+int RootedCalls::BeginSlow(lua_State* L, int handler, const Registry::PathSegments* segments, std::string_view path,
+                           int kind) {
+    if (segments && segments->empty()) {
+        lua_pushcfunction(L, CallNothing);
+        return handler;
+    }
+    Registry::PathSegments::Rooted* rooted = nullptr;
+    if (segments) {
+        for (auto& r : segments->rooted)
+            if (r.owner == this) rooted = &r;
+        if (rooted && rooted->walkers[kind] != LUA_NOREF) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, rooted->walkers[kind]);
+            return handler;
+        }
+    }
+    root_.Push(L);
+    int count = segments ? static_cast<int>(segments->refs.size()) : 0;
     if (!segments) {
         lua_pushlstring(L, path.data(), path.size());
-        lua_pushcclosure(L, WalkerFor(kind, 0, false), 1);
-        return;
+    } else {
+        luaL_checkstack(L, count + 3, "path too long");
+        if (count > 4) lua_pushinteger(L, count);
+        for (int ref : segments->refs) lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
     }
-    int count = static_cast<int>(segments->refs.size());
-    luaL_checkstack(L, count + 2, "path too long");
-    lua_pushinteger(L, count);
-    for (int ref : segments->refs) lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    lua_pushcclosure(L, WalkerFor(kind, count, true), count + 1);
+    int upvalues = !segments ? 2 : count > 4 ? count + 2 : count + 1;
+    lua_pushcclosure(L, WalkerFor(kind, segments), upvalues);
+    if (!segments) return handler;  // made for this call only
+    if (!rooted) {
+        rooted = &segments->rooted.emplace_back();
+        rooted->owner = this;
+        used_.push_back(segments);
+    }
     lua_pushvalue(L, -1);
-    segments->walkers[kind] = luaL_ref(L, LUA_REGISTRYINDEX);
+    rooted->walkers[kind] = luaL_ref(L, LUA_REGISTRYINDEX);
+    return handler;
 }
 
 void SetGlobalPath(lua_State* L, std::string_view name) {

@@ -126,8 +126,13 @@ public:
     struct PathSegments {
         std::vector<int> refs;
         std::vector<std::string> names;
-        // The walked calls' C closures (path.h), once made: with or without the root first, with 0 or 1 result.
-        mutable int walkers[4] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+        // The walkers RootedCalls made for the path (path.h), one set per root: with or without the root
+        // first, with 0 or 1 result.
+        struct Rooted {
+            const void* owner = nullptr;
+            int walkers[4] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+        };
+        mutable std::vector<Rooted> rooted;
         bool empty() const { return refs.empty(); }
     };
     const PathSegments* SplitPath(lua_State* L, std::string_view path) {
