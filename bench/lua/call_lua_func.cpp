@@ -129,5 +129,8 @@ double MinOf(const std::vector<double>& v) {
 }  // namespace
 
 BENCHMARK(BM_CallLuaFuncVoid)->Repetitions(3)->ComputeStatistics("min", MinOf)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CallLuaFuncVoidWatched)->Repetitions(3)->ComputeStatistics("min", MinOf)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CallLuaFuncVoidWatched)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", MinOf)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ScriptLoopWatched)->Repetitions(3)->ComputeStatistics("min", MinOf)->ReportAggregatesOnly(true);

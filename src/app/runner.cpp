@@ -103,8 +103,10 @@ int Run(const Options& o) {
         if (loaded) {
             if (!o.inputScript.empty()) world.input().LoadScript(o.inputScript);
             long long frames = RunFrames(world, o);
-            if (gStopSignal) engine::Log::Info("Quillabent stopping on signal " + std::to_string(gStopSignal));
-            // The script that was running has been ended; what shuts down from here runs its scripts as usual.
+            if (gStopSignal)
+                engine::Log::Info("Quillabent stopping on signal " + std::to_string(gStopSignal));
+            // The script that was running has been ended; what shuts down from here runs its scripts as
+            // usual.
             luabind::ClearInterrupt();
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
         } else {

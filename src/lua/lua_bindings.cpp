@@ -22,21 +22,39 @@ int CallFromScript(lua_State* L) {
     if (argsIndex) luaL_checktype(L, argsIndex, LUA_TTABLE);
     return mgr->CallFromScript(L, shape, path, argsIndex, nresults);
 }
-Value GetVariableValue(LuaMgr& m, const std::string& path) { return m.GetVariable<Value>(path).value_or(Value()); }
+Value GetVariableValue(LuaMgr& m, const std::string& path) {
+    return m.GetVariable<Value>(path).value_or(Value());
+}
 void LoadBundle(LuaMgr& m, luabind::LuaFunction callback) {
     m.LoadScriptAssetBundle([callback] { callback.Call(); });
 }
 
-std::optional<std::string> FindFileOf(const std::string& name) { return LuaHelper::FindFile(name); }
-std::optional<std::string> ReadInner(LuaHelper& h, const std::string& zip, std::string name) { return h.ReadInnerFile(zip, name); }
-std::optional<std::string> ReadOuter(LuaHelper& h, std::string name) { return h.ReadFile(name); }
+std::optional<std::string> FindFileOf(const std::string& name) {
+    return LuaHelper::FindFile(name);
+}
+std::optional<std::string> ReadInner(LuaHelper& h, const std::string& zip, std::string name) {
+    return h.ReadInnerFile(zip, name);
+}
+std::optional<std::string> ReadOuter(LuaHelper& h, std::string name) {
+    return h.ReadFile(name);
+}
 
-LuaHelper* HelperInst() { return LuaHelper::Inst; }
+LuaHelper* HelperInst() {
+    return LuaHelper::Inst;
+}
 
-Value GetUserData(const UserdataComponent& c) { return c.UserData(); }
-void SetUserData(UserdataComponent& c, Value v) { c.SetUserData(std::move(v)); }
-Value GetUserData2(const UserdataComponent& c) { return c.UserData2(); }
-void SetUserData2(UserdataComponent& c, Value v) { c.SetUserData2(std::move(v)); }
+Value GetUserData(const UserdataComponent& c) {
+    return c.UserData();
+}
+void SetUserData(UserdataComponent& c, Value v) {
+    c.SetUserData(std::move(v));
+}
+Value GetUserData2(const UserdataComponent& c) {
+    return c.UserData2();
+}
+void SetUserData2(UserdataComponent& c, Value v) {
+    c.SetUserData2(std::move(v));
+}
 
 }  // namespace
 

@@ -85,7 +85,9 @@ void LuaMgr::Close() {
     if (gEnv->closed()) gEnv.reset();
 }
 
-LuaMgr::LuaMgr() { SetCallbacks(0); }
+LuaMgr::LuaMgr() {
+    SetCallbacks(0);
+}
 
 LuaMgr::~LuaMgr() = default;
 
@@ -112,7 +114,8 @@ void LuaMgr::Awake() {
     ScriptLog& log = ScriptLog::Inst();
     log.Log("Current App Name:{0}", {Value(AppConst::AppName)});
     log.Log("Current App Version:{0},", {Value(AppConst::AppVersion)});
-    log.Log("Localstorage App Version:{0}", {Value(Shell.storedAppVersion ? Shell.storedAppVersion() : std::string())});
+    log.Log("Localstorage App Version:{0}",
+            {Value(Shell.storedAppVersion ? Shell.storedAppVersion() : std::string())});
     InstallLoader();
 }
 
@@ -155,7 +158,11 @@ void LuaMgr::LoadScriptAssetBundle(std::function<void()> callback) {
         return;
     }
     Shell.loadAssetBundleAsync(
-        path, [](const std::string&, float progress) { if (Shell.loadingAt) Shell.loadingAt(progress); }, finished);
+        path,
+        [](const std::string&, float progress) {
+            if (Shell.loadingAt) Shell.loadingAt(progress);
+        },
+        finished);
 }
 
 void LuaMgr::_StartLuaMain() {
@@ -185,7 +192,8 @@ bool LuaMgr::DoLuaString(const std::string& str) {
 namespace {
 
 [[gnu::noinline]] void LogTooManyArguments(size_t count) {
-    ScriptLog::Inst().Error("原生代码调用Lua函数暂不支持两个及以上的参数，参数个数={0}", {Value(static_cast<int32_t>(count))});
+    ScriptLog::Inst().Error("原生代码调用Lua函数暂不支持两个及以上的参数，参数个数={0}",
+                            {Value(static_cast<int32_t>(count))});
 }
 
 bool TooManyArguments(size_t count) {
@@ -198,7 +206,8 @@ bool TooManyArguments(size_t count) {
 // CallLuaFunc passes the table that holds the function; a path of one segment names none.
 bool HasOwnerPath(std::string_view funcName) {
     if (funcName.find('.') != std::string::npos) return true;
-    ScriptLog::Inst().Error("CallLuaFunc: {0} has no table to pass before its arguments", {Value(std::string(funcName))});
+    ScriptLog::Inst().Error("CallLuaFunc: {0} has no table to pass before its arguments",
+                            {Value(std::string(funcName))});
     return false;
 }
 

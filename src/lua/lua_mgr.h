@@ -37,8 +37,9 @@ public:
         std::function<std::string()> luaPathOnSandBox;  // the sandbox Lua folder, with its trailing "/"
         std::function<std::string()> storedAppVersion;  // the "AppVersion" preference
         // Loads a bundle over frames: progress(path, 0..1) each frame, then finished(path, bundle or null).
-        std::function<void(const std::string& path, std::function<void(const std::string&, float)> progress,
-                           std::function<void(const std::string&, std::shared_ptr<engine::AssetBundle>)> finished)>
+        std::function<void(
+            const std::string& path, std::function<void(const std::string&, float)> progress,
+            std::function<void(const std::string&, std::shared_ptr<engine::AssetBundle>)> finished)>
             loadAssetBundleAsync;
         std::function<void(const std::string&)> setLoadingTitle;
         std::function<void(float)> loadingAt;

@@ -266,7 +266,8 @@ lua_CFunction SegmentsWalker(size_t count) {
 // The walker for a kind (RootedCalls::Kind) of a path of `count` segments, or of one not cached.
 template <bool rootFirst, int nresults>
 lua_CFunction Walker(const Registry::PathSegments* segments) {
-    return segments ? SegmentsWalker<rootFirst, nresults>(segments->refs.size()) : WalkTextThenCall<rootFirst, nresults>;
+    return segments ? SegmentsWalker<rootFirst, nresults>(segments->refs.size())
+                    : WalkTextThenCall<rootFirst, nresults>;
 }
 
 lua_CFunction WalkerFor(int kind, const Registry::PathSegments* segments) {
@@ -303,8 +304,8 @@ RootedCalls::~RootedCalls() {
     }
 }
 
-int RootedCalls::BeginSlow(lua_State* L, int handler, const Registry::PathSegments* segments, std::string_view path,
-                           int kind) {
+int RootedCalls::BeginSlow(lua_State* L, int handler, const Registry::PathSegments* segments,
+                           std::string_view path, int kind) {
     if (segments && segments->empty()) {
         lua_pushcfunction(L, CallNothing);
         return handler;

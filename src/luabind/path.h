@@ -23,8 +23,9 @@
 
 namespace luabind {
 
-// Walks `path` from the value at stack index `index` (0 is refused with an error line). Always pushes two values: the table that holds the last
-// segment (nil when an earlier segment is missing) and the value (nil when missing).
+// Walks `path` from the value at stack index `index` (0 is refused with an error line). Always pushes two
+// values: the table that holds the last segment (nil when an earlier segment is missing) and the value (nil
+// when missing).
 int PushPath(lua_State* L, int index, std::string_view path);
 
 // Pops the value on top of the stack into the globals at `path`, making the tables on the way
@@ -80,7 +81,8 @@ public:
     }
 
 private:
-    int BeginSlow(lua_State* L, int handler, const Registry::PathSegments* segments, std::string_view path, int kind);
+    int BeginSlow(lua_State* L, int handler, const Registry::PathSegments* segments, std::string_view path,
+                  int kind);
 
     LuaRef root_;
     std::vector<const Registry::PathSegments*> used_;  // the paths whose walkers this made

@@ -102,7 +102,8 @@ int GetInfoWithoutFunctions(lua_State* L) {
 }
 
 // table[name] = the wrapper over the function that was there.
-void Wrap(lua_State* L, int table, const char* name, lua_CFunction wrapper, const std::string* root = nullptr) {
+void Wrap(lua_State* L, int table, const char* name, lua_CFunction wrapper,
+          const std::string* root = nullptr) {
     lua_getfield(L, table, name);
     if (root) lua_pushlstring(L, root->data(), root->size());
     lua_pushcclosure(L, wrapper, root ? 2 : 1);

@@ -39,9 +39,9 @@
 namespace luabind {
 
 struct StateOptions {
-    size_t memoryLimitBytes = 0;    // 0: no limit
+    size_t memoryLimitBytes = 0;      // 0: no limit
     double callTimeLimitSeconds = 0;  // 0: calls are not watched
-    std::string fileRoot;           // the folder io.open, loadfile and dofile may reach; empty: none
+    std::string fileRoot;             // the folder io.open, loadfile and dofile may reach; empty: none
 };
 
 class State {

@@ -24,8 +24,9 @@ namespace watchdog {
 Shared gShared;
 Local gLocal;
 static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free &&
-                  std::atomic<lua_State*>::is_always_lock_free && std::atomic<pthread_t>::is_always_lock_free &&
-                  std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+                  std::atomic<lua_State*>::is_always_lock_free &&
+                  std::atomic<pthread_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<int>::is_always_lock_free,
               "the signal handler reads these");
 
 namespace {
@@ -74,7 +75,8 @@ std::string CallText(lua_State* L) {
     std::string outermost;
     for (int level = 0; lua_getstack(L, level, &ar); ++level)
         if (lua_getinfo(L, "S", &ar) && ar.what[0] != 'C')
-            outermost = std::string("the function defined at ") + ar.short_src + ":" + std::to_string(ar.linedefined);
+            outermost =
+                std::string("the function defined at ") + ar.short_src + ":" + std::to_string(ar.linedefined);
     return outermost.empty() ? "a Lua function" : outermost;
 }
 
@@ -331,7 +333,8 @@ double CallTimeLimit(lua_State* L) {
 
 void InterruptCalls(int signal) noexcept {
     watchdog::gShared.interrupt.store(signal, std::memory_order_relaxed);
-    if (watchdog::CallActive(watchdog::gShared.call.load(std::memory_order_acquire))) watchdog::SignalLuaThread();
+    if (watchdog::CallActive(watchdog::gShared.call.load(std::memory_order_acquire)))
+        watchdog::SignalLuaThread();
 }
 
 void ClearInterrupt() noexcept {

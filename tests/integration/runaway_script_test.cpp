@@ -54,19 +54,19 @@ protected:
         fs::create_directories(scripts);
         std::ofstream(scripts + "/Main.lua") << kLoopingMain;
         const std::string game = std::string(QB_SOURCE_DIR) + "/game";
-        std::string command = std::string("'") + QB_QUILLABENT_PACK + "' --out '" + (*folder / "package") +
-                              "' --bundle loading.abpack='" + game + "/ui/loading'" +
-                              " --bundle sound.abpack='" + game + "/sound' --prefix Assets/Res/Sound" +
-                              " --bundle lua.abpack='" + scripts + "' --prefix Assets/Res/LuaBytes --ext .lua=.bytes" +
-                              " --copy '" + game + "/package/first_scene.json'" +
-                              " --copy '" + game + "/package/host_settings.json' > /dev/null";
+        std::string command =
+            std::string("'") + QB_QUILLABENT_PACK + "' --out '" + (*folder / "package") +
+            "' --bundle loading.abpack='" + game + "/ui/loading'" + " --bundle sound.abpack='" + game +
+            "/sound' --prefix Assets/Res/Sound" + " --bundle lua.abpack='" + scripts +
+            "' --prefix Assets/Res/LuaBytes --ext .lua=.bytes" + " --copy '" + game +
+            "/package/first_scene.json'" + " --copy '" + game + "/package/host_settings.json' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     static void TearDownTestSuite() { delete folder; }
 
     std::vector<std::string> Arguments(const std::string& frames) {
-        return {QB_QUILLABENT, "--platform", "android", "--data", data.path(), "--package", *folder / "package",
-                "--frames", frames};
+        return {QB_QUILLABENT, "--platform",        "android",  "--data", data.path(),
+                "--package",   *folder / "package", "--frames", frames};
     }
 
     static qbtest::TempDir* folder;
@@ -88,8 +88,9 @@ TEST_F(RunawayScript, TheWatchdogEndsTheEntryScriptAndTheRunGoesOnToItsLastFrame
     EXPECT_EQ(run.exitCode, 0) << run.Text();
     int started = run.Find(kStarted);
     ASSERT_GE(started, 0) << run.Text();
-    EXPECT_TRUE(run.HasPart("LuaException: Assets/Res/LuaBytes/Main:4: the script call Main ran longer than its "
-                            "limit of 5 s"))
+    EXPECT_TRUE(
+        run.HasPart("LuaException: Assets/Res/LuaBytes/Main:4: the script call Main ran longer than its "
+                    "limit of 5 s"))
         << run.Text();
     EXPECT_TRUE(run.Has("Quillabent stopped after 150 frames")) << run.Text();
 }

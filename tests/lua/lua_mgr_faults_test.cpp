@@ -100,7 +100,8 @@ TEST_F(LuaHostFaults, ACloseFromTheEntryScriptOrATimerLeavesNothingToCall) {
         timers:AddTimer(0, function() LuaMgr.Close() Debug.Log('timer goes on') end)
         timers:AddTimer(100, function() Debug.Log('second timer') end)
         timers:AddTimer(100, 100, function() Debug.Log('repeating timer') end)
-    )", "=timers"));
+    )",
+                                 "=timers"));
     qbtest::LogCapture log;
     world.RunFrames(1);
     timers->Tick();
@@ -144,7 +145,9 @@ TEST_F(LuaHostFaults, ErrorsInCallsAScriptMadeReachThatScript) {
         assert(mgr:CallLuaFuncReturn('Global.GameMgr.Echo', {1, 2}) == nil)
         mgr:CallLuaFuncVoid('Global.Nothing.Here')
         mgr:CallLuaFunc('Global.GameMgr.Owner', {5})
-    )", "=caller", 0, 0, &error)) << error.message;
+    )",
+                                 "=caller", 0, 0, &error))
+        << error.message;
 
     // An error the script does not catch ends its call, which its own native caller logs.
     qbtest::LogCapture log;
@@ -152,7 +155,8 @@ TEST_F(LuaHostFaults, ErrorsInCallsAScriptMadeReachThatScript) {
     auto entries = log.entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_NE(entries[0].message.find("scripted failure"), std::string::npos);
-    EXPECT_NE(entries[0].stackTrace.find("caller:1"), std::string::npos) << "the traceback reaches the script";
+    EXPECT_NE(entries[0].stackTrace.find("caller:1"), std::string::npos)
+        << "the traceback reaches the script";
 }
 
 TEST_F(LuaHostFaults, ARunawayCallIsEndedByTheWatchdogAndTheGameGoesOn) {
@@ -162,8 +166,9 @@ TEST_F(LuaHostFaults, ARunawayCallIsEndedByTheWatchdogAndTheGameGoesOn) {
     mgr->CallLuaFuncVoid("Global.GameMgr.Spin", {});
     auto entries = log.entries();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_NE(entries[0].message.find("the script call Global.GameMgr.Spin ran longer than its limit of 0.2 s"),
-              std::string::npos)
+    EXPECT_NE(
+        entries[0].message.find("the script call Global.GameMgr.Spin ran longer than its limit of 0.2 s"),
+        std::string::npos)
         << entries[0].message;
     EXPECT_NE(entries[0].stackTrace.find("in function"), std::string::npos);
     world.RunFrames(2);
@@ -184,7 +189,9 @@ TEST_F(LuaHostFaults, ModulesLoadFromTheHostsSourcesOnly) {
     AppConst::IsDebugMode = false;
     qbtest::TempDir workingFolder;
     luatest::WriteFile(workingFolder / "Main.lua", "Debug.Log('the working folder ran')");
-    LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) { finished(path, nullptr); };
+    LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) {
+        finished(path, nullptr);
+    };
     LuaMgr* mgr = MakeManager();
     fs::path previous = fs::current_path();
     fs::current_path(workingFolder.path());
@@ -205,8 +212,9 @@ TEST_F(LuaHostFaults, ScriptsOpenFilesInTheDataRootOnly) {
     lua_pushstring(L(), (outside / "note.txt").c_str());
     lua_setglobal(L(), "outside");
     luabind::CallError error;
-    EXPECT_TRUE(luabind::RunText(L(), "assert(io.open(inside):read('a') == 'inside') assert(io.open(outside) == nil)",
-                                 "=files", 0, 0, &error))
+    EXPECT_TRUE(
+        luabind::RunText(L(), "assert(io.open(inside):read('a') == 'inside') assert(io.open(outside) == nil)",
+                         "=files", 0, 0, &error))
         << error.message;
 }
 

@@ -59,7 +59,8 @@ TEST_F(SandboxTest, TheWaysOutOfTheStateAreGone) {
     const Case cases[] = {
         {"the original load through load's upvalue", "debug.getupvalue == nil and debug.setupvalue == nil"},
         {"upvalues joined or named", "debug.upvalueid == nil and debug.upvaluejoin == nil"},
-        {"locals of other frames (the C temporaries of load)", "debug.getlocal == nil and debug.setlocal == nil"},
+        {"locals of other frames (the C temporaries of load)",
+         "debug.getlocal == nil and debug.setlocal == nil"},
         {"the registry", "debug.getregistry == nil"},
         {"metatables of userdata", "debug.getmetatable == nil and debug.setmetatable == nil"},
         {"the watchdog's hook", "debug.sethook == nil and debug.gethook == nil"},
@@ -72,7 +73,8 @@ TEST_F(SandboxTest, TheWaysOutOfTheStateAreGone) {
         {"the environment and the locale", "os.getenv == nil and os.setlocale == nil"},
         {"standard streams and temporary files",
          "io.stdin == nil and io.stdout == nil and io.stderr == nil and io.tmpfile == nil"},
-        {"the default input and output", "io.read == nil and io.write == nil and io.input == nil and io.output == nil"},
+        {"the default input and output",
+         "io.read == nil and io.write == nil and io.input == nil and io.output == nil"},
         {"native libraries", "package.loadlib == nil and package.cpath == '' and package.searchpath == nil"},
         {"modules from the working folder", "package.path == '' and #package.searchers == 1"},
     };
@@ -102,9 +104,11 @@ TEST_F(SandboxTest, NoFunctionOnTheStackCanBeTakenFromIt) {
 TEST_F(SandboxTest, OnlyLuaTextLoads) {
     const std::string binary = std::string(LUA_SIGNATURE) + std::string(32, '\0');
     Set("binary", binary);
-    EXPECT_EQ(Eval<std::string>("select(2, load(binary, 'b', 'b'))"), "attempt to load a binary chunk (mode is 't')");
+    EXPECT_EQ(Eval<std::string>("select(2, load(binary, 'b', 'b'))"),
+              "attempt to load a binary chunk (mode is 't')");
     EXPECT_EQ(Eval<int>("load('return 5')()"), 5);
-    EXPECT_EQ(Eval<bool>("load('return print')() == print"), true) << "a chunk without an environment sees the globals";
+    EXPECT_EQ(Eval<bool>("load('return print')() == print"), true)
+        << "a chunk without an environment sees the globals";
     EXPECT_EQ(Eval<int>("load('return x', 'c', 't', {x = 7})()"), 7);
 
     std::string dumped = root / "dumped.lua";
@@ -127,9 +131,12 @@ TEST_F(SandboxTest, RequireFindsNoFilesAndNoNativeModules) {
     // A C module on a path of its own: there is no searcher for it.
     Set("cpath", other / "?.so");
     std::ofstream(other / "native.so") << "not really a library";
-    EXPECT_NE(ErrorOf("package.cpath = cpath; require 'native'").find("module 'native' not found"), std::string::npos);
+    EXPECT_NE(ErrorOf("package.cpath = cpath; require 'native'").find("module 'native' not found"),
+              std::string::npos);
     // Preloaded modules still work, as do the libraries.
-    EXPECT_EQ(Eval<int>("(function() package.preload.mine = function() return 3 end; return require 'mine' end)()"), 3);
+    EXPECT_EQ(
+        Eval<int>("(function() package.preload.mine = function() return 3 end; return require 'mine' end)()"),
+        3);
     EXPECT_EQ(Eval<bool>("require 'string' == string"), true);
 }
 
@@ -168,16 +175,19 @@ TEST_F(SandboxTest, FilesOpenInsideTheDataRootOnly) {
     for (const Case& c : outside) {
         std::string path = c.path;
         EXPECT_EQ(Eval<bool>("io.open(" + path + ") == nil"), true) << c.what;
-        EXPECT_NE(Eval<std::string>("select(2, io.open(" + path + ", 'w'))")->find("inside the data folder only"),
-                  std::string::npos)
+        EXPECT_NE(
+            Eval<std::string>("select(2, io.open(" + path + ", 'w'))")->find("inside the data folder only"),
+            std::string::npos)
             << c.what;
         EXPECT_NE(ErrorOf("for l in io.lines(" + path + ") do end").find("inside the data folder only"),
                   std::string::npos)
             << c.what;
         EXPECT_EQ(Eval<bool>("loadfile(" + path + ") == nil"), true) << c.what;
-        EXPECT_NE(ErrorOf("dofile(" + path + ")").find("inside the data folder only"), std::string::npos) << c.what;
+        EXPECT_NE(ErrorOf("dofile(" + path + ")").find("inside the data folder only"), std::string::npos)
+            << c.what;
     }
-    EXPECT_EQ(std::ifstream(other / "secret.txt").rdbuf()->sgetc(), 's') << "not truncated by the refused 'w'";
+    EXPECT_EQ(std::ifstream(other / "secret.txt").rdbuf()->sgetc(), 's')
+        << "not truncated by the refused 'w'";
 
     // The standard input and output stay closed, by name or by default.
     EXPECT_NE(ErrorOf("io.lines()"), "");
@@ -192,7 +202,8 @@ TEST_F(SandboxTest, AStateWithoutARootOpensNoFile) {
     lua_pushstring(bare.L(), (other / "x.txt").c_str());
     lua_setglobal(bare.L(), "path");
     luabind::CallError error;
-    ASSERT_TRUE(luabind::RunText(bare.L(), "return io.open(path) == nil", "=test", 0, 1, &error)) << error.message;
+    ASSERT_TRUE(luabind::RunText(bare.L(), "return io.open(path) == nil", "=test", 0, 1, &error))
+        << error.message;
     EXPECT_TRUE(lua_toboolean(bare.L(), -1));
 }
 

@@ -36,11 +36,13 @@ TEST_F(WatchdogTest, ARunawayCallEndsWithAnErrorNamingItsLimitAndTheStateGoesOn)
     };
     const Case cases[] = {
         {"a plain loop", "while true do end"},
-        {"a loop whose every turn is caught by pcall", "while true do pcall(function() while true do end end) end"},
+        {"a loop whose every turn is caught by pcall",
+         "while true do pcall(function() while true do end end) end"},
         {"a loop in a message handler", "while true do xpcall(error, function() while true do end end) end"},
         {"a loop in a wrapped coroutine", "coroutine.wrap(function() while true do end end)()"},
-        {"a loop in a resumed coroutine, resumed again", "local co = coroutine.create(function() while true do end end) "
-                                                          "while true do coroutine.resume(co) end"},
+        {"a loop in a resumed coroutine, resumed again",
+         "local co = coroutine.create(function() while true do end end) "
+         "while true do coroutine.resume(co) end"},
         {"a loop behind native code", "callNative(function() while true do end end) while true do end"},
         {"a loop that calls functions", "local function f() return 1 end while true do f() end"},
     };
@@ -104,23 +106,28 @@ TEST_F(WatchdogTest, AnInterruptEndsTheRunningCallAndEveryLaterOne) {
 TEST_F(WatchdogTest, WithoutALimitCallsAreNotTimed) {
     luabind::SetCallTimeLimit(L(), 0);
     EXPECT_EQ(luabind::CallTimeLimit(L()), 0);
-    EXPECT_EQ(ErrorOf("local t = os.clock() + " + std::to_string(kLimit * 2) + " while os.clock() < t do end"), "");
+    EXPECT_EQ(
+        ErrorOf("local t = os.clock() + " + std::to_string(kLimit * 2) + " while os.clock() < t do end"), "");
 }
 
 TEST_F(WatchdogTest, TheWrappedLibraryFunctionsBehaveAsTheLibrarys) {
     // The watchdog follows coroutines through its own resume and wrap, and guards xpcall's handler;
     // what scripts see is the library's behaviour.
-    EXPECT_EQ(Eval<std::string>("select(2, pcall(function() coroutine.wrap(function() error('boom') end)() end))"),
-              "test:1: test:1: boom");
-    EXPECT_EQ(Eval<std::string>("select(2, coroutine.resume(coroutine.create(function() error('boom') end)))"),
-              "test:1: boom");
-    EXPECT_EQ(Eval<int>("select(2, coroutine.resume(coroutine.create(function(a) return a * 2 end), 21))"), 42);
+    EXPECT_EQ(
+        Eval<std::string>("select(2, pcall(function() coroutine.wrap(function() error('boom') end)() end))"),
+        "test:1: test:1: boom");
+    EXPECT_EQ(
+        Eval<std::string>("select(2, coroutine.resume(coroutine.create(function() error('boom') end)))"),
+        "test:1: boom");
+    EXPECT_EQ(Eval<int>("select(2, coroutine.resume(coroutine.create(function(a) return a * 2 end), 21))"),
+              42);
     EXPECT_NE(ErrorOf("coroutine.resume(5)").find("bad argument #1"), std::string::npos);
     EXPECT_EQ(Eval<std::string>("select(2, xpcall(error, function(m) return 'handled ' .. m end, 'it'))"),
               "handled it");
     EXPECT_EQ(Eval<int>("select(2, xpcall(function(a, b) return a + b end, print, 2, 3))"), 5);
     // A protected call inside a coroutine may yield through xpcall.
-    EXPECT_EQ(Eval<int>("coroutine.wrap(function() return select(2, xpcall(coroutine.yield, print, 8)) end)()"), 8);
+    EXPECT_EQ(
+        Eval<int>("coroutine.wrap(function() return select(2, xpcall(coroutine.yield, print, 8)) end)()"), 8);
 }
 
 }  // namespace
