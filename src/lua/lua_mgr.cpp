@@ -176,8 +176,9 @@ void LuaMgr::_StartLuaMain() {
     _ScriptTable.Push(L);
     luabind::PathFunction main = luabind::FindFunction(L, lua_gettop(L), "Main");
     lua_pop(L, 1);
+    if (!main.function) return;
     luabind::NameNextCall("Main");
-    if (main.function) main.function.Call();
+    main.function.Call();
 }
 
 bool LuaMgr::DoLuaString(const std::string& str) {
