@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/collider.h"
 #include "engine/game_object.h"
@@ -22,18 +23,22 @@ namespace {
 constexpr int kMaxPolys = 512;
 const float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};
 
-NavigationService& Nav() { return World::Require().Service<NavigationService>(); }
+NavigationService& Nav() {
+    return World::Require().Service<NavigationService>();
+}
 
 void AddBox(const BoxCollider& box, std::vector<float>& verts, std::vector<int>& tris) {
     Transform* t = box.transform();
     Vector3 e = box.extents(), c = box.center();
     Vector3 corners[8];
     for (int i = 0; i < 8; ++i)
-        corners[i] = t->TransformPoint(c + Vector3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z));
+        corners[i] =
+            t->TransformPoint(c + Vector3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z));
     Vector3 middle = t->TransformPoint(c);
     int base = static_cast<int>(verts.size() / 3);
     for (const Vector3& v : corners) verts.insert(verts.end(), {v.x, v.y, v.z});
-    static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                    {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     for (const auto& f : faces) {
         for (int tri = 0; tri < 2; ++tri) {
             int a = f[0], b = f[tri + 1], d = f[tri + 2];
@@ -44,6 +49,50 @@ void AddBox(const BoxCollider& box, std::vector<float>& verts, std::vector<int>&
             tris.insert(tris.end(), {base + a, base + b, base + d});
         }
     }
+}
+
+// The largest grid a build may lay out; beyond it Recast's allocations grow past what a level needs.
+constexpr double kMaxGridCells = 4000.0 * 4000.0;
+// Recast keeps span heights, and so the agent's height and climb in cells, in 13 bits, and eroded
+// distances in a byte.
+constexpr double kMaxCellsUp = RC_SPAN_MAX_HEIGHT;
+constexpr double kMaxRadiusCells = 255;
+
+// Why the surface's settings cannot lay out a grid over these bounds; empty when they can. Recast checks
+// none of this: an empty grid makes its rasteriser write outside its arrays, and a count that does not
+// fit an int is undefined when converted.
+std::string GridFault(const NavMeshSurface& s, const float bmin[3], const float bmax[3]) {
+    struct Size {
+        const char* name;
+        float value;
+        bool zeroAllowed;  // no erosion, no steps
+    };
+    const Size sizes[] = {{"cellSize", s.cellSize, false},
+                          {"cellHeight", s.cellHeight, false},
+                          {"agentHeight", s.agentHeight, false},
+                          {"agentRadius", s.agentRadius, true},
+                          {"agentClimb", s.agentClimb, true}};
+    for (const Size& z : sizes)
+        if (!std::isfinite(z.value) || z.value < 0 || (z.value == 0 && !z.zeroAllowed))
+            return std::string(z.name) + " " + std::to_string(z.value) + " is not a " +
+                   (z.zeroAllowed ? "finite size of 0 or more" : "finite size above 0");
+    if (!std::isfinite(s.agentSlope) || s.agentSlope < 0 || s.agentSlope > 90)
+        return "agentSlope " + std::to_string(s.agentSlope) + " is not an angle from 0 to 90 degrees";
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(bmin[i]) || !std::isfinite(bmax[i])) return "the colliders' bounds are not finite";
+    const double cs = s.cellSize, ch = s.cellHeight;
+    const double width = std::floor((double(bmax[0]) - bmin[0]) / cs + 0.5);
+    const double depth = std::floor((double(bmax[2]) - bmin[2]) / cs + 0.5);
+    const std::string cells = " for cells of " + std::to_string(s.cellSize);
+    if (width < 1 || depth < 1) return "the level is smaller than one cell" + cells;
+    if (width * depth > kMaxGridCells) return "the level is too large" + cells;
+    if ((double(bmax[1]) - bmin[1]) / ch > kMaxCellsUp || std::ceil(s.agentHeight / ch) > kMaxCellsUp ||
+        std::floor(s.agentClimb / ch) > kMaxCellsUp)
+        return "the level or the agent is too tall for cells " + std::to_string(s.cellHeight) + " high";
+    if (std::ceil(s.agentRadius / cs) > kMaxRadiusCells) return "the agent is too wide" + cells;
+    if (12.0 / cs > kMaxCellsUp * kMaxCellsUp)
+        return "cellSize " + std::to_string(s.cellSize) + " is too small";
+    return {};
 }
 
 }  // namespace
@@ -64,15 +113,20 @@ struct NavigationService::Impl {
 NavigationService::NavigationService(World&) : impl_(std::make_unique<Impl>()) {}
 NavigationService::~NavigationService() = default;
 
-bool NavigationService::HasMesh() const { return impl_->query != nullptr; }
-void NavigationService::Clear() { impl_->Reset(); }
+bool NavigationService::HasMesh() const {
+    return impl_->query != nullptr;
+}
+void NavigationService::Clear() {
+    impl_->Reset();
+}
 
 bool NavigationService::ObstaclesChanged() {
     std::erase_if(obstacles, [](const Ref<NavMeshObstacle>& o) { return !o; });
     std::vector<Vector3> now;
     for (auto& o : obstacles) now.push_back(o->transform()->TransformPoint(o->center));
     bool moved = now.size() != lastObstaclePositions_.size();
-    for (size_t i = 0; !moved && i < now.size(); ++i) moved = Vector3::Distance(now[i], lastObstaclePositions_[i]) > 0.1f;
+    for (size_t i = 0; !moved && i < now.size(); ++i)
+        moved = Vector3::Distance(now[i], lastObstaclePositions_[i]) > 0.1f;
     bool changed = obstaclesChanged_ || moved;
     obstaclesChanged_ = false;
     lastObstaclePositions_ = std::move(now);
@@ -100,6 +154,11 @@ bool NavigationService::Build(NavMeshSurface& s) {
     const int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
     rcContext ctx(false);
     rcConfig cfg{};
+    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    if (std::string fault = GridFault(s, cfg.bmin, cfg.bmax); !fault.empty()) {
+        Log::Error("NavMeshSurface on '" + s.name() + "': " + fault + "; no navigation mesh is built");
+        return false;
+    }
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentSlope;
@@ -113,18 +172,16 @@ bool NavigationService::Build(NavMeshSurface& s) {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 4000LL * 4000LL) {
-        Log::Error("NavMeshSurface on '" + s.name() + "': the level is too large for cells of " + std::to_string(cfg.cs));
-        return false;
-    }
 
     std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
     std::vector<unsigned char> areas(nt, 0);
-    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return false;
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb)) return false;
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid,
+                              cfg.walkableClimb))
+        return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -146,8 +203,10 @@ bool NavigationService::Build(NavMeshSurface& s) {
     if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;
     std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> pmesh(rcAllocPolyMesh(), rcFreePolyMesh);
     if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return false;
-    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dmesh(rcAllocPolyMeshDetail(), rcFreePolyMeshDetail);
-    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) return false;
+    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dmesh(rcAllocPolyMeshDetail(),
+                                                                         rcFreePolyMeshDetail);
+    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        return false;
     if (pmesh->npolys == 0) {
         Log::Error("NavMeshSurface on '" + s.name() + "': no walkable area in the level");
         return false;
@@ -200,7 +259,8 @@ bool NavigationService::Sample(Vector3 source, float maxDistance, NavMeshHit& hi
     float ext[3] = {maxDistance, maxDistance, maxDistance};
     float p[3] = {source.x, source.y, source.z}, nearest[3];
     dtPolyRef ref = 0;
-    if (dtStatusFailed(impl_->query->findNearestPoly(p, ext, &impl_->filter, &ref, nearest)) || !ref) return false;
+    if (dtStatusFailed(impl_->query->findNearestPoly(p, ext, &impl_->filter, &ref, nearest)) || !ref)
+        return false;
     Vector3 n{nearest[0], nearest[1], nearest[2]};
     float d = Vector3::Distance(n, source);
     if (d > maxDistance) return false;
@@ -226,16 +286,25 @@ bool NavigationService::Path(Vector3 from, Vector3 to, NavMeshPath& path) const 
     float straight[kMaxPolys * 3];
     int nstraight = 0;
     impl_->query->findStraightPath(na, end, polys, npolys, straight, nullptr, nullptr, &nstraight, kMaxPolys);
-    for (int i = 0; i < nstraight; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    for (int i = 0; i < nstraight; ++i)
+        path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     path.status = partial ? NavMeshPath::Status::Partial : NavMeshPath::Status::Complete;
     return !path.corners.empty();
 }
 
-bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) { return Nav().Sample(source, maxDistance, hit); }
-bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) { return Nav().Path(from, to, path); }
-bool NavMesh::HasMesh() { return Nav().HasMesh(); }
+bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) {
+    return Nav().Sample(source, maxDistance, hit);
+}
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+    return Nav().Path(from, to, path);
+}
+bool NavMesh::HasMesh() {
+    return Nav().HasMesh();
+}
 
-bool NavMeshSurface::BuildNavMesh() { return world()->Service<NavigationService>().Build(*this); }
+bool NavMeshSurface::BuildNavMesh() {
+    return world()->Service<NavigationService>().Build(*this);
+}
 void NavMeshSurface::Start() {
     BuildNavMesh();
     world()->Service<NavigationService>().ObstaclesChanged();  // the build saw the obstacles as they are
@@ -243,7 +312,9 @@ void NavMeshSurface::Start() {
 void NavMeshSurface::LateUpdate() {
     if (world()->Service<NavigationService>().ObstaclesChanged()) BuildNavMesh();
 }
-void NavMeshSurface::OnDisable() { world()->Service<NavigationService>().Clear(); }
+void NavMeshSurface::OnDisable() {
+    world()->Service<NavigationService>().Clear();
+}
 
 void NavMeshObstacle::OnEnable() {
     auto& nav = world()->Service<NavigationService>();
@@ -335,7 +406,8 @@ void NavMeshAgent::Update() {
     t->set_position(moved);
     Vector3 flat{velocity_.x, 0, velocity_.z};
     if (updateRotation && flat.sqrMagnitude() > 1e-6f)
-        t->set_rotation(Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
+        t->set_rotation(
+            Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
     if (next_ >= corners_.size()) corners_.clear();
 }
 
