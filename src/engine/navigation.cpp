@@ -23,22 +23,18 @@ namespace {
 constexpr int kMaxPolys = 512;
 const float kSearchExtents[3] = {2.0f, 4.0f, 2.0f};
 
-NavigationService& Nav() {
-    return World::Require().Service<NavigationService>();
-}
+NavigationService& Nav() { return World::Require().Service<NavigationService>(); }
 
 void AddBox(const BoxCollider& box, std::vector<float>& verts, std::vector<int>& tris) {
     Transform* t = box.transform();
     Vector3 e = box.extents(), c = box.center();
     Vector3 corners[8];
     for (int i = 0; i < 8; ++i)
-        corners[i] =
-            t->TransformPoint(c + Vector3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z));
+        corners[i] = t->TransformPoint(c + Vector3((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z));
     Vector3 middle = t->TransformPoint(c);
     int base = static_cast<int>(verts.size() / 3);
     for (const Vector3& v : corners) verts.insert(verts.end(), {v.x, v.y, v.z});
-    static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                    {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
     for (const auto& f : faces) {
         for (int tri = 0; tri < 2; ++tri) {
             int a = f[0], b = f[tri + 1], d = f[tri + 2];
@@ -113,20 +109,15 @@ struct NavigationService::Impl {
 NavigationService::NavigationService(World&) : impl_(std::make_unique<Impl>()) {}
 NavigationService::~NavigationService() = default;
 
-bool NavigationService::HasMesh() const {
-    return impl_->query != nullptr;
-}
-void NavigationService::Clear() {
-    impl_->Reset();
-}
+bool NavigationService::HasMesh() const { return impl_->query != nullptr; }
+void NavigationService::Clear() { impl_->Reset(); }
 
 bool NavigationService::ObstaclesChanged() {
     std::erase_if(obstacles, [](const Ref<NavMeshObstacle>& o) { return !o; });
     std::vector<Vector3> now;
     for (auto& o : obstacles) now.push_back(o->transform()->TransformPoint(o->center));
     bool moved = now.size() != lastObstaclePositions_.size();
-    for (size_t i = 0; !moved && i < now.size(); ++i)
-        moved = Vector3::Distance(now[i], lastObstaclePositions_[i]) > 0.1f;
+    for (size_t i = 0; !moved && i < now.size(); ++i) moved = Vector3::Distance(now[i], lastObstaclePositions_[i]) > 0.1f;
     bool changed = obstaclesChanged_ || moved;
     obstaclesChanged_ = false;
     lastObstaclePositions_ = std::move(now);
@@ -176,12 +167,9 @@ bool NavigationService::Build(NavMeshSurface& s) {
 
     std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
     std::vector<unsigned char> areas(nt, 0);
-    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return false;
+    if (!rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid,
-                              cfg.walkableClimb))
-        return false;
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb)) return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -203,10 +191,8 @@ bool NavigationService::Build(NavMeshSurface& s) {
     if (!rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;
     std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> pmesh(rcAllocPolyMesh(), rcFreePolyMesh);
     if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return false;
-    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dmesh(rcAllocPolyMeshDetail(),
-                                                                         rcFreePolyMeshDetail);
-    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return false;
+    std::unique_ptr<rcPolyMeshDetail, void (*)(rcPolyMeshDetail*)> dmesh(rcAllocPolyMeshDetail(), rcFreePolyMeshDetail);
+    if (!rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) return false;
     if (pmesh->npolys == 0) {
         Log::Error("NavMeshSurface on '" + s.name() + "': no walkable area in the level");
         return false;
@@ -259,8 +245,7 @@ bool NavigationService::Sample(Vector3 source, float maxDistance, NavMeshHit& hi
     float ext[3] = {maxDistance, maxDistance, maxDistance};
     float p[3] = {source.x, source.y, source.z}, nearest[3];
     dtPolyRef ref = 0;
-    if (dtStatusFailed(impl_->query->findNearestPoly(p, ext, &impl_->filter, &ref, nearest)) || !ref)
-        return false;
+    if (dtStatusFailed(impl_->query->findNearestPoly(p, ext, &impl_->filter, &ref, nearest)) || !ref) return false;
     Vector3 n{nearest[0], nearest[1], nearest[2]};
     float d = Vector3::Distance(n, source);
     if (d > maxDistance) return false;
@@ -286,25 +271,16 @@ bool NavigationService::Path(Vector3 from, Vector3 to, NavMeshPath& path) const 
     float straight[kMaxPolys * 3];
     int nstraight = 0;
     impl_->query->findStraightPath(na, end, polys, npolys, straight, nullptr, nullptr, &nstraight, kMaxPolys);
-    for (int i = 0; i < nstraight; ++i)
-        path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    for (int i = 0; i < nstraight; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     path.status = partial ? NavMeshPath::Status::Partial : NavMeshPath::Status::Complete;
     return !path.corners.empty();
 }
 
-bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) {
-    return Nav().Sample(source, maxDistance, hit);
-}
-bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
-    return Nav().Path(from, to, path);
-}
-bool NavMesh::HasMesh() {
-    return Nav().HasMesh();
-}
+bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) { return Nav().Sample(source, maxDistance, hit); }
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) { return Nav().Path(from, to, path); }
+bool NavMesh::HasMesh() { return Nav().HasMesh(); }
 
-bool NavMeshSurface::BuildNavMesh() {
-    return world()->Service<NavigationService>().Build(*this);
-}
+bool NavMeshSurface::BuildNavMesh() { return world()->Service<NavigationService>().Build(*this); }
 void NavMeshSurface::Start() {
     BuildNavMesh();
     world()->Service<NavigationService>().ObstaclesChanged();  // the build saw the obstacles as they are
@@ -312,9 +288,7 @@ void NavMeshSurface::Start() {
 void NavMeshSurface::LateUpdate() {
     if (world()->Service<NavigationService>().ObstaclesChanged()) BuildNavMesh();
 }
-void NavMeshSurface::OnDisable() {
-    world()->Service<NavigationService>().Clear();
-}
+void NavMeshSurface::OnDisable() { world()->Service<NavigationService>().Clear(); }
 
 void NavMeshObstacle::OnEnable() {
     auto& nav = world()->Service<NavigationService>();
@@ -406,8 +380,7 @@ void NavMeshAgent::Update() {
     t->set_position(moved);
     Vector3 flat{velocity_.x, 0, velocity_.z};
     if (updateRotation && flat.sqrMagnitude() > 1e-6f)
-        t->set_rotation(
-            Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
+        t->set_rotation(Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(flat), angularSpeed * dt));
     if (next_ >= corners_.size()) corners_.clear();
 }
 
