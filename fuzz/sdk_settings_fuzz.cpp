@@ -21,7 +21,8 @@ bool Same(const SdkSettings& a, const SdkSettings& b) {
     return a.backendUrl == b.backendUrl && a.downloadUrl == b.downloadUrl && a.wechatAppId == b.wechatAppId &&
            a.redPacketAppId == b.redPacketAppId && a.adAppId == b.adAppId && a.adAppKey == b.adAppKey &&
            a.interstitialPlacementId == b.interstitialPlacementId &&
-           a.connectTimeoutSeconds == b.connectTimeoutSeconds && a.timeoutSeconds == b.timeoutSeconds;
+           a.connectTimeoutSeconds == b.connectTimeoutSeconds && a.timeoutSeconds == b.timeoutSeconds &&
+           a.maxAnswerBytes == b.maxAnswerBytes;
 }
 
 nlohmann::json Written(const SdkSettings& s) {
@@ -33,7 +34,8 @@ nlohmann::json Written(const SdkSettings& s) {
             {"adAppKey", s.adAppKey},
             {"interstitialPlacementId", s.interstitialPlacementId},
             {"connectTimeoutSeconds", s.connectTimeoutSeconds},
-            {"timeoutSeconds", s.timeoutSeconds}};
+            {"timeoutSeconds", s.timeoutSeconds},
+            {"maxAnswerBytes", s.maxAnswerBytes}};
 }
 
 }  // namespace

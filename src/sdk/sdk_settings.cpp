@@ -43,6 +43,12 @@ std::string Apply(SdkSettings& s, const std::string& key, const nlohmann::json& 
         s.*t.field = std::move(v);
         return {};
     }
+    if (key == "maxAnswerBytes") {
+        if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0))
+            return "is not a whole number of bytes";
+        s.maxAnswerBytes = value.get<uint64_t>();
+        return {};
+    }
     double SdkSettings::*seconds = key == "connectTimeoutSeconds" ? &SdkSettings::connectTimeoutSeconds
                                    : key == "timeoutSeconds"      ? &SdkSettings::timeoutSeconds
                                                                   : nullptr;
