@@ -12,8 +12,8 @@
 //     "maxAnswerBytes": 1048576 }
 //
 // A file that cannot be read, is not JSON, has an unknown key or a value of the wrong form gives one
-// error line and empty settings: the game runs with no backend and no ads rather than with half a
-// configuration. The ad key is a credential: no line ever shows it.
+// error line and leaves the settings as they were (at start-up: empty, so the game runs with no backend
+// and no ads), never half a configuration. The ad key is a credential: no line ever shows it.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,7 @@ struct SdkSettings {
     uint64_t maxAnswerBytes = 1 << 20;    // the largest backend answer read; 0: the engine's limit only
 };
 
-// False with an error line naming `origin` (a path, or any label); `out` is then empty settings.
+// False with an error line naming `origin` (a path, or any label); `out` is then left as it was.
 bool ParseSdkSettings(std::string_view text, SdkSettings& out, std::string_view origin = "sdk settings");
 bool LoadSdkSettings(const std::string& path, SdkSettings& out);
 
