@@ -123,6 +123,7 @@ public:
 
     // Closes the store after a last try to store what waits; what still cannot be stored is lost.
     void Close() {
+        if (waiting_) retryAt_ = Clock::time_point{};  // one last try, whenever the last one was
         if (db_ || waiting_) Flush(true);
         if (!pending_.empty() || pendingEraseAll_)
             Log::Error("Preferences store '" + openPath_ +
