@@ -51,7 +51,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
         for (size_t si = 0; si < l["states"].size(); ++si) {
             const json& s = l["states"][si];
             std::string sat = at + ".states[" + std::to_string(si) + "]";
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return fail(sat + ": a state needs a \"name\"");
+            // An empty name could never be played, and a layer whose first state had one had no default.
+            const bool named = s.is_object() && s.contains("name") && s["name"].is_string() &&
+                               !s["name"].get_ref<const std::string&>().empty();
+            if (!named) return fail(sat + ": a state needs a \"name\"");
             AnimatorState state;
             state.name = s["name"].get<std::string>();
             if (s.contains("length")) {
