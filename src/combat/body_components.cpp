@@ -23,6 +23,8 @@ void AddQuietHandler(const GroupPtr& group) {
         [](IGroup&, const GroupChangedEvtArgs&) {}));
 }
 
+engine::NavMeshAgent* TransformComponent::MeshAgent() const { return meshAgent_.get(); }
+
 void TransformComponent::Initialize(const EntityPtr& entity) {
     EntityComponent::Initialize(entity);
     engine::GameObject* go = entity ? entity->SceneObject() : gameObject();

@@ -36,7 +36,7 @@ public:
     engine::Ref<engine::Transform> Transform;
     engine::Vector3 Velocity;
     float MaxSpeed = 0.1f;
-    engine::NavMeshAgent* MeshAgent() const { return meshAgent_.get(); }
+    engine::NavMeshAgent* MeshAgent() const;
     void Initialize(const GameMain::ECS::EntityPtr& entity) override;
 
 private:

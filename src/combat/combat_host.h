@@ -14,6 +14,8 @@
 #include "ecs/context.h"
 #include "ecs/module_logs.h"
 
+class LuaMgr;
+
 namespace engine {
 class GameObject;
 }
@@ -24,6 +26,7 @@ struct CombatHost {
     static std::function<std::shared_ptr<GameMain::ECS::Context>()> context;
     static std::function<GameMain::ECS::ICommonVarMethod*()> entry;
     static std::function<engine::GameObject*()> root;
+    static std::function<::LuaMgr*()> lua;
 };
 
 GameMain::ECS::Context* GameCtx();

@@ -1,6 +1,7 @@
 #include "combat/equipment.h"
 
 #include "combat/combat_host.h"
+#include "combat/weapon_component.h"
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
@@ -50,6 +51,8 @@ void AnimationGroup::AfterPlay(const NextAnimationFunc& nextFunc) {
     bool isSwitch = _CurrentAniData ? _CurrentAniData->IsSwitch : false;
     if (nextFunc) nextFunc(isNext, isSwitch, nextAni);
 }
+
+WeaponComponent* Equipment::GetWeaponComponent() const { return Weapon.get(); }
 
 void Equipment::AddAniData(const std::string& actName, const AnimationGroupPtr& group) {
     for (auto& [n, g] : _DictAniGroup)

@@ -80,7 +80,7 @@ public:
     engine::Ref<engine::GameObject> TmpMuzzeleObject;
     std::string ActionName;
 
-    WeaponComponent* GetWeaponComponent() const { return Weapon.get(); }
+    WeaponComponent* GetWeaponComponent() const;
 
     void AddAniData(const std::string& actName, const AnimationGroupPtr& group);
     void SetParent(engine::Transform* parent);

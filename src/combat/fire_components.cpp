@@ -95,7 +95,12 @@ void FPSFireComponent::Awake() {
     VarMaxBulletCounterSmall = AttatchP(EP::MaxBulletCounterSmall, Value(0));
 }
 
-void FPSFireComponent::Load() { _CampType = CampOf(gameObject(), _CampType); }
+void FPSFireComponent::Load() {
+    _CampType = CampOf(gameObject(), _CampType);
+    // The first-person camera of the player's object, unless the scripts gave one.
+    if (!ViewCamera) ViewCamera = gameObject()->GetComponentInChildren<engine::Camera>();
+    if (!CrossHair) CrossHair = gameObject()->GetComponentInChildren<CrossHairBehaviour>(true);
+}
 
 void FPSFireComponent::Update() {
     if (!Property().IsRunning) return;

@@ -58,6 +58,21 @@ bool VectorOf(const Value& v, engine::Vector3& out) {
     return false;
 }
 
+std::function<void()> CallbackOf(const Value& v) {
+    auto fromLua = v.AsObjectOf<GameMain::ECS::LuaValueObject>();
+    if (!fromLua) return nullptr;
+    lua_State* L = fromLua->ref().state();
+    if (!L) return nullptr;
+    fromLua->ref().Push(L);
+    if (lua_type(L, -1) != LUA_TFUNCTION) {
+        lua_pop(L, 1);
+        return nullptr;
+    }
+    luabind::LuaFunction f(L, -1);
+    lua_pop(L, 1);
+    return [f] { f.Call(); };
+}
+
 bool BoolOf(const Value& v, bool& out) {
     if (v.kind() != GameMain::ECS::ValueKind::Boolean) return false;
     out = v.AsBoolean();

@@ -7,6 +7,7 @@
 //   VectorOf(v, out)     a Vector3 in v (a boxed vector, or a script's Vector3)
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ template <class T>
 T* ObjectOf(const GameMain::ECS::Value& v) {
     return dynamic_cast<T*>(EngineObjectOf(v));
 }
+
+// A script function carried in v as a callback without arguments, or empty.
+std::function<void()> CallbackOf(const GameMain::ECS::Value& v);
 
 bool VectorOf(const GameMain::ECS::Value& v, engine::Vector3& out);
 bool BoolOf(const GameMain::ECS::Value& v, bool& out);

@@ -38,6 +38,8 @@ public:
     float BullseyeRadius = 1;
     float FieldOfView = 20;
     bool _IsRobot = true;
+    int32_t GunTypeValue() const { return static_cast<int32_t>(GunType); }
+    void SetGunTypeValue(int32_t t) { GunType = t == 2 ? EM_GUN_TYPE::HandGun : EM_GUN_TYPE::RifleGun; }
 
     void Reload();
     void ResetBullet();
