@@ -93,7 +93,6 @@ QB_PLAIN_SYSTEM(CollisionSystem)
 QB_PLAIN_SYSTEM(DestroySystem)
 QB_PLAIN_SYSTEM(CameraSystem)
 QB_PLAIN_SYSTEM(SensorSystem)
-QB_PLAIN_SYSTEM(ConfigSystem)
 
 #undef QB_PLAIN_SYSTEM
 

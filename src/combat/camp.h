@@ -49,7 +49,8 @@ class PlayerFactory {
 public:
     PlayerFactory(std::shared_ptr<GameMain::ECS::EcsSystem> system, GameMain::ECS::ContextPtr context)
         : _System(std::move(system)), _Context(std::move(context)) {}
-    std::shared_ptr<GameMain::ECS::EcsSystem> _System;
+    // Weak: the resource system owns its factories.
+    std::weak_ptr<GameMain::ECS::EcsSystem> _System;
     GameMain::ECS::ContextPtr _Context;
 };
 
@@ -57,7 +58,7 @@ class RobotFactory {
 public:
     // The fields stay empty, whatever is given.
     RobotFactory(std::shared_ptr<GameMain::ECS::EcsSystem>, GameMain::ECS::ContextPtr) {}
-    std::shared_ptr<GameMain::ECS::EcsSystem> _System;
+    std::weak_ptr<GameMain::ECS::EcsSystem> _System;
     GameMain::ECS::ContextPtr _Context;
 };
 
