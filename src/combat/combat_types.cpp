@@ -19,6 +19,7 @@
 #include "combat/robot_animator.h"
 #include "combat/weapon_component.h"
 #include "combat/weapon_visuals.h"
+#include "engine/physics.h"
 #include "engine/type_registry.h"
 
 namespace Scripts {
@@ -57,6 +58,8 @@ void RegisterGotoFields(engine::TypeBuilder<S> b) {
 }  // namespace
 
 void RegisterCombatTypes() {
+    // The actors' capsules are on this layer; the enemy sensor looks for them there.
+    engine::LayerMask::SetLayerName(kHumansLayer, "Humans");
     engine::RegisterComponent<CampComponent>().Field("CampType", &CampComponent::CampType);
     RegisterPlain<HumanComponent>();
     engine::RegisterComponent<HealthComponent>()

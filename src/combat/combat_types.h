@@ -4,6 +4,10 @@
 
 namespace Scripts {
 
+// The layer of the actors ("Humans").
+inline constexpr int kHumansLayer = 8;
+
+// Registers the types and names the layer "Humans".
 void RegisterCombatTypes();
 
 }  // namespace Scripts

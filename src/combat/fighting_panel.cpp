@@ -9,6 +9,7 @@
 #include "combat/health_component.h"
 #include "combat/player_component.h"
 #include "combat/robot_animator.h"
+#include "combat/weapon_visuals.h"
 #include "ecs/entity.h"
 #include "ecs/method.h"
 #include "engine/application.h"
@@ -106,6 +107,8 @@ void CSFightingPanel::Load() {
     if (JoyBg && JoyStick) _JoyStick = std::make_unique<Scripts::JoyStick>(JoyBg, JoyStick, yaw, pitch, _Input.get(), 0, 0);
 
     if (View) HpProgressBar = ui::As<ui::UiProgressBar>(View->GetChild("HpProgressBar"));
+    // The crosshair's behaviour sits on the player; its rectangle is the panel's "CrossHair".
+    if (View && _Fire && _Fire->CrossHair) _Fire->CrossHair->SetRect(View->GetChild("CrossHair"));
     if (_Health) {
         if (HpProgressBar) HpProgressBar->set_value(_Health->CurrentHealthProgress());
         _Health->BindProperty(EP::CurrentHealthProgress, MakeListener([this](std::string_view, const Value&, const Value& now) {
