@@ -63,23 +63,19 @@ protected:
     int done = 0, failed = 0;
 };
 
-TEST_F(Walking, ASwitchToTheCurrentTypeReentersIt) {
-    int enters = 0;
-    struct Counting : AiStateIdle {};
-    auto* idle = walker->GetComponent<AiStateIdle>();
-    ASSERT_EQ(sm->CurrentState(), idle);
-    ASSERT_TRUE(idle->enabled());
-    sm->Switch(AiStateIdle::kTypeName);
-    EXPECT_EQ(sm->CurrentState(), idle);
-    EXPECT_TRUE(idle->enabled());
-    sm->permitLoopTransition = false;
-    go->_CurrentState = EM_GOTO_STATE::Disabled;
+TEST_F(Walking, ASwitchToTheCurrentTypeRunsItsExitAndEnterAgainUnlessLoopsAreOff) {
+    Walk({10, 0, 0});
     sm->Switch(AiStateGoto::kTypeName);
-    EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Active);  // entered
-    go->_CurrentState = EM_GOTO_STATE::Pulsed;
-    sm->Switch(AiStateGoto::kTypeName);  // no loop: nothing happens
-    EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Pulsed);
-    (void)enters;
+    ASSERT_EQ(go->_CurrentState, EM_GOTO_STATE::Active);
+    go->_CurrentState = EM_GOTO_STATE::Success;
+    sm->Switch(AiStateGoto::kTypeName);
+    EXPECT_EQ(done, 1);  // the exit reported
+    EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Active);  // the enter ran
+    sm->permitLoopTransition = false;
+    go->_CurrentState = EM_GOTO_STATE::Success;
+    sm->Switch(AiStateGoto::kTypeName);
+    EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Success);
+    EXPECT_TRUE(go->enabled());
 }
 
 TEST_F(Walking, ATargetWithinTheSquaredArrivalDistanceIsReachedAndReportedOnce) {
