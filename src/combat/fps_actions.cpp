@@ -114,7 +114,10 @@ void FPSAction::SetNavigating(bool on) {
     if (!on && obstacle) obstacle->set_enabled(true);
 }
 
-void FPSAction::CrossFade(const char* state) { Call(EEVT::OnCrossFade, {Value(state)}); }
+// A bot without an animator simply shows nothing.
+void FPSAction::CrossFade(const char* state) {
+    if (IsHasMethod(EEVT::OnCrossFade)) Call(EEVT::OnCrossFade, {Value(state)});
+}
 
 // ---- the kinds ---------------------------------------------------------------------------------------
 

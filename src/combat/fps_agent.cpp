@@ -47,7 +47,7 @@ void FPSAgent::MakeStates() {
         if (!_CurrentActions.empty()) {
             FPSAction* head = _CurrentActions.front();
             if (head->RequireInRange() && !head->IsInRange()) {
-                Call(EEVT::OnCrossFade, {Value("Run_1")});
+                if (IsHasMethod(EEVT::OnCrossFade)) Call(EEVT::OnCrossFade, {Value("Run_1")});
                 fsm.PushState(_MoveToState);
                 return;
             }
@@ -78,7 +78,7 @@ void FPSAgent::Load() {
     if (_DataProvider) _DataProvider->SetAgent(this);
     MakeStates();
     _StateMachine.PushState(_IdleState);
-    Call(EEVT::OnCrossFade, {Value("Idle")});
+    if (IsHasMethod(EEVT::OnCrossFade)) Call(EEVT::OnCrossFade, {Value("Idle")});
     for (size_t i = 0; i < go->componentCount(); ++i) {
         auto* a = dynamic_cast<FPSAction*>(go->componentAt(i));
         if (!a) continue;
