@@ -25,7 +25,18 @@ using namespace GameMain::ECS;
 namespace {
 
 engine::GameObject* TargetOf(BlackBoard* bb) {
-    return bb ? combat::ObjectOf<engine::GameObject>(bb->GetData(AICond::Data.TargetObject)) : nullptr;
+    static const std::string kTarget = AICond::Data.TargetObject;
+    return bb ? combat::ObjectOf<engine::GameObject>(bb->GetData(kTarget)) : nullptr;
+}
+
+// The cruise area, given as a transform or as its object; the key is made once (see Robot).
+engine::Transform* CruiseAreaOf(BlackBoard* bb) {
+    static const std::string kArea = AICond::Data.CruiseAreaTransform;
+    if (!bb) return nullptr;
+    Value v = bb->GetData(kArea);
+    if (auto* t = combat::ObjectOf<engine::Transform>(v)) return t;
+    auto* go = combat::ObjectOf<engine::GameObject>(v);
+    return go ? go->transform() : nullptr;
 }
 
 bool Finite(float v) { return std::isfinite(v); }
@@ -142,18 +153,14 @@ bool CeaseAction::MoveAgent(engine::GameObject*, BlackBoard*) { return true; }
 CruiseAction::CruiseAction() = default;
 bool CruiseAction::CheckPrecondition(engine::GameObject* agent, BlackBoard* bb) {
     World();
-    auto* area = bb ? combat::ObjectOf<engine::Transform>(bb->GetData(AICond::Data.CruiseAreaTransform)) : nullptr;
-    if (!area && bb)
-        if (auto* go = combat::ObjectOf<engine::GameObject>(bb->GetData(AICond::Data.CruiseAreaTransform))) area = go->transform();
+    engine::Transform* area = CruiseAreaOf(bb);
     bool done = area && engine::Vector3::Distance(area->position(), transform()->position()) <= ViewRadius;
     SetFact(AICond::IsCruiseDone, done);
     return true;
 }
 bool CruiseAction::Perform(engine::GameObject*, BlackBoard* bb) {
     SetNavigating(true);
-    engine::Transform* area = bb ? combat::ObjectOf<engine::Transform>(bb->GetData(AICond::Data.CruiseAreaTransform)) : nullptr;
-    if (!area && bb)
-        if (auto* go = combat::ObjectOf<engine::GameObject>(bb->GetData(AICond::Data.CruiseAreaTransform))) area = go->transform();
+    engine::Transform* area = CruiseAreaOf(bb);
     engine::Vector3 centre = area ? area->position() : transform()->position();
     TargetPosition = {centre.x + engine::Random::Range(-ViewRadius, ViewRadius), centre.y,
                       centre.z + engine::Random::Range(-ViewRadius, ViewRadius)};

@@ -141,6 +141,8 @@ FPSActionSet* FPSPlanner::CalcActionSubset(const FPSActionSet& actions, FPSActio
 
 std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPSActionSet& availableActions,
                                             const AIStringBoolDictionary& worldState, const Goal& goal, IGoap* goap) {
+    // One result object for every way out, so it is built in place: a moved deque allocates anew.
+    std::optional<FPSPlan> plan;
     for (FPSAction* a : availableActions) a->DoReset();
     BlackBoard* bb = goap ? goap->GetBlackBoard() : nullptr;
     FPSActionSet* usable = FPSNodeManager::GetFreeActionSet();
@@ -150,17 +152,22 @@ std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPS
     AIStringBoolDictionary* rootState = FPSNodeManager::GetFreeState();
     static_cast<SerializableDictionary<std::string, bool>&>(*rootState) = worldState;
     FPSNode* root = FPSNodeManager::GetFreeNode(nullptr, 0, 0, rootState, nullptr);
+    // The two things a plan allocates: its leaves (room for the usual few at once) and the plan.
     std::vector<FPSNode*> leaves;
-    if (!_BuildGraph(root, leaves, *usable, goal)) {
-        // Handing the pools back here as well keeps them from growing on every failed goal.
-        FPSNodeManager::Release();
-        return std::nullopt;
+    leaves.reserve(8);
+    if (_BuildGraph(root, leaves, *usable, goal)) {
+        FPSNode* best = leaves[0];
+        for (size_t i = 1; i < leaves.size(); ++i)
+            if (leaves[i]->BetterThen(*best)) best = leaves[i];
+        // The path is walked from the leaf; pushing at the back in order keeps the deque to one block.
+        FPSAction* steps[64];
+        size_t depth = 0;
+        for (FPSNode* n = best; n && n->action && depth < std::size(steps); n = n->parent) steps[depth++] = n->action;
+        plan.emplace();
+        while (depth > 0) plan->push_back(steps[--depth]);
     }
-    FPSNode* best = leaves[0];
-    for (size_t i = 1; i < leaves.size(); ++i)
-        if (leaves[i]->BetterThen(*best)) best = leaves[i];
-    FPSPlan plan;
-    for (FPSNode* n = best; n && n->action; n = n->parent) plan.push_front(n->action);
+    // Handed back after a failed search as well, which keeps the pools from growing at every goal
+    // that has no plan.
     FPSNodeManager::Release();
     return plan;
 }

@@ -69,16 +69,19 @@ AIStringBoolDictionary& Robot::GetWorldState() {
     }
     engine::GameObject* target = nullptr;
     if (_BlackBoard) {
-        Value living = _BlackBoard->GetData(AICond::IsTargetLiving);
+        static const std::string kLiving = AICond::IsTargetLiving, kTarget = AICond::Data.TargetObject;
+        Value living = _BlackBoard->GetData(kLiving);
         AddData(AICond::IsTargetLiving, living.kind() == ValueKind::Boolean && living.AsBoolean());
-        target = combat::ObjectOf<engine::GameObject>(_BlackBoard->GetData(AICond::Data.TargetObject));
+        target = combat::ObjectOf<engine::GameObject>(_BlackBoard->GetData(kTarget));
     }
     AddData(AICond::IsHasTarget, target != nullptr);
     if (target) {
         engine::Vector3 me = transform()->position();
         engine::Vector3 to = target->transform()->position() - me;
-        float range = FloatOf(_BlackBoard->GetData(AICond::Data.TargeInFireRange), 18.0f);
-        float fov = FloatOf(_BlackBoard->GetData(AICond::Data.FieldOfView), 30.0f);
+        // Keys made once: a think must not allocate for a key longer than the short-string buffer.
+        static const std::string kRange = AICond::Data.TargeInFireRange, kFov = AICond::Data.FieldOfView;
+        float range = FloatOf(_BlackBoard->GetData(kRange), 18.0f);
+        float fov = FloatOf(_BlackBoard->GetData(kFov), 30.0f);
         AddData(AICond::IsCloseToTarget, to.magnitude() <= range);
         AddData(AICond::IsFaceToTarget, engine::Vector3::Angle(transform()->forward(), to) < fov);
     } else {
@@ -156,8 +159,10 @@ AIStringBoolDictionary& FPSBrain::NextGoal() {
     SetWeight(Goals::KeepAlive, Height);
     SetWeight(Goals::OccupiedArea, Normal);
     SetWeight(Goals::DoOtherThing, Low);
-    std::stable_sort(_GoalsWeight.begin(), _GoalsWeight.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    // An insertion sort: stable, and without the buffer a stable sort allocates at every think.
+    for (size_t i = 1; i < _GoalsWeight.size(); ++i)
+        for (size_t j = i; j > 0 && _GoalsWeight[j].second > _GoalsWeight[j - 1].second; --j)
+            std::swap(_GoalsWeight[j], _GoalsWeight[j - 1]);
     _SortedTags.Clear();
     for (const auto& [n, w] : _GoalsWeight) _SortedTags.Set(n, true);
     return _SortedTags;
