@@ -5,10 +5,9 @@
 // Promises checked: a table that is read holds only named facts, each once; gun groups that are read
 // have names and at least one clip each, no clip twice in a group; a refused value says why and leaves
 // the previous result untouched.
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "combat/combat_data_reader.h"
 #include "fuzz_support.h"

@@ -40,7 +40,8 @@ Arena::Arena(int botsPerCamp) {
     context = std::make_shared<GameMain::ECS::Context>(100);
     combat::CombatHost::context = [c = context] { return c; };
     arena = engine::Instantiate(*Template("Arena"));
-    engine::Transform* respawn[2] = {arena->transform()->Find("Respawn_1"), arena->transform()->Find("Respawn_2")};
+    engine::Transform* respawn[2] = {arena->transform()->Find("Respawn_1"),
+                                     arena->transform()->Find("Respawn_2")};
     engine::Transform* cruise[4];
     for (int i = 0; i < 4; ++i) cruise[i] = arena->transform()->Find("Cruise_" + std::to_string(i + 1));
     auto blue = Template("BlueRobot"), red = Template("RedRobot");
@@ -53,13 +54,15 @@ Arena::Arena(int botsPerCamp) {
             go->transform()->set_position(at);
             auto entity = context->CreateEntity(go);
             engine::GameObject* gun = go->transform()->Find("RobotGun")->gameObject();
-            go->GetComponent<RobotAnimatorComponent>()->AddEquipment("Rifle", gun, gun->transform()->Find("Muzzle")->gameObject(),
-                                                                     nullptr, nullptr);
+            go->GetComponent<RobotAnimatorComponent>()->AddEquipment(
+                "Rifle", gun, gun->transform()->Find("Muzzle")->gameObject(), nullptr, nullptr);
             auto* health = go->GetComponent<HealthComponent>();
             health->BornPos = at;
             entity->Load();
-            go->GetComponent<BlackBoard>()->AddData(AICond::Data.CruiseAreaTransform, combat::MakeObjectValue(cruise[i % 4]));
-            health->AttachMethod(EEVT::OnAfterDead, GameMain::ECS::MakeHandler([health](const GameMain::ECS::ValueList&) {
+            go->GetComponent<BlackBoard>()->AddData(AICond::Data.CruiseAreaTransform,
+                                                    combat::MakeObjectValue(cruise[i % 4]));
+            health->AttachMethod(EEVT::OnAfterDead,
+                                 GameMain::ECS::MakeHandler([health](const GameMain::ECS::ValueList&) {
                                      health->Call(EEVT::OnReBorn, {});
                                      return Value();
                                  }));
@@ -70,6 +73,8 @@ Arena::Arena(int botsPerCamp) {
     world.Step();
 }
 
-Arena::~Arena() { combat::CombatHost::context = nullptr; }
+Arena::~Arena() {
+    combat::CombatHost::context = nullptr;
+}
 
 }  // namespace combatbench

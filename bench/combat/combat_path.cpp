@@ -1,9 +1,8 @@
 // A path query on the sample arena's navigation mesh through the engine (NavMesh::CalculatePath)
 // against the same query made on Detour directly (nearest polygons, the polygon path, the straight
 // path into fixed buffers), over one fixed set of point pairs. The ratio counter is engine / raw.
-#include <benchmark/benchmark.h>
-
 #include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <vector>
@@ -22,8 +21,9 @@ struct Pairs {
     Pairs() {
         engine::Random::InitState(11);
         for (int i = 0; i < 64; ++i)
-            points.push_back({{engine::Random::Range(-28.0f, 28.0f), 0, engine::Random::Range(-18.0f, 18.0f)},
-                              {engine::Random::Range(-28.0f, 28.0f), 0, engine::Random::Range(-18.0f, 18.0f)}});
+            points.push_back(
+                {{engine::Random::Range(-28.0f, 28.0f), 0, engine::Random::Range(-18.0f, 18.0f)},
+                 {engine::Random::Range(-28.0f, 28.0f), 0, engine::Random::Range(-18.0f, 18.0f)}});
     }
 };
 
@@ -33,7 +33,8 @@ size_t EngineQuery(const engine::Vector3& a, const engine::Vector3& b) {
     return path.corners.size();
 }
 
-size_t RawQuery(const dtNavMeshQuery& q, const dtQueryFilter& filter, const engine::Vector3& a, const engine::Vector3& b) {
+size_t RawQuery(const dtNavMeshQuery& q, const dtQueryFilter& filter, const engine::Vector3& a,
+                const engine::Vector3& b) {
     float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z}, na[3], nb[3];
     dtPolyRef ra = 0, rb = 0;
     q.findNearestPoly(pa, kExtents, &filter, &ra, na);

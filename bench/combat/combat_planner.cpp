@@ -30,11 +30,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -67,7 +77,8 @@ void Think(benchmark::State& state) {
         for (const auto& [name, value] : goals) {
             ++plans;
             long long before = gAllocations.load(std::memory_order_relaxed);
-            auto result = agent->_Planner.MakePlan(bot, agent->_AvailableActions, world, {name, value}, soldier);
+            auto result =
+                agent->_Planner.MakePlan(bot, agent->_AvailableActions, world, {name, value}, soldier);
             inPlanner += gAllocations.load(std::memory_order_relaxed) - before;
             if (result) {
                 ++found;
@@ -84,11 +95,14 @@ void Think(benchmark::State& state) {
     long long before = gAllocations.load();
     for (auto _ : state) plans += plan();
     long long allocations = gAllocations.load() - before;
-    state.counters["MakePlan_per_s"] = benchmark::Counter(static_cast<double>(plans), benchmark::Counter::kIsRate);
+    state.counters["MakePlan_per_s"] =
+        benchmark::Counter(static_cast<double>(plans), benchmark::Counter::kIsRate);
     // Inside MakePlan, per plan found (a failed search still makes its leaves list): compare with 2
     // for the plan (a deque's map and block) and 1 for the leaves.
-    state.counters["allocs_in_MakePlan_per_plan"] = static_cast<double>(inPlanner - failed) / static_cast<double>(found);
-    state.counters["allocs_per_think"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_in_MakePlan_per_plan"] =
+        static_cast<double>(inPlanner - failed) / static_cast<double>(found);
+    state.counters["allocs_per_think"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["actions"] = static_cast<double>(agent->_AvailableActions.size());
 }
 

@@ -11,7 +11,9 @@ namespace {
 template <class D, class F>
 std::string Join(const D& d, std::vector<std::string>& scratch, F&& valueText) {
     scratch.clear();
-    for (const auto& [k, v] : d) scratch.push_back(GameMain::ECS::Format("{0}={1}", {GameMain::ECS::Value(k), GameMain::ECS::Value(valueText(v))}));
+    for (const auto& [k, v] : d)
+        scratch.push_back(
+            GameMain::ECS::Format("{0}={1}", {GameMain::ECS::Value(k), GameMain::ECS::Value(valueText(v))}));
     std::string out;
     for (size_t i = 0; i < scratch.size(); ++i) {
         if (i) out += ", ";
@@ -35,7 +37,8 @@ bool AIStringBoolDictionary::Lookup(const std::string& key, bool& found) const {
 
 std::string AIStringObjectDictionary::ToString() const {
     auto& scratch = const_cast<std::vector<std::string>&>(_ListStrings);
-    return Join(*this, scratch, [](const GameMain::ECS::Value& v) { return v.empty() ? std::string("null") : v.KindName(); });
+    return Join(*this, scratch,
+                [](const GameMain::ECS::Value& v) { return v.empty() ? std::string("null") : v.KindName(); });
 }
 
 }  // namespace Scripts

@@ -20,13 +20,13 @@ namespace Scripts {
 #define QB_NAME(n) static constexpr const char* n = #n;
 
 struct AICond {
-    QB_NAME(IsAttacking) QB_NAME(IsReloading) QB_NAME(IsHasAmmo) QB_NAME(IsTargetLiving) QB_NAME(IsHasTarget)
-    QB_NAME(IsCruising) QB_NAME(IsCruiseDone) QB_NAME(IsLiving) QB_NAME(IsIdling) QB_NAME(IsCloseToTarget)
-    QB_NAME(IsFaceToTarget)
-    struct tData {
-        QB_NAME(RespawnTransform_1) QB_NAME(RespawnTransform_2) QB_NAME(CruiseAreaTransform)
-        QB_NAME(TargetInViewRadius) QB_NAME(CruiseAreaRadius) QB_NAME(TargetObject) QB_NAME(FieldOfView)
-        QB_NAME(TargeInFireRange)
+    QB_NAME(IsAttacking)
+    QB_NAME(IsReloading) QB_NAME(IsHasAmmo) QB_NAME(IsTargetLiving) QB_NAME(IsHasTarget) QB_NAME(IsCruising)
+        QB_NAME(IsCruiseDone) QB_NAME(IsLiving) QB_NAME(IsIdling) QB_NAME(IsCloseToTarget)
+            QB_NAME(IsFaceToTarget) struct tData {
+        QB_NAME(RespawnTransform_1)
+        QB_NAME(RespawnTransform_2) QB_NAME(CruiseAreaTransform) QB_NAME(TargetInViewRadius)
+            QB_NAME(CruiseAreaRadius) QB_NAME(TargetObject) QB_NAME(FieldOfView) QB_NAME(TargeInFireRange)
     };
     static const tData Data;
 };

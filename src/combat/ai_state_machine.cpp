@@ -65,14 +65,16 @@ void StateMachine::AddGenericTransition(AiTransition::Check func, int32_t priori
 
 void StateMachine::SortTransitions(IAiState* s) {
     std::stable_sort(s->ListTransition().begin(), s->ListTransition().end(),
-                     [](const AiTransitionPtr& a, const AiTransitionPtr& b) { return a->GetPriority() > b->GetPriority(); });
+                     [](const AiTransitionPtr& a, const AiTransitionPtr& b) {
+                         return a->GetPriority() > b->GetPriority();
+                     });
 }
 
 void StateMachine::Switch(const StateType& typ) {
     IAiState* next = GetState(typ);
     if (!next) {
-        Oruvel::OruvelLog::Inst().Error("[StateMachine] Error: there is no state of the type {0} to switch to.",
-                                        {Value(typ)});
+        Oruvel::OruvelLog::Inst().Error(
+            "[StateMachine] Error: there is no state of the type {0} to switch to.", {Value(typ)});
         return;
     }
     if (IAiState* cur = CurrentState()) {
@@ -112,7 +114,8 @@ void StateMachine::PopState() {
         return;
     }
     if (CurrentStateStack.size() < 2) {
-        Oruvel::OruvelLog::Inst().Error("[StateMachine] Error: Trying to pop the last state of a state machine.");
+        Oruvel::OruvelLog::Inst().Error(
+            "[StateMachine] Error: Trying to pop the last state of a state machine.");
         return;
     }
     IAiState* top = CurrentStateStack.back();
@@ -170,7 +173,8 @@ void AiStateGoto::SetSM(StateMachine* sm) {
     if (auto* idle = dynamic_cast<AiStateIdle*>(sm->GetState(AiStateIdle::kTypeName)))
         idle->ListTransition().push_back(
             std::make_shared<AiTransition>(_Priority, [this](IAiState* s) { return GetTransition(s); }));
-    ListTransition().push_back(std::make_shared<AiTransition>(_Priority, [this](IAiState* s) { return DoneTransition(s); }));
+    ListTransition().push_back(
+        std::make_shared<AiTransition>(_Priority, [this](IAiState* s) { return DoneTransition(s); }));
 }
 
 std::optional<StateType> AiStateGoto::GetTransition(IAiState*) {
@@ -184,11 +188,14 @@ std::optional<StateType> AiStateGoto::DoneTransition(IAiState*) {
     return std::nullopt;
 }
 
-void AiStateGoto::OnEnter() { _CurrentState = EM_GOTO_STATE::Active; }
+void AiStateGoto::OnEnter() {
+    _CurrentState = EM_GOTO_STATE::Active;
+}
 
 void AiStateGoto::OnExit() {
     // Each report once: a later exit without a new request says nothing.
-    Report report = _CurrentState == EM_GOTO_STATE::Success ? std::move(_OnEvtDoneMovement) : std::move(_OnEvtFailureMovment);
+    Report report = _CurrentState == EM_GOTO_STATE::Success ? std::move(_OnEvtDoneMovement)
+                                                            : std::move(_OnEvtFailureMovment);
     _OnEvtDoneMovement = nullptr;
     _OnEvtFailureMovment = nullptr;
     if (report) report();
@@ -218,11 +225,15 @@ void AiStateGoto::MoveTo(engine::Vector3 position) {
             _RigidBody->set_velocity(v);
         else
             _RigidBody->MovePosition(me + v * engine::Time::deltaTime());
-        if (_NavAgent && _NavAgent->isActiveAndEnabled()) _NavAgent->SetDestination(me + v * engine::Time::deltaTime());
+        if (_NavAgent && _NavAgent->isActiveAndEnabled())
+            _NavAgent->SetDestination(me + v * engine::Time::deltaTime());
     }
-    if (_NavAgent && _NavAgent->isActiveAndEnabled() && _NavAgent->destination() != position) _NavAgent->SetDestination(position);
-    if (d.sqrMagnitude() <= MinPowDistanceToObjective) _CurrentState = EM_GOTO_STATE::Success;
-    else if (IsCheckForStruct && CheckForStruct()) _CurrentState = EM_GOTO_STATE::Failure;
+    if (_NavAgent && _NavAgent->isActiveAndEnabled() && _NavAgent->destination() != position)
+        _NavAgent->SetDestination(position);
+    if (d.sqrMagnitude() <= MinPowDistanceToObjective)
+        _CurrentState = EM_GOTO_STATE::Success;
+    else if (IsCheckForStruct && CheckForStruct())
+        _CurrentState = EM_GOTO_STATE::Failure;
 }
 
 bool AiStateGoto::CheckForStruct() {
@@ -230,7 +241,8 @@ bool AiStateGoto::CheckForStruct() {
     if (now < _StuckCheckCoolDown) return false;
     _StuckCheckCoolDown = now + StructCheckDeley;
     engine::Vector3 here = transform()->position();
-    if (stuckPositionKept_ && engine::Vector3::Distance(_LastStuckCheckUpdatePosition, here) < MaxStuckDistance) {
+    if (stuckPositionKept_ &&
+        engine::Vector3::Distance(_LastStuckCheckUpdatePosition, here) < MaxStuckDistance) {
         Oruvel::OruvelLog::Inst().Log("CheckForStruct() ");
         return true;
     }

@@ -58,7 +58,9 @@ class AiTransition : public IAiTransitions {
 public:
     using Check = std::function<std::optional<StateType>(IAiState*)>;
     AiTransition(int32_t priority, Check check) : _Priority(priority), _FuncCheck(std::move(check)) {}
-    std::optional<StateType> CheckTransition(IAiState* state) override { return _FuncCheck ? _FuncCheck(state) : std::nullopt; }
+    std::optional<StateType> CheckTransition(IAiState* state) override {
+        return _FuncCheck ? _FuncCheck(state) : std::nullopt;
+    }
     int32_t GetPriority() const override { return _Priority; }
     // Highest priority first.
     int CompareTo(const AiTransition& other) const { return other._Priority - _Priority; }
@@ -168,7 +170,9 @@ public:
     void RemoveValue(const std::string& key) { _DictValues.erase(key); }
     static GameMain::ECS::Value GetGlobalValue(const std::string& key);
     static bool IsHasGlobalValue(const std::string& key) { return GlobalValues.count(key) > 0; }
-    static void SetGlobalValue(const std::string& key, const GameMain::ECS::Value& value) { GlobalValues[key] = value; }
+    static void SetGlobalValue(const std::string& key, const GameMain::ECS::Value& value) {
+        GlobalValues[key] = value;
+    }
 
     void Awake() override;
     void Start() override;

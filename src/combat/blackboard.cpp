@@ -14,7 +14,9 @@ namespace Scripts {
 
 using namespace GameMain::ECS;
 
-Value BlackBoard::GetData(const std::string& key) const { return Data.Get(key, Value()); }
+Value BlackBoard::GetData(const std::string& key) const {
+    return Data.Get(key, Value());
+}
 
 ValueList BlackBoard::GetDatas(const std::string& key) const {
     auto it = _datas.find(key);

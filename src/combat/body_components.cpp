@@ -19,11 +19,13 @@ using namespace GameMain::ECS;
 
 void AddQuietHandler(const GroupPtr& group) {
     if (!group) return;
-    group->OnEntityAdded().Add(MakeCallback<void(IGroup&, const GroupChangedEvtArgs&)>(
-        [](IGroup&, const GroupChangedEvtArgs&) {}));
+    group->OnEntityAdded().Add(
+        MakeCallback<void(IGroup&, const GroupChangedEvtArgs&)>([](IGroup&, const GroupChangedEvtArgs&) {}));
 }
 
-engine::NavMeshAgent* TransformComponent::MeshAgent() const { return meshAgent_.get(); }
+engine::NavMeshAgent* TransformComponent::MeshAgent() const {
+    return meshAgent_.get();
+}
 
 void TransformComponent::Initialize(const EntityPtr& entity) {
     EntityComponent::Initialize(entity);

@@ -15,11 +15,11 @@ class Transform;
 
 namespace Scripts {
 
-#define QB_MARKER(Cls, Full)                                          \
-    class Cls : public GameMain::ECS::EntityComponent {               \
-        ENGINE_COMPONENT(Full)                                        \
-    public:                                                           \
-        Cls() { SetCallbacks(0); }                                    \
+#define QB_MARKER(Cls, Full)                            \
+    class Cls : public GameMain::ECS::EntityComponent { \
+        ENGINE_COMPONENT(Full)                          \
+    public:                                             \
+        Cls() { SetCallbacks(0); }                      \
     };
 
 QB_MARKER(ColliderBodyComponent, "Scripts.ColliderBodyComponent")
@@ -82,10 +82,10 @@ public:
 
 #undef QB_MARKER
 
-#define QB_PLAIN_SYSTEM(Cls)                                                                  \
-    class Cls : public GameMain::ECS::EcsSystem {                                             \
-    public:                                                                                   \
-        std::string_view ClassName() const override { return "Scripts." #Cls; }               \
+#define QB_PLAIN_SYSTEM(Cls)                                                    \
+    class Cls : public GameMain::ECS::EcsSystem {                               \
+    public:                                                                     \
+        std::string_view ClassName() const override { return "Scripts." #Cls; } \
     };
 
 QB_PLAIN_SYSTEM(HealthSystem)

@@ -10,7 +10,9 @@ namespace {
 constexpr size_t kMaxEntries = 256;
 constexpr size_t kMaxNameLength = 128;
 
-bool GoodName(const std::string& s) { return !s.empty() && s.size() <= kMaxNameLength; }
+bool GoodName(const std::string& s) {
+    return !s.empty() && s.size() <= kMaxNameLength;
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
     return true;
 }
 
-bool ReadFactTable(const nlohmann::json& in, std::vector<std::pair<std::string, bool>>& out, std::string& error) {
+bool ReadFactTable(const nlohmann::json& in, std::vector<std::pair<std::string, bool>>& out,
+                   std::string& error) {
     std::vector<std::pair<std::string, bool>> facts;
     if (in.is_null()) {
         out.clear();
@@ -96,12 +99,13 @@ bool ReadGunGroups(const nlohmann::json& in, std::vector<GunGroupData>& out, std
                         return false;
                     }
             } else {
-                error = "group '" + g.name + "': a clip is a state name or {\"Name\": ..., \"IsSwitch\": ...}";
+                error =
+                    "group '" + g.name + "': a clip is a state name or {\"Name\": ..., \"IsSwitch\": ...}";
                 return false;
             }
             if (!GoodName(c.name)) {
-                error = "group '" + g.name + "': a clip name must have 1 to " + std::to_string(kMaxNameLength) +
-                        " characters";
+                error = "group '" + g.name + "': a clip name must have 1 to " +
+                        std::to_string(kMaxNameLength) + " characters";
                 return false;
             }
             for (const auto& seen : g.clips)

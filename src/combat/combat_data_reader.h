@@ -8,12 +8,11 @@
 //   ParseJsonText     text to JSON with the nesting limit (for readers fed with text)
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace combat {
 
@@ -27,7 +26,8 @@ struct GunGroupData {
     std::vector<ClipData> clips;
 };
 
-bool ReadFactTable(const nlohmann::json& in, std::vector<std::pair<std::string, bool>>& out, std::string& error);
+bool ReadFactTable(const nlohmann::json& in, std::vector<std::pair<std::string, bool>>& out,
+                   std::string& error);
 bool ReadGunGroups(const nlohmann::json& in, std::vector<GunGroupData>& out, std::string& error);
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
 

@@ -31,7 +31,9 @@ struct CombatHost {
 
 GameMain::ECS::Context* GameCtx();
 std::shared_ptr<GameMain::ECS::Context> GameCtxShared();
-inline Scripts::ScriptLog& CombatLog() { return Scripts::ScriptLog::Inst(); }
+inline Scripts::ScriptLog& CombatLog() {
+    return Scripts::ScriptLog::Inst();
+}
 
 // Adds n to an int property of the game context (created at 0 when missing).
 void AddToContextCounter(const char* property, int32_t n);

@@ -116,7 +116,8 @@ void RegisterCombatTypes() {
     RegisterPlain<HitTargetBehaviour>();
 
     RegisterPlain<FPSAnimatorComponent>();
-    engine::RegisterComponent<RobotAnimatorComponent>().Field("RebornInterval", &RobotAnimatorComponent::RebornInterval);
+    engine::RegisterComponent<RobotAnimatorComponent>().Field("RebornInterval",
+                                                              &RobotAnimatorComponent::RebornInterval);
     RegisterPlain<FPSDeadBodyComponent>();
 
     engine::RegisterComponent<FPSInputComponent>()
@@ -138,7 +139,9 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<Soldier>()
         .Field<float>("moveSpeed", &Robot::moveSpeed)
         .Field<bool>("EnableLog", &Robot::EnableLog);
-    engine::RegisterComponent<FPSBrain>().Field("Kills", &FPSBrain::Kills).Field("Occupied", &FPSBrain::Occupied);
+    engine::RegisterComponent<FPSBrain>()
+        .Field("Kills", &FPSBrain::Kills)
+        .Field("Occupied", &FPSBrain::Occupied);
     engine::RegisterComponent<FPSAgent>();
     engine::RegisterComponent<BlackBoard>().Field("IntervalSensorUpdate", &BlackBoard::IntervalSensorUpdate);
     RegisterPlain<FPSSensor>();
@@ -172,7 +175,8 @@ void RegisterCombatTypes() {
     engine::RegisterComponent<ActionAttackComponent>().Field<float>("Cost", &Oruvel::ActuatorComponent::Cost);
     engine::RegisterComponent<ReloadActuator>().Field<float>("Cost", &Oruvel::ActuatorComponent::Cost);
     engine::RegisterComponent<FPSMemory>().Field("SensorUpdateDelay", &FPSMemory::SensorUpdateDelay);
-    engine::RegisterComponent<CollectResourceGoal>().Field("ResourceName", &CollectResourceGoal::ResourceName);
+    engine::RegisterComponent<CollectResourceGoal>().Field("ResourceName",
+                                                           &CollectResourceGoal::ResourceName);
     RegisterPlain<ActionCrouchComponent>();
     RegisterPlain<ActionDamageComponent>();
     RegisterPlain<ActionDetectedTargetComponent>();

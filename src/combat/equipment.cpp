@@ -22,7 +22,8 @@ AnimationGroup::AnimationGroup(int32_t priority, std::string name, const std::ve
 void AnimationGroup::AddData(const std::string& actName, const AnimationDataPtr& data) {
     for (const auto& [n, d] : _DictAniData)
         if (n == actName) {
-            combat::CombatLog().Error("Equipment={0} has exist the action={1}", {Value(Name), Value(actName)});
+            combat::CombatLog().Error("Equipment={0} has exist the action={1}",
+                                      {Value(Name), Value(actName)});
             return;
         }
     if (data) _DictAniData.emplace_back(actName, data);
@@ -35,7 +36,9 @@ std::string AnimationGroup::NextAnimation() {
     return _CurrentAniData->Name;
 }
 
-std::string AnimationGroup::FirstAniName() const { return _DictAniData.empty() ? std::string() : _DictAniData[0].second->Name; }
+std::string AnimationGroup::FirstAniName() const {
+    return _DictAniData.empty() ? std::string() : _DictAniData[0].second->Name;
+}
 
 void AnimationGroup::Reset() {
     _IsPlaying = false;
@@ -52,7 +55,9 @@ void AnimationGroup::AfterPlay(const NextAnimationFunc& nextFunc) {
     if (nextFunc) nextFunc(isNext, isSwitch, nextAni);
 }
 
-WeaponComponent* Equipment::GetWeaponComponent() const { return Weapon.get(); }
+WeaponComponent* Equipment::GetWeaponComponent() const {
+    return Weapon.get();
+}
 
 void Equipment::AddAniData(const std::string& actName, const AnimationGroupPtr& group) {
     for (auto& [n, g] : _DictAniGroup)
@@ -96,7 +101,9 @@ void Equipment::CrossFade(const std::string& name, float interval) {
     // The controller's fade is in seconds; the interval is a share of the clip.
     float length = 0;
     if (Animator->controller())
-        if (const auto* st = Animator->controller()->layers().empty() ? nullptr : Animator->controller()->layers()[0].Find(name))
+        if (const auto* st = Animator->controller()->layers().empty()
+                                 ? nullptr
+                                 : Animator->controller()->layers()[0].Find(name))
             length = st->length;
     Animator->CrossFade(name, interval * length, 0);
 }
@@ -105,9 +112,13 @@ void Equipment::PlayAnimation() {
     if (_CurrentAniGroup && _CurrentAniGroup->IsHasNext()) CrossFade(_CurrentAniGroup->NextAnimation(), 0);
 }
 
-std::string Equipment::FirstAniName() const { return _CurrentAniGroup ? _CurrentAniGroup->FirstAniName() : std::string(); }
+std::string Equipment::FirstAniName() const {
+    return _CurrentAniGroup ? _CurrentAniGroup->FirstAniName() : std::string();
+}
 
-void Equipment::PlayFirstAnimation() { CrossFade(FirstAniName(), 0); }
+void Equipment::PlayFirstAnimation() {
+    CrossFade(FirstAniName(), 0);
+}
 
 void Equipment::Shoot(EM_AIM_MODE mode) {
     AnimationGroupPtr g = FindGroup("Fire" + std::string(AimModeName(mode)));
@@ -131,7 +142,9 @@ void Equipment::SwitchIn(const NextAnimationFunc& nextFunc) {
     });
 }
 
-void Equipment::SwitchOut(const NextAnimationFunc& nextFunc) { SwitchIn(nextFunc); }
+void Equipment::SwitchOut(const NextAnimationFunc& nextFunc) {
+    SwitchIn(nextFunc);
+}
 
 void Equipment::SwitchAim(const std::function<void()>& nextFunc) {
     if (!_CurrentAniGroup) return;
@@ -145,6 +158,8 @@ void Equipment::Reset() {
     if (_CurrentAniGroup) _CurrentAniGroup->Reset();
 }
 
-EquipmentPtr EquipmentOf(const Value& v) { return v.AsObjectOf<Equipment>(); }
+EquipmentPtr EquipmentOf(const Value& v) {
+    return v.AsObjectOf<Equipment>();
+}
 
 }  // namespace Scripts

@@ -89,7 +89,8 @@ void CSFightingPanel::Load() {
         CtrlGun = View->GetController("CtrlGun");
     }
     EntityPtr player;
-    if (auto group = GroupOf(combat::GameCtxShared(), FPSInputComponent::kTypeName)) player = group->GetFirstEntity();
+    if (auto group = GroupOf(combat::GameCtxShared(), FPSInputComponent::kTypeName))
+        player = group->GetFirstEntity();
     engine::GameObject* go = player ? player->SceneObject() : nullptr;
     if (!go) {
         combat::CombatLog().Error("CSFightingPanel: there is no player entity (with an FPSInputComponent)");
@@ -103,16 +104,20 @@ void CSFightingPanel::Load() {
     if (_Animator) CurUsingEquipmentID = _Animator->VarCurUsingEuipmentID;
     auto* yaw = go->GetComponent<MouseLookComponent>();
     engine::Transform* pos = go->transform()->Find("CameraPos");
-    MouseLookComponent* pitch = pos ? pos->gameObject()->GetComponentInChildren<MouseLookComponent>() : nullptr;
-    if (JoyBg && JoyStick) _JoyStick = std::make_unique<Scripts::JoyStick>(JoyBg, JoyStick, yaw, pitch, _Input.get(), 0, 0);
+    MouseLookComponent* pitch =
+        pos ? pos->gameObject()->GetComponentInChildren<MouseLookComponent>() : nullptr;
+    if (JoyBg && JoyStick)
+        _JoyStick = std::make_unique<Scripts::JoyStick>(JoyBg, JoyStick, yaw, pitch, _Input.get(), 0, 0);
 
     if (View) HpProgressBar = ui::As<ui::UiProgressBar>(View->GetChild("HpProgressBar"));
     // The crosshair's behaviour sits on the player; its rectangle is the panel's "CrossHair".
     if (View && _Fire && _Fire->CrossHair) _Fire->CrossHair->SetRect(View->GetChild("CrossHair"));
     if (_Health) {
         if (HpProgressBar) HpProgressBar->set_value(_Health->CurrentHealthProgress());
-        _Health->BindProperty(EP::CurrentHealthProgress, MakeListener([this](std::string_view, const Value&, const Value& now) {
-                                  if (HpProgressBar && now.kind() == ValueKind::Int32) HpProgressBar->set_value(now.AsInt32());
+        _Health->BindProperty(EP::CurrentHealthProgress,
+                              MakeListener([this](std::string_view, const Value&, const Value& now) {
+                                  if (HpProgressBar && now.kind() == ValueKind::Int32)
+                                      HpProgressBar->set_value(now.AsInt32());
                               }));
     }
     if (View) {
@@ -120,7 +125,8 @@ void CSFightingPanel::Load() {
         BtnGun2 = ui::As<ui::UiButton>(View->GetChild("BtnGun2"));
     }
     BindTexts(BtnGun1, EP::CurBulletCounterBig, EP::MaxBulletCounterBig, _TxtCurBulletBig, _TxtMaxBulletBig);
-    BindTexts(BtnGun2, EP::CurBulletCounterSmall, EP::MaxBulletCounterSmall, _TxtCurBulletSmall, _TxtMaxBulletSmall);
+    BindTexts(BtnGun2, EP::CurBulletCounterSmall, EP::MaxBulletCounterSmall, _TxtCurBulletSmall,
+              _TxtMaxBulletSmall);
     if (!View) return;
 
     for (const char* fire : {"BtnSmallFire", "BtnBigFire"})
@@ -164,7 +170,8 @@ void CSFightingPanel::Load() {
     auto playOn = [this](const char* property, const char* transition, int32_t* counter) {
         ui::Transition* t = View->GetTransition(transition);
         if (Context* ctx = combat::GameCtx())
-            ctx->BindProperty(property, MakeListener([t, counter](std::string_view, const Value&, const Value&) {
+            ctx->BindProperty(property,
+                              MakeListener([t, counter](std::string_view, const Value&, const Value&) {
                                   ++*counter;
                                   if (t) t->Play();
                               }));
@@ -178,7 +185,8 @@ void CSFightingPanel::Load() {
 
 void CSFightingPanel::ApplySensitivity() {
     if (!_JoyStick || !_CameraSensitivityProgress) return;
-    _JoyStick->CameraSensitivity = _CameraSensitivityProgress->Float() / 100.0f * _JoyStick->DefaultCameraSensitivity;
+    _JoyStick->CameraSensitivity =
+        _CameraSensitivityProgress->Float() / 100.0f * _JoyStick->DefaultCameraSensitivity;
 }
 
 void CSFightingPanel::ToggleAim() {
@@ -199,7 +207,8 @@ void CSFightingPanel::DesktopKeys() {
     using engine::Input;
     using engine::KeyCode;
     if (Input::GetKeyDown(KeyCode::R)) {
-        if (CtrlGun && CtrlGun->pageCount() > 0) CtrlGun->set_selectedIndex((CtrlGun->selectedIndex() + 1) % CtrlGun->pageCount());
+        if (CtrlGun && CtrlGun->pageCount() > 0)
+            CtrlGun->set_selectedIndex((CtrlGun->selectedIndex() + 1) % CtrlGun->pageCount());
     } else if (Input::GetKeyDown(KeyCode::Q)) {
         ToggleAim();
     } else if (Input::GetKeyDown(KeyCode::E)) {

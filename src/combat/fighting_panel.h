@@ -56,7 +56,8 @@ public:
     engine::Ref<HealthComponent> _Health;
     GameMain::ECS::VariablePtr _CameraSensitivityProgress, CurUsingEquipmentID;
     std::shared_ptr<ui::UiButton> BtnGun1, BtnGun2;
-    std::shared_ptr<ui::UiTextField> _TxtCurBulletBig, _TxtMaxBulletBig, _TxtCurBulletSmall, _TxtMaxBulletSmall;
+    std::shared_ptr<ui::UiTextField> _TxtCurBulletBig, _TxtMaxBulletBig, _TxtCurBulletSmall,
+        _TxtMaxBulletSmall;
     std::shared_ptr<ui::UiProgressBar> HpProgressBar;
     bool IsDifficult() const { return _IsDifficult; }
     // Times each transition was played, for tests and the match's report.
@@ -69,8 +70,9 @@ public:
 
 private:
     void MakeView();
-    void BindTexts(const std::shared_ptr<ui::UiButton>& button, const char* curProperty, const char* maxProperty,
-                   std::shared_ptr<ui::UiTextField>& cur, std::shared_ptr<ui::UiTextField>& max);
+    void BindTexts(const std::shared_ptr<ui::UiButton>& button, const char* curProperty,
+                   const char* maxProperty, std::shared_ptr<ui::UiTextField>& cur,
+                   std::shared_ptr<ui::UiTextField>& max);
     void ApplySensitivity();
     void ToggleAim();
     void DesktopKeys();

@@ -60,7 +60,9 @@ void FireComponent::FollowCurrentEquipment() {
 
 // ---- the player's ----------------------------------------------------------------------------------
 
-FPSFireComponent::FPSFireComponent() { SetCallbacks(engine::kCallUpdate); }
+FPSFireComponent::FPSFireComponent() {
+    SetCallbacks(engine::kCallUpdate);
+}
 
 void FPSFireComponent::SetIsEnabled(bool e) {
     _IsEnabled = e;
@@ -136,13 +138,14 @@ void FPSFireComponent::FireShot(WeaponComponent& w) {
     w.ConsumeAmmo();
     ++_CurContinuousIndex;
     ++ShotCount;
-    if (VarShootCounter) VarShootCounter->SetValue(Value(VarShootCounter->GetValue().kind() == ValueKind::Int32
-                                                             ? VarShootCounter->GetValue().AsInt32() + 1
-                                                             : 1));
+    if (VarShootCounter)
+        VarShootCounter->SetValue(Value(VarShootCounter->GetValue().kind() == ValueKind::Int32
+                                            ? VarShootCounter->GetValue().AsInt32() + 1
+                                            : 1));
     if (CrossHair) CrossHair->SetIsPressed(true);
     engine::Camera* cam = ViewCamera.get();
-    _Ray = cam ? cam->ScreenPointToRay(_ScreenPos) : engine::Ray(transform()->position() + engine::Vector3(0, 1.6f, 0),
-                                                                  transform()->forward());
+    _Ray = cam ? cam->ScreenPointToRay(_ScreenPos)
+               : engine::Ray(transform()->position() + engine::Vector3(0, 1.6f, 0), transform()->forward());
     if (!engine::Physics::Raycast(_Ray, _HitInfo, w.FireRange)) return;
     HealthComponent* victim = VictimOf(_HitInfo, gameObject()->tag());
     if (!victim || victim->gameObject() == gameObject()) return;
@@ -156,7 +159,9 @@ void FPSFireComponent::FireShot(WeaponComponent& w) {
 
 // ---- the bots' ---------------------------------------------------------------------------------------
 
-RobotFireComponent::RobotFireComponent() { SetCallbacks(engine::kCallUpdate); }
+RobotFireComponent::RobotFireComponent() {
+    SetCallbacks(engine::kCallUpdate);
+}
 
 void RobotFireComponent::StopFiring() {
     IsFire = false;
@@ -174,7 +179,8 @@ void RobotFireComponent::Awake() {
     AttachMethod(EEVT::OnNpcDie, MakeHandler(stop));
     AttachMethod(EEVT::OnReBorn, MakeHandler(stop));
     DeclareMethod(EEVT::OnFire, MakeHandler([this](const ValueList& a) {
-                      engine::GameObject* target = a.empty() ? nullptr : combat::ObjectOf<engine::GameObject>(a[0]);
+                      engine::GameObject* target =
+                          a.empty() ? nullptr : combat::ObjectOf<engine::GameObject>(a[0]);
                       FollowComponent = target ? target->GetComponent<HealthComponent>() : nullptr;
                       Call(EEVT::OnCrossFade, {Value("Fire")});
                       IsFire = true;
@@ -184,7 +190,9 @@ void RobotFireComponent::Awake() {
     TotalBullets = engine::Random::Range(4, 10);
 }
 
-void RobotFireComponent::Load() { CampType = CampOf(gameObject(), CampType); }
+void RobotFireComponent::Load() {
+    CampType = CampOf(gameObject(), CampType);
+}
 
 void RobotFireComponent::AimAtTarget() {
     engine::Transform* t = transform();
@@ -224,7 +232,8 @@ void RobotFireComponent::Update() {
             engine::Vector3 to = target->transform()->position() - t->position();
             to.y = 0;
             if (to.sqrMagnitude() > 1e-6f)
-                t->set_rotation(engine::Quaternion::Slerp(t->rotation(), engine::Quaternion::LookRotation(to.normalized()),
+                t->set_rotation(engine::Quaternion::Slerp(t->rotation(),
+                                                          engine::Quaternion::LookRotation(to.normalized()),
                                                           engine::Time::deltaTime() * 4));
         } else {
             FollowComponent = nullptr;

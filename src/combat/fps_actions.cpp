@@ -39,7 +39,9 @@ engine::Transform* CruiseAreaOf(BlackBoard* bb) {
     return go ? go->transform() : nullptr;
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 }  // namespace
 
@@ -62,14 +64,17 @@ bool FPSAction::ReadData() {
     if (!combat::ReadFactTable(EffectData, eff, error)) return refuse("Effects", error);
     for (auto& [k, v] : pre) _Preconditions.Set(k, v);
     for (auto& [k, v] : eff) _Effects.Set(k, v);
-    if (_Effects.Count() == 0) return refuse("Effects", "is missing or empty (a step without effects reaches no goal)");
+    if (_Effects.Count() == 0)
+        return refuse("Effects", "is missing or empty (a step without effects reaches no goal)");
     if (!Finite(Cost) || Cost < 0) return refuse("Cost", "must be a number not below 0");
     if (!Finite(Risk) || !Finite(Return)) return refuse("Risk", "and Return must be numbers");
     if (!Finite(ViewRadius) || ViewRadius < 0) return refuse("ViewRadius", "must be a number not below 0");
     return true;
 }
 
-engine::Vector3 FPSAction::GetTargetPos() { return TargetTransform ? TargetTransform->position() : TargetPosition; }
+engine::Vector3 FPSAction::GetTargetPos() {
+    return TargetTransform ? TargetTransform->position() : TargetPosition;
+}
 
 void FPSAction::InitAction() {
     _DataProvider = nullptr;
@@ -90,13 +95,17 @@ bool FPSAction::AddPrecondition(const std::string& key, bool value) {
     _Preconditions.Add(key, value);
     return true;
 }
-void FPSAction::RemovePrecondition(const std::string& key) { _Preconditions.Remove(key); }
+void FPSAction::RemovePrecondition(const std::string& key) {
+    _Preconditions.Remove(key);
+}
 bool FPSAction::AddEffect(const std::string& key, bool value) {
     if (_Effects.ContainsKey(key)) return false;
     _Effects.Add(key, value);
     return true;
 }
-void FPSAction::RemoveEffect(const std::string& key) { _Effects.Remove(key); }
+void FPSAction::RemoveEffect(const std::string& key) {
+    _Effects.Remove(key);
+}
 
 bool FPSAction::Performed() {
     if (auto* agent = dynamic_cast<FPSAgent*>(_Agent)) {
@@ -116,7 +125,9 @@ void FPSAction::SetFact(const char* fact, bool value) {
     if (_DataProvider) _DataProvider->GetWorldState().Set(fact, value);
 }
 
-engine::NavMeshAgent* FPSAction::NavAgent() const { return gameObject()->GetComponent<engine::NavMeshAgent>(); }
+engine::NavMeshAgent* FPSAction::NavAgent() const {
+    return gameObject()->GetComponent<engine::NavMeshAgent>();
+}
 
 void FPSAction::SetNavigating(bool on) {
     auto* obstacle = gameObject()->GetComponent<engine::NavMeshObstacle>();
@@ -147,8 +158,12 @@ bool CeaseAction::Perform(engine::GameObject*, BlackBoard*) {
     SetFact(AICond::IsCruising, false);
     return Performed();
 }
-bool CeaseAction::RequireInRange() { return false; }
-bool CeaseAction::MoveAgent(engine::GameObject*, BlackBoard*) { return true; }
+bool CeaseAction::RequireInRange() {
+    return false;
+}
+bool CeaseAction::MoveAgent(engine::GameObject*, BlackBoard*) {
+    return true;
+}
 
 CruiseAction::CruiseAction() = default;
 bool CruiseAction::CheckPrecondition(engine::GameObject* agent, BlackBoard* bb) {
@@ -169,8 +184,12 @@ bool CruiseAction::Perform(engine::GameObject*, BlackBoard* bb) {
     SetFact(AICond::IsCruising, true);
     return Performed();
 }
-bool CruiseAction::RequireInRange() { return false; }
-bool CruiseAction::MoveAgent(engine::GameObject*, BlackBoard*) { return true; }
+bool CruiseAction::RequireInRange() {
+    return false;
+}
+bool CruiseAction::MoveAgent(engine::GameObject*, BlackBoard*) {
+    return true;
+}
 
 DieAction::DieAction() = default;
 bool DieAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
@@ -184,10 +203,16 @@ bool DieAction::Perform(engine::GameObject*, BlackBoard*) {
     Call(EEVT::OnNpcDie, {Value(true), GameMain::ECS::Box(direction)});
     return Performed();
 }
-bool DieAction::RequireInRange() { return false; }
-bool DieAction::MoveAgent(engine::GameObject*, BlackBoard*) { return true; }
+bool DieAction::RequireInRange() {
+    return false;
+}
+bool DieAction::MoveAgent(engine::GameObject*, BlackBoard*) {
+    return true;
+}
 
-FireAction::FireAction() { ViewRadius = 18; }
+FireAction::FireAction() {
+    ViewRadius = 18;
+}
 bool FireAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
     World();
     return true;
@@ -204,7 +229,9 @@ bool FireAction::Perform(engine::GameObject*, BlackBoard* bb) {
     SetFact(AICond::IsCruising, false);
     return Performed();
 }
-bool FireAction::RequireInRange() { return false; }
+bool FireAction::RequireInRange() {
+    return false;
+}
 bool FireAction::MoveAgent(engine::GameObject* agent, BlackBoard*) {
     if (!TargetTransform) return false;
     return engine::Vector3::Distance(TargetTransform->position(), transform()->position()) <= ViewRadius;
@@ -216,13 +243,18 @@ bool IdleAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
     return true;
 }
 bool IdleAction::Perform(engine::GameObject*, BlackBoard*) {
-    if (auto* nav = NavAgent(); nav && nav->isActiveAndEnabled()) nav->SetDestination(transform()->position());
+    if (auto* nav = NavAgent(); nav && nav->isActiveAndEnabled())
+        nav->SetDestination(transform()->position());
     CrossFade("Idle");
     SetFact(AICond::IsIdling, true);
     return Performed();
 }
-bool IdleAction::RequireInRange() { return false; }
-bool IdleAction::MoveAgent(engine::GameObject*, BlackBoard*) { return true; }
+bool IdleAction::RequireInRange() {
+    return false;
+}
+bool IdleAction::MoveAgent(engine::GameObject*, BlackBoard*) {
+    return true;
+}
 
 MoveAction::MoveAction() = default;
 bool MoveAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
@@ -234,13 +266,17 @@ bool MoveAction::Perform(engine::GameObject*, BlackBoard*) {
     CrossFade("Run_1");
     return true;
 }
-bool MoveAction::RequireInRange() { return true; }
+bool MoveAction::RequireInRange() {
+    return true;
+}
 bool MoveAction::MoveAgent(engine::GameObject*, BlackBoard*) {
     if (!TargetTransform) return false;
     return engine::Vector3::Distance(TargetTransform->position(), transform()->position()) < ViewRadius;
 }
 
-PursuitAction::PursuitAction() { ViewRadius = 18; }
+PursuitAction::PursuitAction() {
+    ViewRadius = 18;
+}
 bool PursuitAction::CheckPrecondition(engine::GameObject*, BlackBoard* bb) {
     World();
     engine::GameObject* target = TargetOf(bb);
@@ -257,8 +293,12 @@ bool PursuitAction::Perform(engine::GameObject*, BlackBoard*) {
     SetFact(AICond::IsCruising, false);
     return Performed();
 }
-bool PursuitAction::RequireInRange() { return false; }
-bool PursuitAction::MoveAgent(engine::GameObject*, BlackBoard*) { return false; }
+bool PursuitAction::RequireInRange() {
+    return false;
+}
+bool PursuitAction::MoveAgent(engine::GameObject*, BlackBoard*) {
+    return false;
+}
 
 ReliveAction::ReliveAction() = default;
 bool ReliveAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
@@ -280,8 +320,12 @@ bool ReliveAction::Perform(engine::GameObject*, BlackBoard*) {
     }
     return Performed();
 }
-bool ReliveAction::RequireInRange() { return false; }
-bool ReliveAction::MoveAgent(engine::GameObject*, BlackBoard*) { return true; }
+bool ReliveAction::RequireInRange() {
+    return false;
+}
+bool ReliveAction::MoveAgent(engine::GameObject*, BlackBoard*) {
+    return true;
+}
 
 ReloadAction::ReloadAction() = default;
 bool ReloadAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
@@ -296,10 +340,16 @@ bool ReloadAction::Perform(engine::GameObject*, BlackBoard*) {
     CrossFade("Filling");
     return Performed();
 }
-bool ReloadAction::RequireInRange() { return false; }
-bool ReloadAction::MoveAgent(engine::GameObject*, BlackBoard*) { return true; }
+bool ReloadAction::RequireInRange() {
+    return false;
+}
+bool ReloadAction::MoveAgent(engine::GameObject*, BlackBoard*) {
+    return true;
+}
 
-WanderAction::WanderAction() { ViewRadius = 5; }
+WanderAction::WanderAction() {
+    ViewRadius = 5;
+}
 void WanderAction::Load() {
     _NavAgent = gameObject()->GetComponent<engine::NavMeshAgent>();
     TargetPosition = transform()->position();
@@ -307,7 +357,8 @@ void WanderAction::Load() {
 void WanderAction::PickDestination() {
     NewDest = engine::Random::insideUnitSphere() * ViewRadius + transform()->position();
     engine::NavMeshHit hit;
-    if (engine::NavMesh::HasMesh() && engine::NavMesh::SamplePosition(NewDest, hit, ViewRadius)) _WanderPos = hit.position;
+    if (engine::NavMesh::HasMesh() && engine::NavMesh::SamplePosition(NewDest, hit, ViewRadius))
+        _WanderPos = hit.position;
 }
 bool WanderAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
     World();
@@ -324,7 +375,9 @@ bool WanderAction::Perform(engine::GameObject*, BlackBoard*) {
     TargetPosition = _WanderPos;
     return Performed();
 }
-bool WanderAction::RequireInRange() { return true; }
+bool WanderAction::RequireInRange() {
+    return true;
+}
 bool WanderAction::MoveAgent(engine::GameObject*, BlackBoard*) {
     if (!TargetTransform) return false;
     return engine::Vector3::Distance(TargetTransform->position(), transform()->position()) < ViewRadius;

@@ -6,9 +6,8 @@
 // agent's set, so it cannot be planned.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "combat/ai_dictionaries.h"
 #include "ecs/entity_component.h"
@@ -86,47 +85,56 @@ private:
     bool dataValid_ = true;
 };
 
-#define QB_ACTION(Cls)                                                            \
-    class Cls : public FPSAction {                                                \
-        ENGINE_COMPONENT("Scripts." #Cls)                                         \
-    public:                                                                       \
+#define QB_ACTION(Cls)                                                              \
+    class Cls : public FPSAction {                                                  \
+        ENGINE_COMPONENT("Scripts." #Cls)                                           \
+    public:                                                                         \
         bool CheckPrecondition(engine::GameObject* agent, BlackBoard* bb) override; \
-        bool Perform(engine::GameObject* agent, BlackBoard* bb) override;         \
-        bool RequireInRange() override;                                           \
-        bool MoveAgent(engine::GameObject* agent, BlackBoard* bb) override;       \
+        bool Perform(engine::GameObject* agent, BlackBoard* bb) override;           \
+        bool RequireInRange() override;                                             \
+        bool MoveAgent(engine::GameObject* agent, BlackBoard* bb) override;         \
         Cls();
 
 QB_ACTION(CeaseAction)
 };
 QB_ACTION(CruiseAction)
-};
+}
+;
 QB_ACTION(DieAction)
-};
+}
+;
 QB_ACTION(FireAction)
-    float FieldOfView = 30;
-};
+float FieldOfView = 30;
+}
+;
 QB_ACTION(IdleAction)
-};
+}
+;
 QB_ACTION(MoveAction)
-};
+}
+;
 QB_ACTION(PursuitAction)
-};
+}
+;
 QB_ACTION(ReliveAction)
-    float CurrentDieTime = 0;
-    // Seconds a bot stays dead before it may revive.
-    static constexpr float kReviveDelay = 15.0f;
-};
+float CurrentDieTime = 0;
+// Seconds a bot stays dead before it may revive.
+static constexpr float kReviveDelay = 15.0f;
+}
+;
 QB_ACTION(ReloadAction)
-};
+}
+;
 QB_ACTION(WanderAction)
-    engine::Ref<engine::NavMeshAgent> _NavAgent;
-    engine::Vector3 NewDest;
-    engine::Vector3 _WanderPos;
-    void Load() override;
+engine::Ref<engine::NavMeshAgent> _NavAgent;
+engine::Vector3 NewDest;
+engine::Vector3 _WanderPos;
+void Load() override;
 
 private:
-    void PickDestination();
-};
+void PickDestination();
+}
+;
 
 #undef QB_ACTION
 

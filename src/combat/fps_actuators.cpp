@@ -70,16 +70,18 @@ bool AttackActuator::CheckProceduralCondition(Oruvel::ActuatorStack& stackData) 
            stackData.Settings->IsHasKey("IsHasAmmo");
 }
 
-void AttackActuator::OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction, Precondition* settings,
-                             Precondition* goalState) {
+void AttackActuator::OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction,
+                             Precondition* settings, Precondition* goalState) {
     ActuatorComponent::OnEnter(previousAction, nextAction, settings, goalState);
     CrossFadeAnimator("Filling");
     ReportDone();
 }
 
 void AttackActuator::OnExecute(Oruvel::IActuator* previous, Oruvel::IActuator* next, Precondition* settings,
-                               Precondition* goalState, Oruvel::ActionCallback onEvtDone, Oruvel::ActionCallback onEvtFail) {
-    ActuatorComponent::OnExecute(previous, next, settings, goalState, std::move(onEvtDone), std::move(onEvtFail));
+                               Precondition* goalState, Oruvel::ActionCallback onEvtDone,
+                               Oruvel::ActionCallback onEvtFail) {
+    ActuatorComponent::OnExecute(previous, next, settings, goalState, std::move(onEvtDone),
+                                 std::move(onEvtFail));
     if (ReloadGoalWeapon(goalState))
         ReportDone();
     else
@@ -92,8 +94,8 @@ void GotoEnemyActuator::Awake() {
     Effects()->Set("Enemy", Value());
 }
 
-void GotoEnemyActuator::OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction, Precondition* settings,
-                                Precondition* goalState) {
+void GotoEnemyActuator::OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction,
+                                Precondition* settings, Precondition* goalState) {
     ActuatorComponent::OnEnter(previousAction, nextAction, settings, goalState);
     ReportDone();
 }
@@ -121,10 +123,13 @@ float MovementActuator::GetCost(Oruvel::ActuatorStack& stackData) {
 }
 
 void MovementActuator::OnExecute(Oruvel::IActuator* previous, Oruvel::IActuator* next, Precondition* settings,
-                                 Precondition* goalState, Oruvel::ActionCallback onEvtDone, Oruvel::ActionCallback onEvtFail) {
-    ActuatorComponent::OnExecute(previous, next, settings, goalState, std::move(onEvtDone), std::move(onEvtFail));
+                                 Precondition* goalState, Oruvel::ActionCallback onEvtDone,
+                                 Oruvel::ActionCallback onEvtFail) {
+    ActuatorComponent::OnExecute(previous, next, settings, goalState, std::move(onEvtDone),
+                                 std::move(onEvtFail));
     engine::Vector3 objective;
-    if (!Settings()->IsHasKey("objectivePosition") || !Oruvel::ReadVector(Settings()->GetValue("objectivePosition"), objective))
+    if (!Settings()->IsHasKey("objectivePosition") ||
+        !Oruvel::ReadVector(Settings()->GetValue("objectivePosition"), objective))
         return;
     if (!_Goto) {
         ReportFailure();
@@ -160,16 +165,18 @@ Precondition* ReloadActuator::GetEffects(Oruvel::ActuatorStack& stackData) {
     return effects;
 }
 
-void ReloadActuator::OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction, Precondition* settings,
-                             Precondition* goalState) {
+void ReloadActuator::OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction,
+                             Precondition* settings, Precondition* goalState) {
     ActuatorComponent::OnEnter(previousAction, nextAction, settings, goalState);
     if (Animator) Animator->CrossFade("Filling", 0, 0);
     ReportDone();
 }
 
 void ReloadActuator::OnExecute(Oruvel::IActuator* previous, Oruvel::IActuator* next, Precondition* settings,
-                               Precondition* goalState, Oruvel::ActionCallback onEvtDone, Oruvel::ActionCallback onEvtFail) {
-    ActuatorComponent::OnExecute(previous, next, settings, goalState, std::move(onEvtDone), std::move(onEvtFail));
+                               Precondition* goalState, Oruvel::ActionCallback onEvtDone,
+                               Oruvel::ActionCallback onEvtFail) {
+    ActuatorComponent::OnExecute(previous, next, settings, goalState, std::move(onEvtDone),
+                                 std::move(onEvtFail));
     if (!goalState || !goalState->IsHasKey("Weapon")) {
         Oruvel::OruvelLog::Inst().Error("not found the key: Weapon");
         ReportFailure();

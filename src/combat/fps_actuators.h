@@ -43,8 +43,8 @@ public:
     void Awake() override;
     bool CheckProceduralCondition(Oruvel::ActuatorStack& stackData) override;
     float GetCost(Oruvel::ActuatorStack& stackData) override { return Cost * 2; }
-    void OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction, Oruvel::Precondition* settings,
-                 Oruvel::Precondition* goalState) override;
+    void OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction,
+                 Oruvel::Precondition* settings, Oruvel::Precondition* goalState) override;
     void OnExecute(Oruvel::IActuator* previous, Oruvel::IActuator* next, Oruvel::Precondition* settings,
                    Oruvel::Precondition* goalState, Oruvel::ActionCallback onEvtDone,
                    Oruvel::ActionCallback onEvtFail) override;
@@ -54,8 +54,8 @@ class GotoEnemyActuator : public AttackActuator {
     ENGINE_COMPONENT("Scripts.GotoEnemyActuator")
 public:
     void Awake() override;
-    void OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction, Oruvel::Precondition* settings,
-                 Oruvel::Precondition* goalState) override;
+    void OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction,
+                 Oruvel::Precondition* settings, Oruvel::Precondition* goalState) override;
 };
 
 class MovementActuator : public PositionActuator {
@@ -85,8 +85,8 @@ public:
     bool CheckProceduralCondition(Oruvel::ActuatorStack& stackData) override;
     float GetCost(Oruvel::ActuatorStack& stackData) override { return Cost * 2; }
     Oruvel::Precondition* GetEffects(Oruvel::ActuatorStack& stackData) override;
-    void OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction, Oruvel::Precondition* settings,
-                 Oruvel::Precondition* goalState) override;
+    void OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActuator* nextAction,
+                 Oruvel::Precondition* settings, Oruvel::Precondition* goalState) override;
     void OnExecute(Oruvel::IActuator* previous, Oruvel::IActuator* next, Oruvel::Precondition* settings,
                    Oruvel::Precondition* goalState, Oruvel::ActionCallback onEvtDone,
                    Oruvel::ActionCallback onEvtFail) override;
@@ -116,11 +116,11 @@ public:
     std::string ToString() const override;
 };
 
-#define QB_MARKER(Cls)                                          \
-    class Cls : public GameMain::ECS::EntityComponent {         \
-        ENGINE_COMPONENT("Scripts." #Cls)                       \
-    public:                                                     \
-        Cls() { SetCallbacks(0); }                              \
+#define QB_MARKER(Cls)                                  \
+    class Cls : public GameMain::ECS::EntityComponent { \
+        ENGINE_COMPONENT("Scripts." #Cls)               \
+    public:                                             \
+        Cls() { SetCallbacks(0); }                      \
     };
 QB_MARKER(ActionCrouchComponent)
 QB_MARKER(ActionDamageComponent)

@@ -18,11 +18,12 @@ void FPSAgent::Awake() {
     EntityComponent::Awake();
     if (Context* ctx = combat::GameCtx()) {
         ctx->AttatchP(GCP::Diffcult, Value(false));
-        ctx->BindProperty(GCP::Diffcult, MakeListener([self = engine::Ref<FPSAgent>(this)](std::string_view, const Value&,
-                                                                                           const Value& now) {
+        ctx->BindProperty(GCP::Diffcult, MakeListener([self = engine::Ref<FPSAgent>(this)](
+                                                          std::string_view, const Value&, const Value& now) {
                               if (!self) return;
                               bool hard = now.kind() == ValueKind::Boolean && now.AsBoolean();
-                              self->_ThinkingInterval = hard ? THINK_HARD_MODE_INTERVER : THINK_EASY_MODE_INTERVER;
+                              self->_ThinkingInterval =
+                                  hard ? THINK_HARD_MODE_INTERVER : THINK_EASY_MODE_INTERVER;
                           }));
     }
     _ThinkingInterval = THINK_HARD_MODE_INTERVER;
@@ -62,7 +63,8 @@ void FPSAgent::MakeStates() {
             fsm.PopState();
             return;
         }
-        if (_DataProvider->MoveAgent(_CurrentActions.front(), go, _DataProvider->GetBlackBoard())) fsm.PopState();
+        if (_DataProvider->MoveAgent(_CurrentActions.front(), go, _DataProvider->GetBlackBoard()))
+            fsm.PopState();
     });
 }
 
@@ -115,9 +117,10 @@ bool FPSAgent::PlanForGoals(FPSPlan& plan) {
 void FPSAgent::Think() {
     if (!_DataProvider) {
         if (!reportedNoProvider_) {
-            combat::CombatLog().Error("FPSAgent on '{0}': no data provider (an IGoap component such as Soldier) on "
-                                      "the object; the bot does not think",
-                                      {Value(name())});
+            combat::CombatLog().Error(
+                "FPSAgent on '{0}': no data provider (an IGoap component such as Soldier) on "
+                "the object; the bot does not think",
+                {Value(name())});
             reportedNoProvider_ = true;
         }
         return;
@@ -146,7 +149,9 @@ FPSAction* FPSAgent::GetAction(const std::string& typeName) {
     return nullptr;
 }
 
-void FPSAgent::RemoveAction(FPSAction* a) { std::erase(_AvailableActions, a); }
+void FPSAgent::RemoveAction(FPSAction* a) {
+    std::erase(_AvailableActions, a);
+}
 
 void FPSAgent::AbortFsm() {
     _StateMachine.ClearState();

@@ -35,8 +35,10 @@ void FPSAnimatorComponent::Awake() {
                       return Value();
                   }));
     DeclareMethod(EEVT::OnAddEquipment, MakeHandler([this](const ValueList& a) {
-                      std::string name = a.empty() || a[0].kind() != ValueKind::String ? std::string() : a[0].AsString();
-                      EquipmentPtr e = OnAddEquipment(name, ArgObject(a, 1), ArgObject(a, 2), ArgObject(a, 3), ArgObject(a, 4));
+                      std::string name =
+                          a.empty() || a[0].kind() != ValueKind::String ? std::string() : a[0].AsString();
+                      EquipmentPtr e = OnAddEquipment(name, ArgObject(a, 1), ArgObject(a, 2), ArgObject(a, 3),
+                                                      ArgObject(a, 4));
                       return e ? Value(std::static_pointer_cast<ValueObject>(e)) : Value();
                   }));
     DeclareMethod(EEVT::OnSwitchEquipment, MakeHandler([this](const ValueList& a) {
@@ -47,7 +49,8 @@ void FPSAnimatorComponent::Awake() {
     AttachMethod(EEVT::OnPlayerDie, MakeHandler([this](const ValueList&) { return Value(OnPlayerDie()); }));
     VarShootCounter = AttatchP(EP::IsShoot, Value(0));
     BindProperty(EP::IsShoot, MakeListener([this](std::string_view, const Value&, const Value&) {
-                     if (!IsReloading && !IsSwitching && CurrentEquipment) CurrentEquipment->Shoot(CurrentAimMode);
+                     if (!IsReloading && !IsSwitching && CurrentEquipment)
+                         CurrentEquipment->Shoot(CurrentAimMode);
                  }));
     AttachMethod(EEVT::OnReBorn, MakeHandler([this](const ValueList&) {
                      ShowCurrent(true);
@@ -81,7 +84,8 @@ EquipmentPtr FPSAnimatorComponent::FindEquipment(const std::string& name) const 
 }
 
 EquipmentPtr FPSAnimatorComponent::OnAddEquipment(const std::string& name, engine::GameObject* weaponObject,
-                                                  engine::GameObject* muzzleObject, engine::GameObject* bulletObject,
+                                                  engine::GameObject* muzzleObject,
+                                                  engine::GameObject* bulletObject,
                                                   engine::GameObject* shootingEffectObject) {
     if (FindEquipment(name)) {
         combat::CombatLog().Warn("AddEquipment Failed: Equipment={0} is already exist", {Value(name)});
@@ -92,7 +96,8 @@ EquipmentPtr FPSAnimatorComponent::OnAddEquipment(const std::string& name, engin
         return nullptr;
     }
     auto* animator = weaponObject->GetComponent<engine::Animator>();
-    if (!animator) combat::CombatLog().Error("AddEquipment name={0} 's animator is not exist!", {Value(name)});
+    if (!animator)
+        combat::CombatLog().Error("AddEquipment name={0} 's animator is not exist!", {Value(name)});
     auto e = std::make_shared<Equipment>();
     combat::ClipEventRelay* relay = combat::EnsureRelay(weaponObject);
     relay->FindBaseComponent(gameObject());
@@ -147,7 +152,8 @@ int32_t FPSAnimatorComponent::OnSwitch(int32_t index, AnimatorCallback callback)
         CurrentEquipment->SetParent(parent);
         CurrentEquipment->SwitchAction("SwitchIn", std::move(callback));
         IsSwitching = true;
-        if (VarCurrentEquipment) VarCurrentEquipment->SetValue(Value(std::static_pointer_cast<ValueObject>(next)));
+        if (VarCurrentEquipment)
+            VarCurrentEquipment->SetValue(Value(std::static_pointer_cast<ValueObject>(next)));
         LastEquipment->SetActive(true);
         LastEquipment->Reset();
         LastEquipment->PlayFirstAnimation();
@@ -156,7 +162,8 @@ int32_t FPSAnimatorComponent::OnSwitch(int32_t index, AnimatorCallback callback)
         CurrentEquipment->SetParent(parent);
         CurrentEquipment->SwitchAction("SwitchIn", std::move(callback));
         IsSwitching = true;
-        if (VarCurrentEquipment) VarCurrentEquipment->SetValue(Value(std::static_pointer_cast<ValueObject>(next)));
+        if (VarCurrentEquipment)
+            VarCurrentEquipment->SetValue(Value(std::static_pointer_cast<ValueObject>(next)));
         CurrentEquipment->SetActive(true);
         CurrentEquipment->Reset();
         CurrentEquipment->PlayAnimation();
@@ -178,7 +185,8 @@ bool FPSAnimatorComponent::OnMove() {
         combat::CombatLog().Error("this.CurrentEquipment==null");
         return false;
     }
-    if (!CurrentEquipment->SwitchAction("Move" + std::string(RunStateName(CurrentRunMode)), nullptr)) return false;
+    if (!CurrentEquipment->SwitchAction("Move" + std::string(RunStateName(CurrentRunMode)), nullptr))
+        return false;
     CurrentEquipment->PlayAnimation();
     return true;
 }
@@ -235,7 +243,8 @@ bool FPSAnimatorComponent::OnPlayerDie() {
 engine::Transform* FPSAnimatorComponent::GetAimCameraTransform() const {
     engine::Transform* pos = transform()->Find("CameraPos");
     if (!pos || !CurrentEquipment) return nullptr;
-    std::string cameraName = "Aim_" + (CurrentEquipment->Name.size() > 4 ? CurrentEquipment->Name.substr(4) : std::string());
+    std::string cameraName =
+        "Aim_" + (CurrentEquipment->Name.size() > 4 ? CurrentEquipment->Name.substr(4) : std::string());
     combat::CombatLog().Log("cameraName={0}", {Value(cameraName)});
     return pos->Find(cameraName);
 }

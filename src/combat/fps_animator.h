@@ -46,8 +46,9 @@ public:
     int32_t EquipmentCount() const { return static_cast<int32_t>(_DictEquipment.size()); }
     EquipmentPtr FindEquipment(const std::string& name) const;
 
-    EquipmentPtr OnAddEquipment(const std::string& name, engine::GameObject* weaponObject, engine::GameObject* muzzleObject,
-                                engine::GameObject* bulletObject, engine::GameObject* shootingEffectObject);
+    EquipmentPtr OnAddEquipment(const std::string& name, engine::GameObject* weaponObject,
+                                engine::GameObject* muzzleObject, engine::GameObject* bulletObject,
+                                engine::GameObject* shootingEffectObject);
     bool OnPlayerDie();
     bool OnIdle();
     bool OnMove();

@@ -26,9 +26,13 @@ bool FPSFsm::IsInState(const StateHandler& state) const {
     return !_StateStack.empty() && SameCallback(_StateStack.back(), state);
 }
 
-StateHandler FPSFsm::PeekState() const { return _StateStack.empty() ? nullptr : _StateStack.back(); }
+StateHandler FPSFsm::PeekState() const {
+    return _StateStack.empty() ? nullptr : _StateStack.back();
+}
 
-void FPSFsm::PushState(const StateHandler& state) { _StateStack.push_back(state); }
+void FPSFsm::PushState(const StateHandler& state) {
+    _StateStack.push_back(state);
+}
 
 StateHandler FPSFsm::PopState() {
     if (_StateStack.empty()) {

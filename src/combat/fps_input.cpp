@@ -40,7 +40,8 @@ void FPSInputComponent::Update() {
         movement = Direction * moveSpeed * SpeedRate;
     } else {
         IsJump = engine::Input::GetButtonDown("Jump");
-        Direction = {engine::Input::GetAxis("Horizontal") * moveSpeed, 0, engine::Input::GetAxis("Vertical") * moveSpeed};
+        Direction = {engine::Input::GetAxis("Horizontal") * moveSpeed, 0,
+                     engine::Input::GetAxis("Vertical") * moveSpeed};
         movement = Direction;
     }
     _Update(movement);
@@ -55,8 +56,9 @@ void FPSInputComponent::_Update(engine::Vector3 movement) {
         int humans = engine::LayerMask::NameToLayer("Humans");
         int mask = engine::Physics::kDefaultRaycastLayers & (humans >= 0 ? ~(1 << humans) : ~0);
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(engine::Ray(t->position() + engine::Vector3(0, 0.05f, 0), engine::Vector3::down()), hit,
-                                     1.05f, mask))
+        if (engine::Physics::Raycast(
+                engine::Ray(t->position() + engine::Vector3(0, 0.05f, 0), engine::Vector3::down()), hit,
+                1.05f, mask))
             IsHitGround = hit.distance - 0.05f <= 1.0f;
     }
     float dt = engine::Time::deltaTime();

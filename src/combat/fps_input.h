@@ -60,7 +60,9 @@ public:
     float _rotationX = 0;
     engine::Vector2 Angle;
     int32_t AxesValue() const { return static_cast<int32_t>(axes); }
-    void SetAxesValue(int32_t a) { axes = a == 0 ? RotationAxes::MouseXAndY : a == 2 ? RotationAxes::MouseY : RotationAxes::MouseX; }
+    void SetAxesValue(int32_t a) {
+        axes = a == 0 ? RotationAxes::MouseXAndY : a == 2 ? RotationAxes::MouseY : RotationAxes::MouseX;
+    }
 
     void _LookAt(engine::Vector2 angle);
     void Load() override;

@@ -73,14 +73,16 @@ bool FPSNode::BetterThen(const FPSNode& rh) const {
     return (w / rw - 1) >= (c / rc - 1);
 }
 
-FPSNode* FPSNodeManager::GetFreeNode(FPSNode* parent, float runningCost, float weight, AIStringBoolDictionary* state,
-                                     FPSAction* action) {
+FPSNode* FPSNodeManager::GetFreeNode(FPSNode* parent, float runningCost, float weight,
+                                     AIStringBoolDictionary* state, FPSAction* action) {
     FPSNode* n = Nodes().Get();
     n->ReInit(parent, runningCost, weight, state, action);
     return n;
 }
 
-AIStringBoolDictionary* FPSNodeManager::GetFreeState() { return States().Get(); }
+AIStringBoolDictionary* FPSNodeManager::GetFreeState() {
+    return States().Get();
+}
 
 FPSActionSet* FPSNodeManager::GetFreeActionSet() {
     FPSActionSet* s = Subsets().Get();
@@ -88,17 +90,29 @@ FPSActionSet* FPSNodeManager::GetFreeActionSet() {
     return s;
 }
 
-void FPSNodeManager::ReleaseNode() { Nodes().ReleaseAll(); }
-void FPSNodeManager::ReleaseState() { States().ReleaseAll(); }
-void FPSNodeManager::ReleaseSubset() { Subsets().ReleaseAll(); }
+void FPSNodeManager::ReleaseNode() {
+    Nodes().ReleaseAll();
+}
+void FPSNodeManager::ReleaseState() {
+    States().ReleaseAll();
+}
+void FPSNodeManager::ReleaseSubset() {
+    Subsets().ReleaseAll();
+}
 void FPSNodeManager::Release() {
     ReleaseNode();
     ReleaseState();
     ReleaseSubset();
 }
-size_t FPSNodeManager::NodeCount() { return Nodes().Count(); }
-size_t FPSNodeManager::StateCount() { return States().Count(); }
-size_t FPSNodeManager::SubsetCount() { return Subsets().Count(); }
+size_t FPSNodeManager::NodeCount() {
+    return Nodes().Count();
+}
+size_t FPSNodeManager::StateCount() {
+    return States().Count();
+}
+size_t FPSNodeManager::SubsetCount() {
+    return Subsets().Count();
+}
 
 bool FPSPlanner::IsInState(const AIStringBoolDictionary& test, const AIStringBoolDictionary& state) {
     for (const auto& [k, v] : test) {
@@ -117,7 +131,8 @@ AIStringBoolDictionary* FPSPlanner::PopulateState(const AIStringBoolDictionary& 
     return s;
 }
 
-bool FPSPlanner::IsCondRelation(const AIStringBoolDictionary& preconditions, const AIStringBoolDictionary& effects) {
+bool FPSPlanner::IsCondRelation(const AIStringBoolDictionary& preconditions,
+                                const AIStringBoolDictionary& effects) {
     for (const auto& [k, v] : preconditions) {
         bool found = false;
         bool have = effects.Lookup(k, found);
@@ -140,7 +155,8 @@ FPSActionSet* FPSPlanner::CalcActionSubset(const FPSActionSet& actions, FPSActio
 }
 
 std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPSActionSet& availableActions,
-                                            const AIStringBoolDictionary& worldState, const Goal& goal, IGoap* goap) {
+                                            const AIStringBoolDictionary& worldState, const Goal& goal,
+                                            IGoap* goap) {
     // One result object for every way out, so it is built in place: a moved deque allocates anew.
     std::optional<FPSPlan> plan;
     for (FPSAction* a : availableActions) a->DoReset();
@@ -162,7 +178,8 @@ std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPS
         // The path is walked from the leaf; pushing at the back in order keeps the deque to one block.
         FPSAction* steps[64];
         size_t depth = 0;
-        for (FPSNode* n = best; n && n->action && depth < std::size(steps); n = n->parent) steps[depth++] = n->action;
+        for (FPSNode* n = best; n && n->action && depth < std::size(steps); n = n->parent)
+            steps[depth++] = n->action;
         plan.emplace();
         while (depth > 0) plan->push_back(steps[--depth]);
     }
@@ -172,16 +189,16 @@ std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPS
     return plan;
 }
 
-bool FPSPlanner::_BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves, const FPSActionSet& usableActions,
-                             const Goal& goal) {
+bool FPSPlanner::_BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves,
+                             const FPSActionSet& usableActions, const Goal& goal) {
     bool found = false;
     for (FPSAction* action : usableActions) {
         if (!IsInState(action->Preconditions(), *parent->state)) continue;
         AIStringBoolDictionary* state = PopulateState(*parent->state, action->Effects());
         FPSNode* node = FPSNodeManager::GetFreeNode(parent, parent->runningCost + action->GetCost(),
                                                     parent->weight + action->GetWeight(), state, action);
-        if (parent->action &&
-            (action->Preconditions().Count() == 0 || !IsCondRelation(action->Preconditions(), parent->action->Effects())))
+        if (parent->action && (action->Preconditions().Count() == 0 ||
+                               !IsCondRelation(action->Preconditions(), parent->action->Effects())))
             continue;
         if (IsFillGoal(goal, *state)) {
             leaves.push_back(node);

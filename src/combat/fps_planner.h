@@ -40,15 +40,16 @@ public:
     float weight = 0;
     AIStringBoolDictionary* state = nullptr;
 
-    void ReInit(FPSNode* parent, float runningCost, float weight, AIStringBoolDictionary* state, FPSAction* action);
+    void ReInit(FPSNode* parent, float runningCost, float weight, AIStringBoolDictionary* state,
+                FPSAction* action);
     void Clear();
     bool BetterThen(const FPSNode& rh) const;
 };
 
 class FPSNodeManager {
 public:
-    static FPSNode* GetFreeNode(FPSNode* parent, float runningCost, float weight, AIStringBoolDictionary* state,
-                                FPSAction* action);
+    static FPSNode* GetFreeNode(FPSNode* parent, float runningCost, float weight,
+                                AIStringBoolDictionary* state, FPSAction* action);
     static AIStringBoolDictionary* GetFreeState();
     static FPSActionSet* GetFreeActionSet();
     static void ReleaseNode();
@@ -70,12 +71,14 @@ public:
     static bool IsInState(const AIStringBoolDictionary& test, const AIStringBoolDictionary& state);
     static AIStringBoolDictionary* PopulateState(const AIStringBoolDictionary& current,
                                                  const AIStringBoolDictionary& change);
-    static bool IsCondRelation(const AIStringBoolDictionary& preconditions, const AIStringBoolDictionary& effects);
+    static bool IsCondRelation(const AIStringBoolDictionary& preconditions,
+                               const AIStringBoolDictionary& effects);
     static bool IsFillGoal(const Goal& goal, const AIStringBoolDictionary& state);
     static FPSActionSet* CalcActionSubset(const FPSActionSet& actions, FPSAction* removeMe);
 
 private:
-    bool _BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves, const FPSActionSet& usableActions, const Goal& goal);
+    bool _BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves, const FPSActionSet& usableActions,
+                     const Goal& goal);
 };
 
 }  // namespace Scripts

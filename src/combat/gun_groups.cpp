@@ -9,12 +9,15 @@ bool GunGroups::Fill(Scripts::Equipment& e) const {
     std::vector<GunGroupData> groups;
     std::string error;
     if (!ReadGunGroups(Groups, groups, error)) {
-        CombatLog().Error("GunGroups on '{0}': field Groups {1}", {GameMain::ECS::Value(name()), GameMain::ECS::Value(error)});
+        CombatLog().Error("GunGroups on '{0}': field Groups {1}",
+                          {GameMain::ECS::Value(name()), GameMain::ECS::Value(error)});
         return false;
     }
     for (const auto& g : groups) {
         std::vector<Scripts::AnimationDataPtr> clips;
-        for (const auto& c : g.clips) clips.push_back(std::make_shared<Scripts::AnimationData>(Scripts::AnimationData{c.name, c.isSwitch}));
+        for (const auto& c : g.clips)
+            clips.push_back(
+                std::make_shared<Scripts::AnimationData>(Scripts::AnimationData{c.name, c.isSwitch}));
         e.AddAniData(g.name, std::make_shared<Scripts::AnimationGroup>(0, g.name, clips));
     }
     return true;

@@ -3,9 +3,8 @@
 // no groups, with one error line naming the object and the field.
 #pragma once
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "combat/combat_data_reader.h"
 #include "engine/component.h"

@@ -35,8 +35,9 @@ void HealthComponent::Load() {
     _DictShootBlood[1] = [this](engine::Vector3 at) { ShowHitEffect(shouji_lan_ef.get(), at); };
     _DictShootBlood[2] = [this](engine::Vector3 at) { ShowHitEffect(shouji_hong_ef.get(), at); };
     if (MaxHP <= 0) {
-        combat::CombatLog().Error("HealthComponent on '{0}': field MaxHP must be positive, was {1}; 1 is used",
-                                  {Value(name()), Value(MaxHP)});
+        combat::CombatLog().Error(
+            "HealthComponent on '{0}': field MaxHP must be positive, was {1}; 1 is used",
+            {Value(name()), Value(MaxHP)});
         MaxHP = 1;
     }
     CurrentHP = std::clamp(CurrentHP, 0, MaxHP);
@@ -57,9 +58,9 @@ bool HealthComponent::TakeDamage(engine::GameObject* attacker, int32_t damge, en
     if (hook != _DictShootBlood.end())
         hook->second(hitPos);
     else
-        combat::CombatLog().Warn("TakeDamage attacker={0} this={1} CampType={2}",
-                                 {Value(attacker ? attacker->name() : std::string("null")), Value(name()),
-                                  Value(CampType)});
+        combat::CombatLog().Warn(
+            "TakeDamage attacker={0} this={1} CampType={2}",
+            {Value(attacker ? attacker->name() : std::string("null")), Value(name()), Value(CampType)});
     if (!IsCanDamage) return false;
     // A negative damage would heal past MaxHP; it counts as none.
     CurrentHP = std::max(CurrentHP - std::max(damge, 0), 0);
@@ -81,7 +82,9 @@ bool HealthComponent::TakeDamage(engine::GameObject* attacker, int32_t damge, en
     return true;
 }
 
-void HealthComponent::Relive() { CurrentHP = MaxHP; }
+void HealthComponent::Relive() {
+    CurrentHP = MaxHP;
+}
 
 void HealthComponent::ReBorn() {
     CurrentHP = MaxHP;

@@ -32,8 +32,8 @@ public:
     int32_t CurrentHealthProgress() const;
     bool IsAlive() const { return CurrentHP > 0; }
 
-    bool TakeDamage(engine::GameObject* attacker, int32_t damge, engine::Vector3 hitPos, engine::Vector3 firePos,
-                    bool IsCanDamage);
+    bool TakeDamage(engine::GameObject* attacker, int32_t damge, engine::Vector3 hitPos,
+                    engine::Vector3 firePos, bool IsCanDamage);
     void Relive();
     // The respawn: full hit points, placed at BornPos (the navigation agent off while it moves).
     void ReBorn();

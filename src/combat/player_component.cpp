@@ -43,7 +43,9 @@ void PlayerComponent::Awake() {
     MakeStates();
 }
 
-engine::Camera* PlayerComponent::ViewCamera() const { return _Fire ? _Fire->ViewCamera.get() : nullptr; }
+engine::Camera* PlayerComponent::ViewCamera() const {
+    return _Fire ? _Fire->ViewCamera.get() : nullptr;
+}
 
 void PlayerComponent::Load() {
     engine::GameObject* go = gameObject();
@@ -85,7 +87,9 @@ bool PlayerComponent::_IsCurrentActionState(EM_ACT_STATE s) {
     return false;
 }
 
-bool PlayerComponent::_CheckAimMode() const { return _FPSAnimator && _FPSAnimator->CurrentAimMode == EM_AIM_MODE::Aim_1; }
+bool PlayerComponent::_CheckAimMode() const {
+    return _FPSAnimator && _FPSAnimator->CurrentAimMode == EM_AIM_MODE::Aim_1;
+}
 
 void PlayerComponent::Go(FPSFsm& fsm, const StateHandler& to) {
     fsm.PopState();
@@ -146,7 +150,8 @@ void PlayerComponent::MakeStates() {
         if (CurrentActionState != EM_ACT_STATE::Jump) _IsCurrentActionState(EM_ACT_STATE::Jump);
     });
     _StateRun = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
-        if (_CheckIsDeadStatus(fsm) || _CheckIsReloadStatus(fsm) || _CheckIsSwitchStatus(fsm) || _CheckIsIdleStatus(fsm))
+        if (_CheckIsDeadStatus(fsm) || _CheckIsReloadStatus(fsm) || _CheckIsSwitchStatus(fsm) ||
+            _CheckIsIdleStatus(fsm))
             return;
         if (_CheckAimMode() || CurrentActionState == EM_ACT_STATE::Run) return;
         if (_FPSAnimator && _FPSAnimator->OnMove()) _IsCurrentActionState(EM_ACT_STATE::Run);
@@ -197,8 +202,10 @@ void PlayerComponent::MakeStates() {
         });
         // A refusal answers 0, which reads as acceptance for gun 0: the animator's own switching flag
         // tells the two apart, so a refused switch to gun 0 is asked again instead of waited for.
-        if (*answer == index && _FPSAnimator->IsSwitching) _IsCurrentActionState(EM_ACT_STATE::Switch);
-        else *answer = -1;
+        if (*answer == index && _FPSAnimator->IsSwitching)
+            _IsCurrentActionState(EM_ACT_STATE::Switch);
+        else
+            *answer = -1;
     });
     _StateDie = MakeState([this](FPSFsm&, engine::GameObject*) {
         if (CurrentActionState == EM_ACT_STATE::Die) return;
@@ -229,7 +236,8 @@ void PlayerComponent::AimStep() {
             _CameraRotation = aim->localRotation();
         }
         if (_FPSAnimator->CurrentEquipment)
-            if (WeaponComponent* w = _FPSAnimator->CurrentEquipment->GetWeaponComponent()) _FieldOfView = w->FieldOfView;
+            if (WeaponComponent* w = _FPSAnimator->CurrentEquipment->GetWeaponComponent())
+                _FieldOfView = w->FieldOfView;
     } else if (_Fire) {
         _CameraPos = _Fire->ViewCameraDefaultPos;
         _CameraRotation = _Fire->ViewCameraDefaultRotation;

@@ -12,7 +12,8 @@ void Ragdoll::Collect(engine::GameObject* role) {
     colliders.clear();
     rest.clear();
     if (!role) return;
-    std::vector<engine::Transform*> stack(role->transform()->children().begin(), role->transform()->children().end());
+    std::vector<engine::Transform*> stack(role->transform()->children().begin(),
+                                          role->transform()->children().end());
     while (!stack.empty()) {
         engine::Transform* t = stack.back();
         stack.pop_back();

@@ -24,10 +24,14 @@ namespace {
 
 float FloatOf(const Value& v, float fallback) {
     switch (v.kind()) {
-        case ValueKind::Single: return v.AsSingle();
-        case ValueKind::Double: return static_cast<float>(v.AsDouble());
-        case ValueKind::Int32: return static_cast<float>(v.AsInt32());
-        default: return fallback;
+        case ValueKind::Single:
+            return v.AsSingle();
+        case ValueKind::Double:
+            return static_cast<float>(v.AsDouble());
+        case ValueKind::Int32:
+            return static_cast<float>(v.AsInt32());
+        default:
+            return fallback;
     }
 }
 
@@ -45,11 +49,10 @@ void Robot::Load() {
 }
 
 void Robot::Init() {
-    for (const char* f : {AICond::IsTargetLiving, AICond::IsHasTarget})
-        AddData(f, false);
+    for (const char* f : {AICond::IsTargetLiving, AICond::IsHasTarget}) AddData(f, false);
     AddData(AICond::IsLiving, true);
-    for (const char* f : {AICond::IsFaceToTarget, AICond::IsCloseToTarget, AICond::IsCruising, AICond::IsCruiseDone,
-                          AICond::IsIdling, AICond::IsReloading, AICond::IsAttacking})
+    for (const char* f : {AICond::IsFaceToTarget, AICond::IsCloseToTarget, AICond::IsCruising,
+                          AICond::IsCruiseDone, AICond::IsIdling, AICond::IsReloading, AICond::IsAttacking})
         AddData(f, false);
     AddData(AICond::IsHasAmmo, true);
     if (_BlackBoard) {
@@ -122,7 +125,9 @@ void Soldier::Awake() {
                  }));
 }
 
-void Soldier::Init() { Robot::Init(); }
+void Soldier::Init() {
+    Robot::Init();
+}
 
 AIStringBoolDictionary& Soldier::CreateGoalState() {
     static AIStringBoolDictionary none;
@@ -177,7 +182,11 @@ void FPSBrain::Tick(IGoap*) {
     }
 }
 
-int32_t FPSBrain::GetHungerWeight() const { return Kills <= 29 ? Height : Kills > 59 ? Low : Normal; }
-int32_t FPSBrain::GetMindWeight() const { return Occupied <= 29 ? Height : Occupied > 59 ? Low : Normal; }
+int32_t FPSBrain::GetHungerWeight() const {
+    return Kills <= 29 ? Height : Kills > 59 ? Low : Normal;
+}
+int32_t FPSBrain::GetMindWeight() const {
+    return Occupied <= 29 ? Height : Occupied > 59 ? Low : Normal;
+}
 
 }  // namespace Scripts

@@ -31,7 +31,9 @@ engine::GameObject* RoleObjectOf(engine::GameObject* go) {
 
 }  // namespace
 
-engine::Animator* RobotAnimatorComponent::CurAnimator() const { return _RoleAnimator.get(); }
+engine::Animator* RobotAnimatorComponent::CurAnimator() const {
+    return _RoleAnimator.get();
+}
 
 void RobotAnimatorComponent::Awake() {
     EntityComponent::Awake();
@@ -81,9 +83,10 @@ void RobotAnimatorComponent::Load() {
     FulcrumObject = Assist::FindSceneObject(go, "Bip001 Pelvis");
     ragdoll_.fulcrum = FulcrumObject;
     if (!std::isfinite(RebornInterval) || RebornInterval < 0) {
-        combat::CombatLog().Error("RobotAnimatorComponent on '{0}': field RebornInterval must be a number of "
-                                  "seconds not below 0; 3 is used",
-                                  {Value(name())});
+        combat::CombatLog().Error(
+            "RobotAnimatorComponent on '{0}': field RebornInterval must be a number of "
+            "seconds not below 0; 3 is used",
+            {Value(name())});
         RebornInterval = 3;
     }
     SetIsDead(false);
@@ -178,7 +181,8 @@ int32_t RobotAnimatorComponent::SwitchEquipment(int32_t index) {
     _CurrentEquipment->SetParent(gunObject_ ? gunObject_->transform() : transform());
     if (!_LastEquipment) _CurrentEquipment->SetActive(true);
     _IsPlaying = true;
-    if (VarCurrentEquipment) VarCurrentEquipment->SetValue(Value(std::static_pointer_cast<ValueObject>(next)));
+    if (VarCurrentEquipment)
+        VarCurrentEquipment->SetValue(Value(std::static_pointer_cast<ValueObject>(next)));
     return index;
 }
 

@@ -55,8 +55,9 @@ public:
     GameMain::ECS::VariablePtr VarCurrentEquipment;
 
     void CrossFade(const std::string& name);
-    void AddEquipment(const std::string& name, engine::GameObject* weaponObject, engine::GameObject* muzzleObject,
-                      engine::GameObject* bulletObject, engine::GameObject* shootingEffectObject);
+    void AddEquipment(const std::string& name, engine::GameObject* weaponObject,
+                      engine::GameObject* muzzleObject, engine::GameObject* bulletObject,
+                      engine::GameObject* shootingEffectObject);
     std::string GetAniNameByIndex(int32_t index) const;
     int32_t SwitchEquipment(int32_t index);
 

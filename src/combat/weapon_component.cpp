@@ -19,15 +19,16 @@ bool IsCarriedByPlayer(engine::GameObject* go) {
 
 void WeaponComponent::Start() {
     if (BULLET_SIZE <= 0 || DEFAULT_MAX_BULLET < 0) {
-        combat::CombatLog().Error("WeaponComponent on '{0}': field BULLET_SIZE must be positive and "
-                                  "DEFAULT_MAX_BULLET not negative; 30 and 120 are used",
-                                  {Value(name())});
+        combat::CombatLog().Error(
+            "WeaponComponent on '{0}': field BULLET_SIZE must be positive and "
+            "DEFAULT_MAX_BULLET not negative; 30 and 120 are used",
+            {Value(name())});
         BULLET_SIZE = 30;
         DEFAULT_MAX_BULLET = 120;
     }
     if (!(FireInterval > 0)) {
-        combat::CombatLog().Error("WeaponComponent on '{0}': field FireInterval must be positive; 0.08 is used",
-                                  {Value(name())});
+        combat::CombatLog().Error(
+            "WeaponComponent on '{0}': field FireInterval must be positive; 0.08 is used", {Value(name())});
         FireInterval = 0.08f;
     }
     AttachMethod(EEVT::OnReloadFinished, MakeHandler([this](const ValueList&) {

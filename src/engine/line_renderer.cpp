@@ -5,7 +5,8 @@
 namespace engine {
 
 void LineRenderer::SetPosition(int index, Vector3 p) {
-    if (index >= 0 && static_cast<size_t>(index) < positions_.size()) positions_[static_cast<size_t>(index)] = p;
+    if (index >= 0 && static_cast<size_t>(index) < positions_.size())
+        positions_[static_cast<size_t>(index)] = p;
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {

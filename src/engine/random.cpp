@@ -11,15 +11,23 @@ std::mt19937& Generator() {
 }
 
 // 24 random bits as a float in [0, 1]: the same numbers on every standard library.
-float Unit() { return static_cast<float>(Generator()() >> 8) / static_cast<float>(1u << 24); }
+float Unit() {
+    return static_cast<float>(Generator()() >> 8) / static_cast<float>(1u << 24);
+}
 
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Generator().seed(seed);
+}
 
-float Random::value() { return Unit(); }
+float Random::value() {
+    return Unit();
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Unit(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Unit();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;

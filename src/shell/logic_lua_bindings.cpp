@@ -11,17 +11,33 @@ using GameMain::ECS::EcsSystem;
 using GameMain::ECS::Value;
 using GameMain::ECS::ValueList;
 
-std::shared_ptr<LogicSystem> MakeLogicSystem() { return std::make_shared<LogicSystem>(); }
-std::shared_ptr<ResourceSystem> MakeResourceSystem() { return std::make_shared<ResourceSystem>(); }
-std::shared_ptr<ConfigSystem> MakeConfigSystem() { return std::make_shared<ConfigSystem>(); }
-std::shared_ptr<GameLogic> MakeGameLogic() { return std::make_shared<GameLogic>(); }
-std::shared_ptr<CfgMgr> MakeCfgMgr() { return std::make_shared<CfgMgr>(); }
+std::shared_ptr<LogicSystem> MakeLogicSystem() {
+    return std::make_shared<LogicSystem>();
+}
+std::shared_ptr<ResourceSystem> MakeResourceSystem() {
+    return std::make_shared<ResourceSystem>();
+}
+std::shared_ptr<ConfigSystem> MakeConfigSystem() {
+    return std::make_shared<ConfigSystem>();
+}
+std::shared_ptr<GameLogic> MakeGameLogic() {
+    return std::make_shared<GameLogic>();
+}
+std::shared_ptr<CfgMgr> MakeCfgMgr() {
+    return std::make_shared<CfgMgr>();
+}
 
 using Args = std::optional<std::vector<Value>>;
-ValueList ArgsOf(const Args& a) { return a ? *a : ValueList(); }
-#define FORWARD(Op)                                                          \
-    void Op##Of(LogicSystem& s, Args a) { s.Op(ArgsOf(a)); }                 \
-    Value Base##Op(BaseLogic& l, Args a) { return l.Op(ArgsOf(a)); }
+ValueList ArgsOf(const Args& a) {
+    return a ? *a : ValueList();
+}
+#define FORWARD(Op)                        \
+    void Op##Of(LogicSystem& s, Args a) {  \
+        s.Op(ArgsOf(a));                   \
+    }                                      \
+    Value Base##Op(BaseLogic& l, Args a) { \
+        return l.Op(ArgsOf(a));            \
+    }
 FORWARD(OnInit)
 FORWARD(OnPreload)
 FORWARD(OnStart)
@@ -29,15 +45,27 @@ FORWARD(OnPause)
 FORWARD(OnResult)
 FORWARD(OnReset)
 #undef FORWARD
-Value BaseOnResume(BaseLogic& l, Args a) { return l.OnResume(ArgsOf(a)); }
-std::shared_ptr<BaseLogic> BaseOf(const LogicSystem& s) { return std::dynamic_pointer_cast<BaseLogic>(s.Base); }
+Value BaseOnResume(BaseLogic& l, Args a) {
+    return l.OnResume(ArgsOf(a));
+}
+std::shared_ptr<BaseLogic> BaseOf(const LogicSystem& s) {
+    return std::dynamic_pointer_cast<BaseLogic>(s.Base);
+}
 void SetBaseOf(LogicSystem& s, std::shared_ptr<BaseLogic> b) {
     if (b) s.Base = std::move(b);
 }
-std::shared_ptr<PlayerFactory> PlayerFactoryOf(const ResourceSystem& s) { return s._PlayerFactory; }
-std::shared_ptr<RobotFactory> RobotFactoryOf(const ResourceSystem& s) { return s._RobotFactory; }
-std::shared_ptr<SceneFactory> SceneFactoryOf(const ResourceSystem& s) { return s._SceneFactory; }
-std::shared_ptr<EcsSystem> SceneSystemOf(const SceneFactory& f) { return f._System.lock(); }
+std::shared_ptr<PlayerFactory> PlayerFactoryOf(const ResourceSystem& s) {
+    return s._PlayerFactory;
+}
+std::shared_ptr<RobotFactory> RobotFactoryOf(const ResourceSystem& s) {
+    return s._RobotFactory;
+}
+std::shared_ptr<SceneFactory> SceneFactoryOf(const ResourceSystem& s) {
+    return s._SceneFactory;
+}
+std::shared_ptr<EcsSystem> SceneSystemOf(const SceneFactory& f) {
+    return f._System.lock();
+}
 
 }  // namespace
 
@@ -85,8 +113,12 @@ void RegisterLogicBindings(luabind::State& state) {
     luabind::Class<ResourceComponent>(L, "Scripts.ResourceComponent")
         .Base<GameMain::ECS::EntityComponent>()
         .Field<&ResourceComponent::Entity>("Entity");
-    luabind::Class<ConfigSystem>(L, "Scripts.ConfigSystem").Base<EcsSystem>().Constructor<&MakeConfigSystem>();
-    luabind::Class<CfgGlobal>(L, "Scripts.CfgGlobal").Field<&CfgGlobal::key>("key").Field<&CfgGlobal::value>("value");
+    luabind::Class<ConfigSystem>(L, "Scripts.ConfigSystem")
+        .Base<EcsSystem>()
+        .Constructor<&MakeConfigSystem>();
+    luabind::Class<CfgGlobal>(L, "Scripts.CfgGlobal")
+        .Field<&CfgGlobal::key>("key")
+        .Field<&CfgGlobal::value>("value");
     luabind::Class<CfgLevel>(L, "Scripts.CfgLevel")
         .Field<&CfgLevel::id>("id")
         .Field<&CfgLevel::name>("name")
@@ -100,7 +132,10 @@ void RegisterLogicBindings(luabind::State& state) {
         .Field<&CfgLevel::relic>("relic")
         .Field<&CfgLevel::relicprobability>("relicprobability")
         .Field<&CfgLevel::relicdelete>("relicdelete");
-    luabind::Class<CfgMgr>(L, "Scripts.CfgMgr").Constructor<&MakeCfgMgr>().Field<&CfgMgr::Global>("Global").Field<&CfgMgr::Level>("Level");
+    luabind::Class<CfgMgr>(L, "Scripts.CfgMgr")
+        .Constructor<&MakeCfgMgr>()
+        .Field<&CfgMgr::Global>("Global")
+        .Field<&CfgMgr::Level>("Level");
 }
 
 }  // namespace Scripts

@@ -19,13 +19,27 @@ Value Logged(const char* step) {
 
 }  // namespace
 
-Value BaseLogic::OnInit(const LogicArgs&) { return Logged("OnInit"); }
-Value BaseLogic::OnPreload(const LogicArgs&) { return Logged("OnPreload"); }
-Value BaseLogic::OnStart(const LogicArgs&) { return Logged("OnStart"); }
-Value BaseLogic::OnPause(const LogicArgs&) { return Logged("OnPause"); }
-Value BaseLogic::OnResult(const LogicArgs&) { return Logged("OnResult"); }
-Value BaseLogic::OnReset(const LogicArgs&) { return Logged("OnReset"); }
-Value BaseLogic::OnResume(const LogicArgs&) { return Logged("OnResume"); }
+Value BaseLogic::OnInit(const LogicArgs&) {
+    return Logged("OnInit");
+}
+Value BaseLogic::OnPreload(const LogicArgs&) {
+    return Logged("OnPreload");
+}
+Value BaseLogic::OnStart(const LogicArgs&) {
+    return Logged("OnStart");
+}
+Value BaseLogic::OnPause(const LogicArgs&) {
+    return Logged("OnPause");
+}
+Value BaseLogic::OnResult(const LogicArgs&) {
+    return Logged("OnResult");
+}
+Value BaseLogic::OnReset(const LogicArgs&) {
+    return Logged("OnReset");
+}
+Value BaseLogic::OnResume(const LogicArgs&) {
+    return Logged("OnResume");
+}
 
 void LogicSystem::Initialize() {
     EcsSystem::Initialize();
@@ -90,6 +104,8 @@ void ResourceComponent::Initialize(const EntityPtr& entity) {
     Entity = entity;
 }
 
-void RegisterLogicTypes() { engine::RegisterComponent<ResourceComponent>(); }
+void RegisterLogicTypes() {
+    engine::RegisterComponent<ResourceComponent>();
+}
 
 }  // namespace Scripts

@@ -38,14 +38,17 @@ TEST_F(Animation, AGroupOfTwoClipsHandsOverToTheCallbackAtTheEndOfTheFirst) {
     auto e = std::make_shared<Equipment>();
     auto first = std::make_shared<AnimationData>(AnimationData{"In1", false});
     auto second = std::make_shared<AnimationData>(AnimationData{"In2", false});
-    e->AddAniData("SwitchIn", std::make_shared<AnimationGroup>(0, "SwitchIn", std::vector<AnimationDataPtr>{first, second}));
+    e->AddAniData("SwitchIn", std::make_shared<AnimationGroup>(0, "SwitchIn",
+                                                               std::vector<AnimationDataPtr>{first, second}));
     int called = 0;
     ASSERT_TRUE(e->SwitchAction("SwitchIn", [&] { ++called; }));
     e->CurrentGroup()->Reset();
     e->PlayAnimation();
     EXPECT_EQ(e->CurrentGroup()->CurrentAniData(), first);
     std::vector<std::string> steps;
-    e->SwitchIn([&](bool isNext, bool, const std::string& next) { steps.push_back((isNext ? "next:" : "last:") + next); });
+    e->SwitchIn([&](bool isNext, bool, const std::string& next) {
+        steps.push_back((isNext ? "next:" : "last:") + next);
+    });
     EXPECT_EQ(steps, (std::vector<std::string>{"last:In2"}));
     EXPECT_EQ(called, 1);
     e->SwitchIn(nullptr);

@@ -22,7 +22,8 @@ class BotAgent : public combattest::CombatTest {
 protected:
     // A soldier with a blackboard, a brain and an agent, loaded.
     engine::GameObject* Bot(const char* name, engine::Vector3 at, const char* tag = "Red") {
-        engine::GameObject* go = Actor<CampComponent, HealthComponent, BlackBoard, Soldier, FPSBrain, FPSAgent>(name, at);
+        engine::GameObject* go =
+            Actor<CampComponent, HealthComponent, BlackBoard, Soldier, FPSBrain, FPSAgent>(name, at);
         go->set_tag(tag);
         Load(go);
         return go;
@@ -67,8 +68,14 @@ TEST_F(BotAgent, ATargetIsCloseUpTo18UnitsAndFacedWithinThirtyDegrees) {
     const Case cases[] = {
         {"ahead at exactly 18", {0, 0, 18}, true, true},
         {"ahead just past 18", {0, 0, 18.01f}, false, true},
-        {"29 degrees off", {std::sin(29.0f * 3.14159265f / 180) * 10, 0, std::cos(29.0f * 3.14159265f / 180) * 10}, true, true},
-        {"31 degrees off", {std::sin(31.0f * 3.14159265f / 180) * 10, 0, std::cos(31.0f * 3.14159265f / 180) * 10}, true, false},
+        {"29 degrees off",
+         {std::sin(29.0f * 3.14159265f / 180) * 10, 0, std::cos(29.0f * 3.14159265f / 180) * 10},
+         true,
+         true},
+        {"31 degrees off",
+         {std::sin(31.0f * 3.14159265f / 180) * 10, 0, std::cos(31.0f * 3.14159265f / 180) * 10},
+         true,
+         false},
         {"behind", {0, 0, -5}, true, false},
     };
     for (const Case& c : cases) {
@@ -152,9 +159,11 @@ TEST_F(BotAgent, ABotWithoutADataProviderDoesNotThinkAndSaysSoOnce) {
     auto* agent = go->GetComponent<FPSAgent>();
     agent->Property().IsRunning = true;
     world.RunSeconds(3);
-    EXPECT_EQ(log.Count("[Scripts]FPSAgent on 'Lonely': no data provider (an IGoap component such as Soldier) on the "
-                        "object; the bot does not think"),
-              1);
+    EXPECT_EQ(
+        log.Count(
+            "[Scripts]FPSAgent on 'Lonely': no data provider (an IGoap component such as Soldier) on the "
+            "object; the bot does not think"),
+        1);
     EXPECT_EQ(agent->PlanCount, 0);
 }
 
@@ -166,7 +175,11 @@ TEST_F(BotAgent, AnActionWithWrongDataIsLeftOutWithOneLineNamingTheObjectAndTheF
         const char* line;
     };
     const Case cases[] = {
-        {"Preconditions", {{"IsLiving", 3}}, {{"KeepAlive", true}}, 1, "fact 'IsLiving' must be true or false"},
+        {"Preconditions",
+         {{"IsLiving", 3}},
+         {{"KeepAlive", true}},
+         1,
+         "fact 'IsLiving' must be true or false"},
         {"Effects", nullptr, nullptr, 1, "is missing or empty"},
         {"Effects", nullptr, nlohmann::json::array({1}), 1, "must be an object of fact names"},
         {"Cost", nullptr, {{"KeepAlive", true}}, -1, "must be a number not below 0"},
@@ -188,7 +201,9 @@ TEST_F(BotAgent, AnActionWithWrongDataIsLeftOutWithOneLineNamingTheObjectAndTheF
         EXPECT_TRUE(go->GetComponent<FPSAgent>()->_AvailableActions.empty());
         auto errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << (errors.size() > 1 ? errors[1] : "");
-        EXPECT_NE(errors[0].find(std::string("Scripts.DieAction on 'Soldier_7': field ") + c.field), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(std::string("Scripts.DieAction on 'Soldier_7': field ") + c.field),
+                  std::string::npos)
+            << errors[0];
         EXPECT_NE(errors[0].find(c.line), std::string::npos) << errors[0];
     }
 }
@@ -214,7 +229,8 @@ TEST_F(BotAgent, ThinkingPerformsTheFirstStepOfThePreferredGoalsPlan) {
     go->GetComponent<HealthComponent>()->CurrentHP = 0;  // now KeepAlive, the first goal, has a plan
     agent->Think();
     EXPECT_EQ(agent->RunningAction, DieAction::kTypeName);
-    EXPECT_EQ(agent->ListActionHistory, (std::vector<std::string>{IdleAction::kTypeName, DieAction::kTypeName}));
+    EXPECT_EQ(agent->ListActionHistory,
+              (std::vector<std::string>{IdleAction::kTypeName, DieAction::kTypeName}));
     EXPECT_EQ(agent->PlanCount, 2);
 }
 

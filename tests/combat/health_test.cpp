@@ -31,7 +31,8 @@ TEST_F(Health, DamagePastTheHitPointsLeavesZeroAndCountsOneDeathInTheVictimsCamp
         const char* counter;
         const char* other;
     };
-    for (const Case& c : {Case{1, GCP::BlueDeadCounter, GCP::RedDeadCounter}, Case{2, GCP::RedDeadCounter, GCP::BlueDeadCounter}}) {
+    for (const Case& c : {Case{1, GCP::BlueDeadCounter, GCP::RedDeadCounter},
+                          Case{2, GCP::RedDeadCounter, GCP::BlueDeadCounter}}) {
         SCOPED_TRACE(c.counter);
         context->AttatchP(c.counter, Value(0));
         context->AttatchP(c.other, Value(0));
@@ -68,7 +69,8 @@ TEST_F(Health, TheProgressIsTheTruncatedPercentage) {
 TEST_F(Health, ThePlayerSurvivingAHitRaisesTheHurtFlagEveryTime) {
     context->AP(GCP::IsPlayerHurt, Value(true));
     int raised = 0;
-    context->BindProperty(GCP::IsPlayerHurt, GameMain::ECS::MakeListener([&](std::string_view, const Value&, const Value&) { ++raised; }));
+    context->BindProperty(GCP::IsPlayerHurt, GameMain::ECS::MakeListener([&](std::string_view, const Value&,
+                                                                             const Value&) { ++raised; }));
     HealthComponent* h = Victim(1, 5, 5, true);
     h->TakeDamage(attacker, 1, {}, {1, 0, 0}, true);
     h->TakeDamage(attacker, 1, {}, {1, 0, 0}, true);

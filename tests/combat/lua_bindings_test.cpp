@@ -39,9 +39,12 @@ protected:
 
 TEST_F(CombatLua, TheVocabularyReadsAsThePartsNameIt) {
     EXPECT_EQ(Eval("return Scripts.EP.CurUsingEuipmentID"), "CurUsingEuipmentName");
-    EXPECT_EQ(Eval("return Scripts.EEVT.OnReBorn .. ' ' .. Scripts.GCP.Diffcult .. ' ' .. Scripts.GCE.RobotDie"),
-              "OnReBorn Diffcult RobotDie");
-    EXPECT_EQ(Eval("return Scripts.EM_ACT_STATE.Die + Scripts.EM_AIM_MODE.Aim_1 + Scripts.EM_GUN_TYPE.HandGun"), "11");
+    EXPECT_EQ(
+        Eval("return Scripts.EEVT.OnReBorn .. ' ' .. Scripts.GCP.Diffcult .. ' ' .. Scripts.GCE.RobotDie"),
+        "OnReBorn Diffcult RobotDie");
+    EXPECT_EQ(
+        Eval("return Scripts.EM_ACT_STATE.Die + Scripts.EM_AIM_MODE.Aim_1 + Scripts.EM_GUN_TYPE.HandGun"),
+        "11");
     EXPECT_EQ(Eval("return Scripts.AICond.Data.TargeInFireRange"), "TargeInFireRange");
 }
 

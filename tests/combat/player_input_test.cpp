@@ -23,8 +23,8 @@ protected:
         engine::GameObject* ground = world.CreateGameObject("Ground");
         ground->transform()->set_position({0, -0.5f, 0});
         ground->AddComponent<engine::BoxCollider>()->set_size({40, 1, 40});
-        player = Actor<engine::CharacterController, CampComponent, HealthComponent, FPSInputComponent, FPSFireComponent,
-                       FPSAnimatorComponent, PlayerComponent>("Player", {0, 0.05f, 0});
+        player = Actor<engine::CharacterController, CampComponent, HealthComponent, FPSInputComponent,
+                       FPSFireComponent, FPSAnimatorComponent, PlayerComponent>("Player", {0, 0.05f, 0});
         input = player->GetComponent<FPSInputComponent>();
         animator = player->GetComponent<FPSAnimatorComponent>();
         engine::GameObject* gun = world.CreateGameObject("Gun_A");
@@ -80,7 +80,8 @@ TEST_F(PlayerInput, AStickInsideTheDeadZoneStartsNoRun) {
         float length;
         EM_ACT_STATE state;
     };
-    for (Case c : {Case{0.005f, EM_ACT_STATE::Idle}, Case{0.03f, EM_ACT_STATE::Idle}, Case{0.2f, EM_ACT_STATE::Run}}) {
+    for (Case c :
+         {Case{0.005f, EM_ACT_STATE::Idle}, Case{0.03f, EM_ACT_STATE::Idle}, Case{0.2f, EM_ACT_STATE::Run}}) {
         SCOPED_TRACE(c.length);
         input->SpeedRate = 0;  // the stick's direction, without moving the body
         input->Direction = {0, 0, c.length};

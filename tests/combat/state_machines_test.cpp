@@ -25,7 +25,8 @@ TEST_F(StateMachines, AnEmptyStackDoesNothingAndAStateUnderTheTopStillRunsOnChec
     EXPECT_TRUE(fsm.IsInState(top));
     EXPECT_FALSE(fsm.IsInState(under));
     // Two wrappers with the same identity are the same state.
-    EXPECT_TRUE(fsm.IsInState(MakeState([](FPSFsm&, engine::GameObject*) {}, top->identity())) == (top->identity() != 0));
+    EXPECT_TRUE(fsm.IsInState(MakeState([](FPSFsm&, engine::GameObject*) {}, top->identity())) ==
+                (top->identity() != 0));
 }
 
 TEST_F(StateMachines, AStateHandsOverByPoppingItselfAndTheNextRunsFromTheNextUpdate) {
@@ -55,7 +56,8 @@ protected:
         go->SetSM(sm);
     }
     void Walk(engine::Vector3 to) {
-        go->GoTo(std::optional<engine::Vector3>(to), [this] { ++done; }, [this] { ++failed; });
+        go->GoTo(
+            std::optional<engine::Vector3>(to), [this] { ++done; }, [this] { ++failed; });
     }
     engine::GameObject* walker = nullptr;
     StateMachine* sm = nullptr;
@@ -69,7 +71,7 @@ TEST_F(Walking, ASwitchToTheCurrentTypeRunsItsExitAndEnterAgainUnlessLoopsAreOff
     ASSERT_EQ(go->_CurrentState, EM_GOTO_STATE::Active);
     go->_CurrentState = EM_GOTO_STATE::Success;
     sm->Switch(AiStateGoto::kTypeName);
-    EXPECT_EQ(done, 1);  // the exit reported
+    EXPECT_EQ(done, 1);                                   // the exit reported
     EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Active);  // the enter ran
     sm->permitLoopTransition = false;
     go->_CurrentState = EM_GOTO_STATE::Success;
@@ -108,7 +110,8 @@ TEST_F(Walking, AWalkerThatDoesNotMoveFailsAtTheSecondStuckCheckOneSecondApart) 
 TEST_F(Walking, ASecondGoToWhileMovingRetargetsAndReportsOnlyOnce) {
     go->Speed = 5;
     int firstDone = 0;
-    go->GoTo(std::optional<engine::Vector3>(engine::Vector3{20, 0, 0}), [&] { ++firstDone; }, nullptr);
+    go->GoTo(
+        std::optional<engine::Vector3>(engine::Vector3{20, 0, 0}), [&] { ++firstDone; }, nullptr);
     world.RunFrames(5);
     ASSERT_EQ(sm->CurrentState(), go);
     Walk({-3, 0, 0});
@@ -124,7 +127,8 @@ TEST_F(Walking, ASecondGoToWhileMovingRetargetsAndReportsOnlyOnce) {
 
 TEST_F(Walking, PoppingIsRefusedWithoutStackingAndForTheLastState) {
     sm->PopState();
-    EXPECT_TRUE(log.Contains("[StateMachine] Error: Trying to pop a state from a state machine with disable stacked states."));
+    EXPECT_TRUE(log.Contains(
+        "[StateMachine] Error: Trying to pop a state from a state machine with disable stacked states."));
     sm->EnableStackedState = true;
     sm->Switch(AiStateIdle::kTypeName);
     sm->PopState();

@@ -36,8 +36,8 @@ int Number(const std::map<std::string, std::string>& c, const char* key) {
 class CombatMatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) + "/scripts/pack-game.sh' '" +
-                              QB_BINARY_DIR + "' '" + package + "' > /dev/null";
+        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) +
+                              "/scripts/pack-game.sh' '" + QB_BINARY_DIR + "' '" + package + "' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         // The same taps on the HUD's reload and jump buttons in both runs, beside the autoplay.
         std::ofstream(input) << "600 touch 0 began 1100 1500\n602 touch 0 ended 1100 1500\n"
@@ -45,11 +45,12 @@ protected:
     }
 
     GameRun Play(const std::string& data) {
-        return qbintegration::RunCommand(std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data +
-                                         "' --package '" + package + "' --input '" + input +
-                                         "' --seconds 330 --script-setting start=combat --script-setting combat.bots=8"
-                                         " --script-setting combat.seconds=300 --script-setting combat.autoplay=1"
-                                         " --script-setting combat.quit=1 2>&1");
+        return qbintegration::RunCommand(
+            std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data + "' --package '" +
+            package + "' --input '" + input +
+            "' --seconds 330 --script-setting start=combat --script-setting combat.bots=8"
+            " --script-setting combat.seconds=300 --script-setting combat.autoplay=1"
+            " --script-setting combat.quit=1 2>&1");
     }
 
     qbtest::TempDir dir;

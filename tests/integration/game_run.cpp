@@ -12,7 +12,9 @@ int GameRun::Find(const std::string& message, int from) const {
     return -1;
 }
 
-bool GameRun::HasPart(const std::string& part) const { return FindPart(part) != nullptr; }
+bool GameRun::HasPart(const std::string& part) const {
+    return FindPart(part) != nullptr;
+}
 
 const Line* GameRun::FindPart(const std::string& part) const {
     for (const Line& l : lines)

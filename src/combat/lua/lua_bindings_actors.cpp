@@ -24,23 +24,24 @@ using GameMain::ECS::EntityComponent;
 
 void BindVocabulary(lua_State* L) {
 #define N(cls, n) .Value(#n, cls::n)
-    luabind::Constants(L, "Scripts.EEVT") N(EEVT, OnRoleAniIdle) N(EEVT, OnRoleAniRun) N(EEVT, OnRoleAniOpenbox)
-        N(EEVT, OnRoleAniGet) N(EEVT, OnRoleAniHuanhu) N(EEVT, OnRoleAniJingxia) N(EEVT, OnAniIdle) N(EEVT, OnAniWalk)
-            N(EEVT, OnAniAttack) N(EEVT, OnAniRun) N(EEVT, OnAniPlayActionCallBack) N(EEVT, OnBodyChanged)
-                N(EEVT, OnTransformChanged) N(EEVT, OnWeaponChanged) N(EEVT, OnReload) N(EEVT, OnAim)
-                    N(EEVT, OnRefreshHealthProgress) N(EEVT, OnAttachCapsuleCollider) N(EEVT, OnCeaseFire)
-                        N(EEVT, OnCrossFade) N(EEVT, OnReloadFinished) N(EEVT, OnAddEquipment) N(EEVT, OnSwitchEquipment)
-                            N(EEVT, OnIdle) N(EEVT, OnNpcDie) N(EEVT, OnPlayerDie) N(EEVT, OnFire) N(EEVT, OnReBorn)
-                                N(EEVT, OnAfterDead);
+    luabind::Constants(L, "Scripts.EEVT") N(EEVT, OnRoleAniIdle) N(EEVT, OnRoleAniRun)
+        N(EEVT, OnRoleAniOpenbox) N(EEVT, OnRoleAniGet) N(EEVT, OnRoleAniHuanhu) N(EEVT, OnRoleAniJingxia)
+            N(EEVT, OnAniIdle) N(EEVT, OnAniWalk) N(EEVT, OnAniAttack) N(EEVT, OnAniRun)
+                N(EEVT, OnAniPlayActionCallBack) N(EEVT, OnBodyChanged) N(EEVT, OnTransformChanged)
+                    N(EEVT, OnWeaponChanged) N(EEVT, OnReload) N(EEVT, OnAim) N(EEVT, OnRefreshHealthProgress)
+                        N(EEVT, OnAttachCapsuleCollider) N(EEVT, OnCeaseFire) N(EEVT, OnCrossFade)
+                            N(EEVT, OnReloadFinished) N(EEVT, OnAddEquipment) N(EEVT, OnSwitchEquipment)
+                                N(EEVT, OnIdle) N(EEVT, OnNpcDie) N(EEVT, OnPlayerDie) N(EEVT, OnFire)
+                                    N(EEVT, OnReBorn) N(EEVT, OnAfterDead);
     luabind::Constants(L, "Scripts.EP") N(EP, Transform) N(EP, CurrentEquipment) N(EP, FireComponent)
-        N(EP, CameraSensitivityProgress) N(EP, IsDifficult) N(EP, CurUsingEuipmentID) N(EP, DefeatCounter) N(EP, IsShoot)
-            N(EP, IsBeHurt) N(EP, CurBulletCounterBig) N(EP, MaxBulletCounterBig) N(EP, CurBulletCounterSmall)
-                N(EP, MaxBulletCounterSmall) N(EP, CurrentHealthProgress);
+        N(EP, CameraSensitivityProgress) N(EP, IsDifficult) N(EP, CurUsingEuipmentID) N(EP, DefeatCounter)
+            N(EP, IsShoot) N(EP, IsBeHurt) N(EP, CurBulletCounterBig) N(EP, MaxBulletCounterBig)
+                N(EP, CurBulletCounterSmall) N(EP, MaxBulletCounterSmall) N(EP, CurrentHealthProgress);
     luabind::Constants(L, "Scripts.GCE") N(GCE, Temp) N(GCE, RobotDie) N(GCE, Event_OnRoleAniOpenbox)
         N(GCE, Event_OnBoxAniOpen) N(GCE, Event_OnCarEnter);
     luabind::Constants(L, "Scripts.GCP") N(GCP, PlayerSceneObject) N(GCP, IsShootTarget) N(GCP, IsPlayerHurt)
-        N(GCP, PlayerDefeatCounter) N(GCP, BlueDeadCounter) N(GCP, RedDeadCounter) N(GCP, RobotCount) N(GCP, WinScore)
-            N(GCP, BornTime) N(GCP, Diffcult) N(GCP, PowerSlider);
+        N(GCP, PlayerDefeatCounter) N(GCP, BlueDeadCounter) N(GCP, RedDeadCounter) N(GCP, RobotCount)
+            N(GCP, WinScore) N(GCP, BornTime) N(GCP, Diffcult) N(GCP, PowerSlider);
     luabind::Constants(L, "Scripts.EM_GAME_STATE") N(EM_GAME_STATE, OnInit) N(EM_GAME_STATE, OnPreload)
         N(EM_GAME_STATE, OnStart) N(EM_GAME_STATE, OnPause) N(EM_GAME_STATE, OnResult);
 #undef N
@@ -53,8 +54,12 @@ void BindVocabulary(lua_State* L) {
         .Value("Reload", EM_ACT_STATE::Reload)
         .Value("Switch", EM_ACT_STATE::Switch)
         .Value("Die", EM_ACT_STATE::Die);
-    luabind::Constants(L, "Scripts.EM_AIM_MODE").Value("Normal", EM_AIM_MODE::Normal).Value("Aim_1", EM_AIM_MODE::Aim_1);
-    luabind::Constants(L, "Scripts.EM_RUN_STATE").Value("Walk", EM_RUN_STATE::Walk).Value("Run", EM_RUN_STATE::Run);
+    luabind::Constants(L, "Scripts.EM_AIM_MODE")
+        .Value("Normal", EM_AIM_MODE::Normal)
+        .Value("Aim_1", EM_AIM_MODE::Aim_1);
+    luabind::Constants(L, "Scripts.EM_RUN_STATE")
+        .Value("Walk", EM_RUN_STATE::Walk)
+        .Value("Run", EM_RUN_STATE::Run);
     luabind::Constants(L, "Scripts.EM_GUN_TYPE")
         .Value("RifleGun", EM_GUN_TYPE::RifleGun)
         .Value("HandGun", EM_GUN_TYPE::HandGun);
@@ -62,17 +67,33 @@ void BindVocabulary(lua_State* L) {
 
 // ---- FPSFsm ------------------------------------------------------------------------------------------
 
-std::shared_ptr<FPSFsm> MakeFsm() { return std::make_shared<FPSFsm>(); }
-void FsmPush(FPSFsm& f, ScriptState s) { f.PushState(StateOfScript(s)); }
-bool FsmIsIn(const FPSFsm& f, ScriptState s) { return f.IsInState(StateOfScript(s)); }
-void FsmCheckRun(FPSFsm& f, ScriptState s, engine::GameObject* go) { f.CheckStateRun(StateOfScript(s), go); }
-bool FsmPop(FPSFsm& f) { return f.PopState() != nullptr; }
-bool FsmHasState(const FPSFsm& f) { return f.PeekState() != nullptr; }
+std::shared_ptr<FPSFsm> MakeFsm() {
+    return std::make_shared<FPSFsm>();
+}
+void FsmPush(FPSFsm& f, ScriptState s) {
+    f.PushState(StateOfScript(s));
+}
+bool FsmIsIn(const FPSFsm& f, ScriptState s) {
+    return f.IsInState(StateOfScript(s));
+}
+void FsmCheckRun(FPSFsm& f, ScriptState s, engine::GameObject* go) {
+    f.CheckStateRun(StateOfScript(s), go);
+}
+bool FsmPop(FPSFsm& f) {
+    return f.PopState() != nullptr;
+}
+bool FsmHasState(const FPSFsm& f) {
+    return f.PeekState() != nullptr;
+}
 
 // ---- values ------------------------------------------------------------------------------------------
 
-engine::Object* TargetOf(const combat::ObjectValue& v) { return v.target.get(); }
-GameMain::ECS::Value ObjectValueOf(engine::Object* o) { return combat::MakeObjectValue(o); }
+engine::Object* TargetOf(const combat::ObjectValue& v) {
+    return v.target.get();
+}
+GameMain::ECS::Value ObjectValueOf(engine::Object* o) {
+    return combat::MakeObjectValue(o);
+}
 
 template <class S>
 std::shared_ptr<S> MakeSystem() {
@@ -85,21 +106,47 @@ std::shared_ptr<PlayerFactory> MakePlayerFactory(std::shared_ptr<EcsSystem> s, G
 std::shared_ptr<RobotFactory> MakeRobotFactory(std::shared_ptr<EcsSystem> s, GameMain::ECS::ContextPtr c) {
     return std::make_shared<RobotFactory>(std::move(s), std::move(c));
 }
-std::shared_ptr<EcsSystem> PlayerFactorySystem(const PlayerFactory& f) { return f._System.lock(); }
-std::shared_ptr<EcsSystem> RobotFactorySystem(const RobotFactory& f) { return f._System.lock(); }
-GameMain::ECS::ContextPtr PlayerFactoryContext(const PlayerFactory& f) { return f._Context; }
+std::shared_ptr<EcsSystem> PlayerFactorySystem(const PlayerFactory& f) {
+    return f._System.lock();
+}
+std::shared_ptr<EcsSystem> RobotFactorySystem(const RobotFactory& f) {
+    return f._System.lock();
+}
+GameMain::ECS::ContextPtr PlayerFactoryContext(const PlayerFactory& f) {
+    return f._Context;
+}
 
-int32_t HealthProgress(const HealthComponent& h) { return h.CurrentHealthProgress(); }
-bool HealthAlive(const HealthComponent& h) { return h.IsAlive(); }
-engine::GameObject* HealthAttacker(const HealthComponent& h) { return h.Attacker.get(); }
-engine::GameObject* HealthKiller(const HealthComponent& h) { return h.Killer.get(); }
+int32_t HealthProgress(const HealthComponent& h) {
+    return h.CurrentHealthProgress();
+}
+bool HealthAlive(const HealthComponent& h) {
+    return h.IsAlive();
+}
+engine::GameObject* HealthAttacker(const HealthComponent& h) {
+    return h.Attacker.get();
+}
+engine::GameObject* HealthKiller(const HealthComponent& h) {
+    return h.Killer.get();
+}
 
-EM_GUN_TYPE GunTypeOf(const WeaponComponent& w) { return w.GunType; }
-void SetGunTypeOf(WeaponComponent& w, EM_GUN_TYPE t) { w.GunType = t; }
-EquipmentPtr FireEquipment(const FireComponent& f) { return f._CurrentEquipment; }
-WeaponComponent* RobotWeapon(const RobotFireComponent& f) { return f.Weapon(); }
-HealthComponent* RobotFollow(const RobotFireComponent& f) { return f.FollowComponent.get(); }
-void SetRobotFollow(RobotFireComponent& f, HealthComponent* h) { f.FollowComponent = h; }
+EM_GUN_TYPE GunTypeOf(const WeaponComponent& w) {
+    return w.GunType;
+}
+void SetGunTypeOf(WeaponComponent& w, EM_GUN_TYPE t) {
+    w.GunType = t;
+}
+EquipmentPtr FireEquipment(const FireComponent& f) {
+    return f._CurrentEquipment;
+}
+WeaponComponent* RobotWeapon(const RobotFireComponent& f) {
+    return f.Weapon();
+}
+HealthComponent* RobotFollow(const RobotFireComponent& f) {
+    return f.FollowComponent.get();
+}
+void SetRobotFollow(RobotFireComponent& f, HealthComponent* h) {
+    f.FollowComponent = h;
+}
 
 }  // namespace
 
@@ -123,13 +170,16 @@ void BindCombatActors(luabind::State& state) {
         .Property<&TargetOf>("Target")
         .StaticMethod<&ObjectValueOf>("Of");
 
-    luabind::Class<CampComponent>(L, "Scripts.CampComponent").Base<EntityComponent>().Field<&CampComponent::CampType>("CampType");
+    luabind::Class<CampComponent>(L, "Scripts.CampComponent")
+        .Base<EntityComponent>()
+        .Field<&CampComponent::CampType>("CampType");
     luabind::Class<HumanComponent>(L, "Scripts.HumanComponent").Base<EntityComponent>();
     luabind::Class<CampSystem>(L, "Scripts.CampSystem")
         .Base<EcsSystem>()
         .Constructor<&MakeSystem<CampSystem>>()
         .Field<&CampSystem::_CampGroup>("_CampGroup");
-    luabind::Class<EntityCreator>(L, "Scripts.EntityCreator").StaticMethod<&EntityCreator::CreateRedRobot>("CreateRedRobot");
+    luabind::Class<EntityCreator>(L, "Scripts.EntityCreator")
+        .StaticMethod<&EntityCreator::CreateRedRobot>("CreateRedRobot");
     luabind::Class<PlayerFactory>(L, "Scripts.PlayerFactory")
         .Constructor<&MakePlayerFactory>()
         .Property<&PlayerFactorySystem>("_System")
@@ -165,18 +215,30 @@ void BindCombatActors(luabind::State& state) {
     luabind::Class<ColliderCapsuleComponent>(L, "Scripts.ColliderCapsuleComponent")
         .Base<EntityComponent>()
         .Field<&ColliderCapsuleComponent::CapsuleCollider>("CapsuleCollider");
-    luabind::Class<CameraComponent>(L, "Scripts.CameraComponent").Base<EntityComponent>().Field<&CameraComponent::FPSCamera>("FPSCamera");
+    luabind::Class<CameraComponent>(L, "Scripts.CameraComponent")
+        .Base<EntityComponent>()
+        .Field<&CameraComponent::FPSCamera>("FPSCamera");
     luabind::Class<CollisionComponent>(L, "Scripts.CollisionComponent").Base<EntityComponent>();
     luabind::Class<TriggerComponent>(L, "Scripts.TriggerComponent").Base<EntityComponent>();
     luabind::Class<ColliderBodyComponent>(L, "Scripts.ColliderBodyComponent").Base<EntityComponent>();
     luabind::Class<DestroyComponent>(L, "Scripts.DestroyComponent").Base<EntityComponent>();
     luabind::Class<TerrainComponent>(L, "Scripts.TerrainComponent").Base<EntityComponent>();
     luabind::Class<HudComponent>(L, "Scripts.HudComponent").Base<EntityComponent>();
-    luabind::Class<HealthSystem>(L, "Scripts.HealthSystem").Base<EcsSystem>().Constructor<&MakeSystem<HealthSystem>>();
-    luabind::Class<CollisionSystem>(L, "Scripts.CollisionSystem").Base<EcsSystem>().Constructor<&MakeSystem<CollisionSystem>>();
-    luabind::Class<DestroySystem>(L, "Scripts.DestroySystem").Base<EcsSystem>().Constructor<&MakeSystem<DestroySystem>>();
-    luabind::Class<CameraSystem>(L, "Scripts.CameraSystem").Base<EcsSystem>().Constructor<&MakeSystem<CameraSystem>>();
-    luabind::Class<SensorSystem>(L, "Scripts.SensorSystem").Base<EcsSystem>().Constructor<&MakeSystem<SensorSystem>>();
+    luabind::Class<HealthSystem>(L, "Scripts.HealthSystem")
+        .Base<EcsSystem>()
+        .Constructor<&MakeSystem<HealthSystem>>();
+    luabind::Class<CollisionSystem>(L, "Scripts.CollisionSystem")
+        .Base<EcsSystem>()
+        .Constructor<&MakeSystem<CollisionSystem>>();
+    luabind::Class<DestroySystem>(L, "Scripts.DestroySystem")
+        .Base<EcsSystem>()
+        .Constructor<&MakeSystem<DestroySystem>>();
+    luabind::Class<CameraSystem>(L, "Scripts.CameraSystem")
+        .Base<EcsSystem>()
+        .Constructor<&MakeSystem<CameraSystem>>();
+    luabind::Class<SensorSystem>(L, "Scripts.SensorSystem")
+        .Base<EcsSystem>()
+        .Constructor<&MakeSystem<SensorSystem>>();
     luabind::Class<MovementSystem>(L, "Scripts.MovementSystem")
         .Base<EcsSystem>()
         .Constructor<&MakeSystem<MovementSystem>>()
@@ -204,7 +266,9 @@ void BindCombatActors(luabind::State& state) {
         .Method<&WeaponComponent::ResetBullet>("ResetBullet")
         .Method<&WeaponComponent::IsHasAmmo>("IsHasAmmo")
         .Method<&WeaponComponent::ConsumeAmmo>("ConsumeAmmo");
-    luabind::Class<FireComponent>(L, "Scripts.FireComponent").Base<EntityComponent>().Property<&FireEquipment>("_CurrentEquipment");
+    luabind::Class<FireComponent>(L, "Scripts.FireComponent")
+        .Base<EntityComponent>()
+        .Property<&FireEquipment>("_CurrentEquipment");
     luabind::Class<FPSFireComponent>(L, "Scripts.FPSFireComponent")
         .Base<FireComponent>()
         .Property<&FPSFireComponent::IsEnabled, &FPSFireComponent::SetIsEnabled>("IsEnabled")
@@ -264,12 +328,14 @@ void BindCombatActors(luabind::State& state) {
         .Method<&CrossHairBehaviour::SetIsPressed>("SetIsPressed");
     luabind::Class<engine::LineRenderer>(L, "Engine.LineRenderer")
         .Base<engine::Component>()
-        .Property<&engine::LineRenderer::positionCount, &engine::LineRenderer::set_positionCount>("positionCount")
+        .Property<&engine::LineRenderer::positionCount, &engine::LineRenderer::set_positionCount>(
+            "positionCount")
         .Method<&engine::LineRenderer::SetPosition>("SetPosition")
         .Method<&engine::LineRenderer::GetPosition>("GetPosition")
         .Field<&engine::LineRenderer::startWidth>("startWidth")
         .Field<&engine::LineRenderer::endWidth>("endWidth");
-    luabind::Class<LineRenderCreator>(L, "Scripts.LineRenderCreator").StaticMethod<&LineRenderCreator::CreateOne>("CreateOne");
+    luabind::Class<LineRenderCreator>(L, "Scripts.LineRenderCreator")
+        .StaticMethod<&LineRenderCreator::CreateOne>("CreateOne");
     luabind::Class<HitTargetBehaviour>(L, "Scripts.HitTargetBehaviour")
         .Base<engine::Component>()
         .Method<&HitTargetBehaviour::SetIsStriking>("SetIsStriking");

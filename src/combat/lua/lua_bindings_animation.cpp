@@ -30,10 +30,13 @@ using GameMain::ECS::EntityComponent;
 std::shared_ptr<AnimationData> MakeData(std::string name, bool isSwitch) {
     return std::make_shared<AnimationData>(AnimationData{std::move(name), isSwitch});
 }
-std::shared_ptr<AnimationGroup> MakeGroup(int32_t priority, std::string name, std::vector<AnimationDataPtr> datas) {
+std::shared_ptr<AnimationGroup> MakeGroup(int32_t priority, std::string name,
+                                          std::vector<AnimationDataPtr> datas) {
     return std::make_shared<AnimationGroup>(priority, std::move(name), datas);
 }
-std::shared_ptr<Equipment> MakeEquipment() { return std::make_shared<Equipment>(); }
+std::shared_ptr<Equipment> MakeEquipment() {
+    return std::make_shared<Equipment>();
+}
 void GroupAfterPlay(AnimationGroup& g, std::function<void(bool, bool, std::string)> f) {
     g.AfterPlay([&f](bool n, bool s, const std::string& a) {
         if (f) f(n, s, a);
@@ -49,37 +52,85 @@ void EquipSwitchOut(Equipment& e, std::function<void(bool, bool, std::string)> f
         if (f) f(n, s, a);
     });
 }
-void EquipSwitchAim(Equipment& e, std::function<void()> f) { e.SwitchAim(f); }
-WeaponComponent* EquipWeapon(const Equipment& e) { return e.GetWeaponComponent(); }
-engine::Animator* EquipAnimator(const Equipment& e) { return e.Animator.get(); }
-engine::GameObject* EquipObject(const Equipment& e) { return e.WeaponObject.get(); }
+void EquipSwitchAim(Equipment& e, std::function<void()> f) {
+    e.SwitchAim(f);
+}
+WeaponComponent* EquipWeapon(const Equipment& e) {
+    return e.GetWeaponComponent();
+}
+engine::Animator* EquipAnimator(const Equipment& e) {
+    return e.Animator.get();
+}
+engine::GameObject* EquipObject(const Equipment& e) {
+    return e.WeaponObject.get();
+}
 
-EquipmentPtr AnimCurrent(const FPSAnimatorComponent& a) { return a.CurrentEquipment; }
-EquipmentPtr AnimLast(const FPSAnimatorComponent& a) { return a.LastEquipment; }
-EquipmentPtr RobotCurrent(const RobotAnimatorComponent& a) { return a._CurrentEquipment; }
-int32_t SwitchWith(FPSAnimatorComponent& a, int32_t index, std::function<void()> cb) { return a.OnSwitch(index, std::move(cb)); }
-bool ReloadWith(FPSAnimatorComponent& a, std::function<void()> cb) { return a.OnReload(std::move(cb)); }
-bool AimWith(FPSAnimatorComponent& a, std::function<void()> cb) { return a.OnAimMode(std::move(cb)); }
-bool Aim1With(FPSAnimatorComponent& a, std::function<void()> cb) { return a.OnAimMode_1(std::move(cb)); }
-EM_AIM_MODE AimModeOf(const FPSAnimatorComponent& a) { return a.CurrentAimMode; }
-void SetAimModeOf(FPSAnimatorComponent& a, EM_AIM_MODE m) { a.CurrentAimMode = m; }
-EM_RUN_STATE RunModeOf(const FPSAnimatorComponent& a) { return a.CurrentRunMode; }
-void SetRunModeOf(FPSAnimatorComponent& a, EM_RUN_STATE m) { a.CurrentRunMode = m; }
+EquipmentPtr AnimCurrent(const FPSAnimatorComponent& a) {
+    return a.CurrentEquipment;
+}
+EquipmentPtr AnimLast(const FPSAnimatorComponent& a) {
+    return a.LastEquipment;
+}
+EquipmentPtr RobotCurrent(const RobotAnimatorComponent& a) {
+    return a._CurrentEquipment;
+}
+int32_t SwitchWith(FPSAnimatorComponent& a, int32_t index, std::function<void()> cb) {
+    return a.OnSwitch(index, std::move(cb));
+}
+bool ReloadWith(FPSAnimatorComponent& a, std::function<void()> cb) {
+    return a.OnReload(std::move(cb));
+}
+bool AimWith(FPSAnimatorComponent& a, std::function<void()> cb) {
+    return a.OnAimMode(std::move(cb));
+}
+bool Aim1With(FPSAnimatorComponent& a, std::function<void()> cb) {
+    return a.OnAimMode_1(std::move(cb));
+}
+EM_AIM_MODE AimModeOf(const FPSAnimatorComponent& a) {
+    return a.CurrentAimMode;
+}
+void SetAimModeOf(FPSAnimatorComponent& a, EM_AIM_MODE m) {
+    a.CurrentAimMode = m;
+}
+EM_RUN_STATE RunModeOf(const FPSAnimatorComponent& a) {
+    return a.CurrentRunMode;
+}
+void SetRunModeOf(FPSAnimatorComponent& a, EM_RUN_STATE m) {
+    a.CurrentRunMode = m;
+}
 
-EM_ACT_STATE ActStateOf(const PlayerComponent& p) { return p.CurrentActionState; }
-EM_ACT_STATE LastActStateOf(const PlayerComponent& p) { return p.LastActionState; }
-EM_AIM_MODE PlayerAimOf(const PlayerComponent& p) { return p.CurrentAimMode; }
-FPSFsm* ActionMachine(PlayerComponent& p) { return &p._ActionStateMachine; }
-FPSFsm* FireMachine(PlayerComponent& p) { return &p._FireStateMachine; }
+EM_ACT_STATE ActStateOf(const PlayerComponent& p) {
+    return p.CurrentActionState;
+}
+EM_ACT_STATE LastActStateOf(const PlayerComponent& p) {
+    return p.LastActionState;
+}
+EM_AIM_MODE PlayerAimOf(const PlayerComponent& p) {
+    return p.CurrentAimMode;
+}
+FPSFsm* ActionMachine(PlayerComponent& p) {
+    return &p._ActionStateMachine;
+}
+FPSFsm* FireMachine(PlayerComponent& p) {
+    return &p._FireStateMachine;
+}
 
-CSFightingPanel* PanelInst() { return CSFightingPanel::Inst; }
-int32_t PanelGun(const CSFightingPanel& p) { return p.CtrlGun ? p.CtrlGun->selectedIndex() : -1; }
+CSFightingPanel* PanelInst() {
+    return CSFightingPanel::Inst;
+}
+int32_t PanelGun(const CSFightingPanel& p) {
+    return p.CtrlGun ? p.CtrlGun->selectedIndex() : -1;
+}
 void SetPanelGun(CSFightingPanel& p, int32_t i) {
     if (p.CtrlGun) p.CtrlGun->set_selectedIndex(i);
 }
-float PanelSensitivity(const CSFightingPanel& p) { return p._JoyStick ? p._JoyStick->CameraSensitivity : 0; }
+float PanelSensitivity(const CSFightingPanel& p) {
+    return p._JoyStick ? p._JoyStick->CameraSensitivity : 0;
+}
 
-std::shared_ptr<InputSystem> MakeInputSystem() { return std::make_shared<InputSystem>(); }
+std::shared_ptr<InputSystem> MakeInputSystem() {
+    return std::make_shared<InputSystem>();
+}
 
 }  // namespace
 

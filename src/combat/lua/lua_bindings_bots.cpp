@@ -21,50 +21,104 @@ using GameMain::ECS::EcsSystem;
 using GameMain::ECS::EntityComponent;
 using GameMain::ECS::Value;
 
-std::shared_ptr<AIStringBoolDictionary> MakeBoolDict() { return std::make_shared<AIStringBoolDictionary>(); }
+std::shared_ptr<AIStringBoolDictionary> MakeBoolDict() {
+    return std::make_shared<AIStringBoolDictionary>();
+}
 std::optional<bool> DictGet(const AIStringBoolDictionary& d, const std::string& key) {
     bool v = false;
     if (!d.TryGetValue(key, v)) return std::nullopt;
     return v;
 }
-void DictSet(AIStringBoolDictionary& d, const std::string& key, bool v) { d.Set(key, v); }
-int32_t DictCount(const AIStringBoolDictionary& d) { return d.Count(); }
-bool DictHas(const AIStringBoolDictionary& d, const std::string& key) { return d.ContainsKey(key); }
-bool DictRemove(AIStringBoolDictionary& d, const std::string& key) { return d.Remove(key); }
-void DictClear(AIStringBoolDictionary& d) { d.Clear(); }
+void DictSet(AIStringBoolDictionary& d, const std::string& key, bool v) {
+    d.Set(key, v);
+}
+int32_t DictCount(const AIStringBoolDictionary& d) {
+    return d.Count();
+}
+bool DictHas(const AIStringBoolDictionary& d, const std::string& key) {
+    return d.ContainsKey(key);
+}
+bool DictRemove(AIStringBoolDictionary& d, const std::string& key) {
+    return d.Remove(key);
+}
+void DictClear(AIStringBoolDictionary& d) {
+    d.Clear();
+}
 std::vector<std::string> DictKeys(const AIStringBoolDictionary& d) {
     std::vector<std::string> out;
     for (const auto& [k, v] : d) out.push_back(k);
     return out;
 }
 
-AIStringBoolDictionary* WorldOf(Robot& r) { return &r.WorldData; }
-AIStringBoolDictionary* RefreshedWorld(Robot& r) { return &r.GetWorldState(); }
-AIStringBoolDictionary* GoalsOf(Robot& r) { return &r.CreateGoalState(); }
-BlackBoard* BoardOf(Robot& r) { return r.GetBlackBoard(); }
-AIStringBoolDictionary* NextGoalOf(FPSBrain& b) { return &b.NextGoal(); }
-void TickBrain(FPSBrain& b, Robot* r) { b.Tick(r); }
+AIStringBoolDictionary* WorldOf(Robot& r) {
+    return &r.WorldData;
+}
+AIStringBoolDictionary* RefreshedWorld(Robot& r) {
+    return &r.GetWorldState();
+}
+AIStringBoolDictionary* GoalsOf(Robot& r) {
+    return &r.CreateGoalState();
+}
+BlackBoard* BoardOf(Robot& r) {
+    return r.GetBlackBoard();
+}
+AIStringBoolDictionary* NextGoalOf(FPSBrain& b) {
+    return &b.NextGoal();
+}
+void TickBrain(FPSBrain& b, Robot* r) {
+    b.Tick(r);
+}
 
-const AIStringBoolDictionary* PreOf(const FPSAction& a) { return &a.Preconditions(); }
-const AIStringBoolDictionary* EffOf(const FPSAction& a) { return &a.Effects(); }
-float CostOf(FPSAction& a) { return a.GetCost(); }
-float WeightOf(FPSAction& a) { return a.GetWeight(); }
-engine::Vector3 TargetPosOf(FPSAction& a) { return a.GetTargetPos(); }
-bool CheckOf(FPSAction& a, engine::GameObject* go, BlackBoard* bb) { return a.CheckPrecondition(go, bb); }
-bool PerformOf(FPSAction& a, engine::GameObject* go, BlackBoard* bb) { return a.Perform(go, bb); }
-bool RequireOf(FPSAction& a) { return a.RequireInRange(); }
-bool MoveOf(FPSAction& a, engine::GameObject* go, BlackBoard* bb) { return a.MoveAgent(go, bb); }
-bool DoneOf(FPSAction& a) { return a.IsHadDone(); }
-std::string TypeNameOf(const FPSAction& a) { return a.TypeName(); }
+const AIStringBoolDictionary* PreOf(const FPSAction& a) {
+    return &a.Preconditions();
+}
+const AIStringBoolDictionary* EffOf(const FPSAction& a) {
+    return &a.Effects();
+}
+float CostOf(FPSAction& a) {
+    return a.GetCost();
+}
+float WeightOf(FPSAction& a) {
+    return a.GetWeight();
+}
+engine::Vector3 TargetPosOf(FPSAction& a) {
+    return a.GetTargetPos();
+}
+bool CheckOf(FPSAction& a, engine::GameObject* go, BlackBoard* bb) {
+    return a.CheckPrecondition(go, bb);
+}
+bool PerformOf(FPSAction& a, engine::GameObject* go, BlackBoard* bb) {
+    return a.Perform(go, bb);
+}
+bool RequireOf(FPSAction& a) {
+    return a.RequireInRange();
+}
+bool MoveOf(FPSAction& a, engine::GameObject* go, BlackBoard* bb) {
+    return a.MoveAgent(go, bb);
+}
+bool DoneOf(FPSAction& a) {
+    return a.IsHadDone();
+}
+std::string TypeNameOf(const FPSAction& a) {
+    return a.TypeName();
+}
 
-std::vector<FPSAction*> ActionsOf(const FPSAgent& a) { return a._AvailableActions; }
-std::vector<FPSAction*> PlanOf(const FPSAgent& a) { return {a._CurrentActions.begin(), a._CurrentActions.end()}; }
-FPSAction* GetActionOf(FPSAgent& a, const std::string& t) { return a.GetAction(t); }
-engine::Transform* AimOf(const FPSAgent& a) { return a.AimTransform.get(); }
+std::vector<FPSAction*> ActionsOf(const FPSAgent& a) {
+    return a._AvailableActions;
+}
+std::vector<FPSAction*> PlanOf(const FPSAgent& a) {
+    return {a._CurrentActions.begin(), a._CurrentActions.end()};
+}
+FPSAction* GetActionOf(FPSAgent& a, const std::string& t) {
+    return a.GetAction(t);
+}
+engine::Transform* AimOf(const FPSAgent& a) {
+    return a.AimTransform.get();
+}
 
 std::optional<std::vector<FPSAction*>> MakePlanFor(engine::GameObject* go, std::vector<FPSAction*> actions,
-                                                   const AIStringBoolDictionary* world, const std::string& goal,
-                                                   bool value, Robot* goap) {
+                                                   const AIStringBoolDictionary* world,
+                                                   const std::string& goal, bool value, Robot* goap) {
     static FPSPlanner planner;
     AIStringBoolDictionary none;
     auto plan = planner.MakePlan(go, actions, world ? *world : none, {goal, value}, goap);
@@ -72,9 +126,15 @@ std::optional<std::vector<FPSAction*>> MakePlanFor(engine::GameObject* go, std::
     return std::vector<FPSAction*>(plan->begin(), plan->end());
 }
 
-Value BoardGet(const BlackBoard& b, const std::string& key) { return b.GetData(key); }
-void BoardAdd(BlackBoard& b, const std::string& key, Value v) { b.AddData(key, v); }
-engine::GameObject* SensorTarget(const EnemySensor& s) { return s.TargetObject.get(); }
+Value BoardGet(const BlackBoard& b, const std::string& key) {
+    return b.GetData(key);
+}
+void BoardAdd(BlackBoard& b, const std::string& key, Value v) {
+    b.AddData(key, v);
+}
+engine::GameObject* SensorTarget(const EnemySensor& s) {
+    return s.TargetObject.get();
+}
 
 template <class S>
 std::shared_ptr<S> MakeSystem() {
@@ -82,9 +142,15 @@ std::shared_ptr<S> MakeSystem() {
 }
 
 // The machine's states and transitions, as the components they are.
-engine::Component* AsComponent(IAiState* s) { return dynamic_cast<engine::Component*>(s); }
-engine::Component* CurrentOf(const StateMachine& m) { return AsComponent(m.CurrentState()); }
-engine::Component* StateOf(const StateMachine& m, const std::string& t) { return AsComponent(m.GetState(t)); }
+engine::Component* AsComponent(IAiState* s) {
+    return dynamic_cast<engine::Component*>(s);
+}
+engine::Component* CurrentOf(const StateMachine& m) {
+    return AsComponent(m.CurrentState());
+}
+engine::Component* StateOf(const StateMachine& m, const std::string& t) {
+    return AsComponent(m.GetState(t));
+}
 using ScriptTransition = std::function<std::optional<std::string>(engine::Component*)>;
 void AddGeneric(StateMachine& m, ScriptTransition f, int32_t priority) {
     m.AddGenericTransition([f](IAiState* s) { return f ? f(AsComponent(s)) : std::nullopt; }, priority);
@@ -93,20 +159,31 @@ void AddTransition(AiState& s, ScriptTransition f, int32_t priority) {
     s.ListTransition().push_back(std::make_shared<AiTransition>(
         priority, [f](IAiState* st) { return f ? f(AsComponent(st)) : std::nullopt; }));
 }
-void SetSMOf(AiState& s, StateMachine* m) { s.SetSM(m); }
+void SetSMOf(AiState& s, StateMachine* m) {
+    s.SetSM(m);
+}
 void GoToPos(AiStateGoto& g, engine::Vector3 p, std::function<void()> done, std::function<void()> fail) {
     g.GoTo(std::optional<engine::Vector3>(p), std::move(done), std::move(fail));
 }
-void GoToTransform(AiStateGoto& g, engine::Transform* t, std::function<void()> done, std::function<void()> fail) {
+void GoToTransform(AiStateGoto& g, engine::Transform* t, std::function<void()> done,
+                   std::function<void()> fail) {
     g.GoTo(t, std::move(done), std::move(fail));
 }
 void GoToStored(AiStateGoto& g, std::function<void()> done, std::function<void()> fail) {
     g._GoTo(std::move(done), std::move(fail));
 }
-EM_GOTO_STATE GotoStateOf(const AiStateGoto& g) { return g._CurrentState; }
-Value MachineValue(const StateMachine& m, const std::string& k) { return m.GetValue(k); }
-void SetMachineValue(StateMachine& m, const std::string& k, Value v) { m.SetValue(k, v); }
-void SetGlobal(const std::string& k, Value v) { StateMachine::SetGlobalValue(k, v); }
+EM_GOTO_STATE GotoStateOf(const AiStateGoto& g) {
+    return g._CurrentState;
+}
+Value MachineValue(const StateMachine& m, const std::string& k) {
+    return m.GetValue(k);
+}
+void SetMachineValue(StateMachine& m, const std::string& k, Value v) {
+    m.SetValue(k, v);
+}
+void SetGlobal(const std::string& k, Value v) {
+    StateMachine::SetGlobalValue(k, v);
+}
 
 }  // namespace
 
@@ -114,11 +191,13 @@ void BindCombatBots(luabind::State& state) {
     lua_State* L = state.L();
 #define N(cls, n) .Value(#n, cls::n)
     luabind::Constants(L, "Scripts.AICond") N(AICond, IsAttacking) N(AICond, IsReloading) N(AICond, IsHasAmmo)
-        N(AICond, IsTargetLiving) N(AICond, IsHasTarget) N(AICond, IsCruising) N(AICond, IsCruiseDone) N(AICond, IsLiving)
-            N(AICond, IsIdling) N(AICond, IsCloseToTarget) N(AICond, IsFaceToTarget);
-    luabind::Constants(L, "Scripts.AICond.Data") N(AICond::tData, RespawnTransform_1) N(AICond::tData, RespawnTransform_2)
-        N(AICond::tData, CruiseAreaTransform) N(AICond::tData, TargetInViewRadius) N(AICond::tData, CruiseAreaRadius)
-            N(AICond::tData, TargetObject) N(AICond::tData, FieldOfView) N(AICond::tData, TargeInFireRange);
+        N(AICond, IsTargetLiving) N(AICond, IsHasTarget) N(AICond, IsCruising) N(AICond, IsCruiseDone)
+            N(AICond, IsLiving) N(AICond, IsIdling) N(AICond, IsCloseToTarget) N(AICond, IsFaceToTarget);
+    luabind::Constants(L, "Scripts.AICond.Data") N(AICond::tData, RespawnTransform_1)
+        N(AICond::tData, RespawnTransform_2) N(AICond::tData, CruiseAreaTransform)
+            N(AICond::tData, TargetInViewRadius) N(AICond::tData, CruiseAreaRadius)
+                N(AICond::tData, TargetObject) N(AICond::tData, FieldOfView)
+                    N(AICond::tData, TargeInFireRange);
     luabind::Constants(L, "Scripts.Goals") N(Goals, KeepAlive) N(Goals, KillEnemy) N(Goals, OccupiedArea)
         N(Goals, DoOtherThing);
 #undef N
@@ -156,7 +235,9 @@ void BindCombatBots(luabind::State& state) {
         .Field<&EnemySensor::AlertRadius>("AlertRadius")
         .Property<&SensorTarget>("TargetObject");
     luabind::Class<AmmoSensor>(L, "Scripts.AmmoSensor").Base<FPSSensor>();
-    luabind::Class<PositionSensor>(L, "Scripts.PositionSensor").Base<FPSSensor>().Field<&PositionSensor::_PlayerGroup>("_PlayerGroup");
+    luabind::Class<PositionSensor>(L, "Scripts.PositionSensor")
+        .Base<FPSSensor>()
+        .Field<&PositionSensor::_PlayerGroup>("_PlayerGroup");
 
     luabind::Class<Robot>(L, "Scripts.Robot")
         .Base<EntityComponent>()
@@ -218,11 +299,15 @@ void BindCombatBots(luabind::State& state) {
     luabind::Class<CeaseAction>(L, "Scripts.CeaseAction").Base<FPSAction>();
     luabind::Class<CruiseAction>(L, "Scripts.CruiseAction").Base<FPSAction>();
     luabind::Class<DieAction>(L, "Scripts.DieAction").Base<FPSAction>();
-    luabind::Class<FireAction>(L, "Scripts.FireAction").Base<FPSAction>().Field<&FireAction::FieldOfView>("FieldOfView");
+    luabind::Class<FireAction>(L, "Scripts.FireAction")
+        .Base<FPSAction>()
+        .Field<&FireAction::FieldOfView>("FieldOfView");
     luabind::Class<IdleAction>(L, "Scripts.IdleAction").Base<FPSAction>();
     luabind::Class<MoveAction>(L, "Scripts.MoveAction").Base<FPSAction>();
     luabind::Class<PursuitAction>(L, "Scripts.PursuitAction").Base<FPSAction>();
-    luabind::Class<ReliveAction>(L, "Scripts.ReliveAction").Base<FPSAction>().Field<&ReliveAction::CurrentDieTime>("CurrentDieTime");
+    luabind::Class<ReliveAction>(L, "Scripts.ReliveAction")
+        .Base<FPSAction>()
+        .Field<&ReliveAction::CurrentDieTime>("CurrentDieTime");
     luabind::Class<ReloadAction>(L, "Scripts.ReloadAction").Base<FPSAction>();
     luabind::Class<WanderAction>(L, "Scripts.WanderAction")
         .Base<FPSAction>()
@@ -276,7 +361,9 @@ void BindCombatBots(luabind::State& state) {
         .Field<&AiState::_Priority>("_Priority")
         .Method<&SetSMOf>("SetSM")
         .Method<&AddTransition>("AddTransition");
-    luabind::Class<AiStateIdle>(L, "Scripts.AiStateIdle").Base<AiState>().Field<&AiStateIdle::Animator>("Animator");
+    luabind::Class<AiStateIdle>(L, "Scripts.AiStateIdle")
+        .Base<AiState>()
+        .Field<&AiStateIdle::Animator>("Animator");
     luabind::Class<AiStateGoto>(L, "Scripts.AiStateGoto")
         .Base<AiState>()
         .Property<&GotoStateOf>("_CurrentState")
@@ -296,21 +383,28 @@ void BindCombatBots(luabind::State& state) {
         .Method<&AiStateGoto::CheckForStruct>("CheckForStruct");
     luabind::Class<AiSystem>(L, "Scripts.AiSystem").Base<EcsSystem>().Constructor<&MakeSystem<AiSystem>>();
 
-    luabind::Class<PositionActuator>(L, "Scripts.PositionActuator").Base<Oruvel::ActuatorComponent>().Field<&PositionActuator::Animator>("Animator");
+    luabind::Class<PositionActuator>(L, "Scripts.PositionActuator")
+        .Base<Oruvel::ActuatorComponent>()
+        .Field<&PositionActuator::Animator>("Animator");
     luabind::Class<AttackActuator>(L, "Scripts.AttackActuator").Base<PositionActuator>();
     luabind::Class<GotoEnemyActuator>(L, "Scripts.GotoEnemyActuator").Base<AttackActuator>();
     luabind::Class<MovementActuator>(L, "Scripts.MovementActuator").Base<PositionActuator>();
     luabind::Class<AttackAction>(L, "Scripts.AttackAction").Base<MovementActuator>();
     luabind::Class<ActionAttackComponent>(L, "Scripts.ActionAttackComponent").Base<MovementActuator>();
-    luabind::Class<ReloadActuator>(L, "Scripts.ReloadActuator").Base<Oruvel::ActuatorComponent>().Field<&ReloadActuator::Animator>("Animator");
-    luabind::Class<FPSMemory>(L, "Scripts.FPSMemory").Base<Oruvel::MemoryComponent>().Field<&FPSMemory::SensorUpdateDelay>("SensorUpdateDelay");
+    luabind::Class<ReloadActuator>(L, "Scripts.ReloadActuator")
+        .Base<Oruvel::ActuatorComponent>()
+        .Field<&ReloadActuator::Animator>("Animator");
+    luabind::Class<FPSMemory>(L, "Scripts.FPSMemory")
+        .Base<Oruvel::MemoryComponent>()
+        .Field<&FPSMemory::SensorUpdateDelay>("SensorUpdateDelay");
     luabind::Class<CollectResourceGoal>(L, "Scripts.CollectResourceGoal")
         .Base<Oruvel::GoalBehaviour>()
         .Field<&CollectResourceGoal::ResourceName>("ResourceName")
         .Property<&CollectResourceGoal::WarnDelay, &CollectResourceGoal::SetWarnDelay>("WarnDelay");
     luabind::Class<ActionCrouchComponent>(L, "Scripts.ActionCrouchComponent").Base<EntityComponent>();
     luabind::Class<ActionDamageComponent>(L, "Scripts.ActionDamageComponent").Base<EntityComponent>();
-    luabind::Class<ActionDetectedTargetComponent>(L, "Scripts.ActionDetectedTargetComponent").Base<EntityComponent>();
+    luabind::Class<ActionDetectedTargetComponent>(L, "Scripts.ActionDetectedTargetComponent")
+        .Base<EntityComponent>();
     luabind::Class<ActionDieComponent>(L, "Scripts.ActionDieComponent").Base<EntityComponent>();
     luabind::Class<ActionIdleComponent>(L, "Scripts.ActionIdleComponent").Base<EntityComponent>();
     luabind::Class<ActionLostTargetComponent>(L, "Scripts.ActionLostTargetComponent").Base<EntityComponent>();
