@@ -256,7 +256,9 @@ TEST(CombatDataReaders, GunGroupsAreReadWholeOrRefused) {
         ASSERT_TRUE(combat::ParseJsonText(c.text, j, error));
         std::vector<combat::GunGroupData> groups;
         EXPECT_EQ(combat::ReadGunGroups(j, groups, error), c.ok);
-        if (!c.ok) EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        }
     }
     nlohmann::json j;
     std::string error;
