@@ -24,6 +24,8 @@ engine::GameObject* ArgObject(const ValueList& a, size_t i) {
 
 }  // namespace
 
+engine::GameObject* FPSAnimatorComponent::GunObject() const { return gunObject_.get(); }
+
 void FPSAnimatorComponent::Awake() {
     EntityComponent::Awake();
     VarCurrentEquipment = AttatchP(EP::CurrentEquipment, Value());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/animator_interface.h"
 #include "combat/equipment.h"
 #include "ecs/entity_component.h"
 #include "engine/math.h"
@@ -19,15 +20,17 @@ namespace Scripts {
 // The handlers' callbacks: a completion the player's states hand over.
 using AnimatorCallback = std::function<void()>;
 
-class FPSAnimatorComponent : public GameMain::ECS::EntityComponent {
+class FPSAnimatorComponent : public GameMain::ECS::EntityComponent, public IAnimatorComponent {
     ENGINE_COMPONENT("Scripts.FPSAnimatorComponent")
 public:
     FPSAnimatorComponent() { SetCallbacks(engine::kCallUpdate); }
 
-    engine::GameObject* GunObject() const { return gunObject_.get(); }
-    void SetGunObject(engine::GameObject* go) { gunObject_ = go; }
-    bool IsDead() const { return _IsDead; }
-    void SetIsDead(bool dead);
+    engine::GameObject* GunObject() const override;
+    void SetGunObject(engine::GameObject* go) override { gunObject_ = go; }
+    bool IsDead() const override { return _IsDead; }
+    void SetIsDead(bool dead) override;
+    void SetForceDirection(engine::Vector3 d) override { ForceDirection = d; }
+    engine::Vector3 GetForceDirection() const override { return ForceDirection; }
     engine::Vector3 ForceDirection;
 
     std::vector<std::pair<std::string, EquipmentPtr>> _DictEquipment;
@@ -40,7 +43,7 @@ public:
     bool IsSwitching = false, IsReloading = false, IsAiming = false;
     engine::Ref<engine::GameObject> AimObject;
 
-    void CrossFade(const std::string& name);
+    void CrossFade(const std::string& name) override;
     std::string GetAniNameByIndex(int32_t index) const;
     engine::Transform* GetAimCameraTransform() const;
     int32_t EquipmentCount() const { return static_cast<int32_t>(_DictEquipment.size()); }

@@ -31,6 +31,8 @@ engine::GameObject* RoleObjectOf(engine::GameObject* go) {
 
 }  // namespace
 
+engine::GameObject* RobotAnimatorComponent::GunObject() const { return gunObject_.get(); }
+
 engine::Animator* RobotAnimatorComponent::CurAnimator() const {
     return _RoleAnimator.get();
 }

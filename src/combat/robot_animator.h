@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/animator_interface.h"
 #include "combat/equipment.h"
 #include "combat/ragdoll.h"
 #include "ecs/entity_component.h"
@@ -26,16 +27,18 @@ namespace Scripts {
 class FPSAgent;
 class IFPSSensor;
 
-class RobotAnimatorComponent : public GameMain::ECS::EntityComponent {
+class RobotAnimatorComponent : public GameMain::ECS::EntityComponent, public IAnimatorComponent {
     ENGINE_COMPONENT("Scripts.RobotAnimatorComponent")
 public:
     RobotAnimatorComponent() { SetCallbacks(engine::kCallUpdate); }
 
-    engine::GameObject* GunObject() const { return gunObject_.get(); }
-    void SetGunObject(engine::GameObject* go) { gunObject_ = go; }
+    engine::GameObject* GunObject() const override;
+    void SetGunObject(engine::GameObject* go) override { gunObject_ = go; }
     engine::Animator* CurAnimator() const;
-    bool IsDead() const { return _IsDead; }
-    void SetIsDead(bool dead);
+    bool IsDead() const override { return _IsDead; }
+    void SetIsDead(bool dead) override;
+    void SetForceDirection(engine::Vector3 d) override { ForceDirection = d; }
+    engine::Vector3 GetForceDirection() const override { return ForceDirection; }
 
     engine::Ref<engine::Animator> _RoleAnimator;
     bool _IsPlaying = false;
@@ -54,7 +57,7 @@ public:
     EquipmentPtr _LastEquipment, _CurrentEquipment;
     GameMain::ECS::VariablePtr VarCurrentEquipment;
 
-    void CrossFade(const std::string& name);
+    void CrossFade(const std::string& name) override;
     void AddEquipment(const std::string& name, engine::GameObject* weaponObject,
                       engine::GameObject* muzzleObject, engine::GameObject* bulletObject,
                       engine::GameObject* shootingEffectObject);

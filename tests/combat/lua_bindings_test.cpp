@@ -46,6 +46,8 @@ TEST_F(CombatLua, TheVocabularyReadsAsThePartsNameIt) {
         Eval("return Scripts.EM_ACT_STATE.Die + Scripts.EM_AIM_MODE.Aim_1 + Scripts.EM_GUN_TYPE.HandGun"),
         "11");
     EXPECT_EQ(Eval("return Scripts.AICond.Data.TargeInFireRange"), "TargeInFireRange");
+    EXPECT_EQ(Eval("return Scripts.CSFightingPanel.EquiptmentType.HandGun"), "1");
+    EXPECT_EQ(Eval("return tostring(Scripts.CSFightingPanel.Inst)"), "nil");
 }
 
 TEST_F(CombatLua, AScriptStateMachineKnowsAFunctionAsTheSameStateAndHandsOver) {

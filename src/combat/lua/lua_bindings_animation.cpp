@@ -281,6 +281,9 @@ void BindCombatAnimation(luabind::State& state) {
         .Field<&CSFightingPanel::CurUsingEquipmentID>("CurUsingEquipmentID")
         .ReadOnlyField<&CSFightingPanel::HitPlays>("HitPlays")
         .ReadOnlyField<&CSFightingPanel::HurtPlays>("HurtPlays");
+    luabind::Constants(L, "Scripts.CSFightingPanel.EquiptmentType")
+        .Value("Rifle", CSFightingPanel::EquiptmentType::Rifle)
+        .Value("HandGun", CSFightingPanel::EquiptmentType::HandGun);
 }
 
 }  // namespace Scripts
