@@ -55,6 +55,8 @@ protected:
         world.Step();  // Start stores the states and enters idle
         go->SetSM(sm);
     }
+    // The machine reports to the fixture when it goes away: before the fixture does.
+    void TearDown() override { world.DestroyImmediate(walker); }
     void Walk(engine::Vector3 to) {
         go->GoTo(
             std::optional<engine::Vector3>(to), [this] { ++done; }, [this] { ++failed; });
