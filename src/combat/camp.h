@@ -49,9 +49,9 @@ class PlayerFactory {
 public:
     PlayerFactory(std::shared_ptr<GameMain::ECS::EcsSystem> system, GameMain::ECS::ContextPtr context)
         : _System(std::move(system)), _Context(std::move(context)) {}
-    // Weak: the resource system owns its factories.
+    // Both weak: the context's root feature owns the resource system, which owns its factories.
     std::weak_ptr<GameMain::ECS::EcsSystem> _System;
-    GameMain::ECS::ContextPtr _Context;
+    std::weak_ptr<GameMain::ECS::IContext> _Context;
 };
 
 class RobotFactory {

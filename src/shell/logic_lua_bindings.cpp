@@ -66,6 +66,9 @@ std::shared_ptr<SceneFactory> SceneFactoryOf(const ResourceSystem& s) {
 std::shared_ptr<EcsSystem> SceneSystemOf(const SceneFactory& f) {
     return f._System.lock();
 }
+GameMain::ECS::ContextPtr SceneContextOf(const SceneFactory& f) {
+    return f._Context.lock();
+}
 
 }  // namespace
 
@@ -95,7 +98,7 @@ void RegisterLogicBindings(luabind::State& state) {
         .Method<&OnResetOf>("OnReset")
         .Method<&LogicSystem::OnUpdate>("OnUpdate");
     luabind::Class<SceneFactory>(L, "Scripts.SceneFactory")
-        .Field<&SceneFactory::_Context>("_Context")
+        .Property<&SceneContextOf>("_Context")
         .Property<&SceneSystemOf>("_System")
         .Field<&SceneFactory::_TerrianGroup>("_TerrianGroup");
     luabind::Class<ResourceSystem>(L, "Scripts.ResourceSystem")

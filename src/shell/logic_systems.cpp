@@ -80,8 +80,8 @@ void LogicSystem::OnUpdate() {
 }
 
 SceneFactory::SceneFactory(std::shared_ptr<ResourceSystem> system, ContextPtr context)
-    : _Context(std::move(context)), _System(system) {
-    _TerrianGroup = GroupOf(_Context, TerrainComponent::kTypeName);
+    : _Context(context), _System(system) {
+    _TerrianGroup = GroupOf(context, TerrainComponent::kTypeName);
     AddQuietHandler(_TerrianGroup);
 }
 

@@ -73,7 +73,8 @@ class ResourceSystem;
 class SceneFactory {
 public:
     SceneFactory(std::shared_ptr<ResourceSystem> system, GameMain::ECS::ContextPtr context);
-    GameMain::ECS::ContextPtr _Context;
+    // Weak, as the system: the context's root feature owns the resource system and its factories.
+    std::weak_ptr<GameMain::ECS::IContext> _Context;
     std::weak_ptr<ResourceSystem> _System;
     GameMain::ECS::GroupPtr _TerrianGroup;
 };

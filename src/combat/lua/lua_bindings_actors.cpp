@@ -113,7 +113,7 @@ std::shared_ptr<EcsSystem> RobotFactorySystem(const RobotFactory& f) {
     return f._System.lock();
 }
 GameMain::ECS::ContextPtr PlayerFactoryContext(const PlayerFactory& f) {
-    return f._Context;
+    return f._Context.lock();
 }
 
 int32_t HealthProgress(const HealthComponent& h) {
