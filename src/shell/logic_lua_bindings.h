@@ -1,4 +1,4 @@
-// The game-state logic systems for the scripts (Part of the shell's classes under Scripts).
+// The game-state logic systems for the scripts, under the Scripts namespace table.
 #pragma once
 
 namespace luabind {
