@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/line_renderer.h"
 #include "engine/navigation.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
@@ -29,6 +30,7 @@ void RegisterEngineTypes() {
 
     RegisterPhysicsTypes();
     RegisterNavigationTypes();
+    RegisterLineRendererType();
 }
 
 }  // namespace engine

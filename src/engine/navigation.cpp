@@ -110,12 +110,16 @@ NavigationService::NavigationService(World&) : impl_(std::make_unique<Impl>()) {
 NavigationService::~NavigationService() = default;
 
 bool NavigationService::HasMesh() const { return impl_->query != nullptr; }
+const dtNavMeshQuery* NavigationService::DetourQuery() const { return impl_->query; }
+const dtQueryFilter* NavigationService::DetourFilter() const { return impl_->query ? &impl_->filter : nullptr; }
 void NavigationService::Clear() { impl_->Reset(); }
 
 bool NavigationService::ObstaclesChanged() {
     std::erase_if(obstacles, [](const Ref<NavMeshObstacle>& o) { return !o; });
     std::vector<Vector3> now;
-    for (auto& o : obstacles) now.push_back(o->transform()->TransformPoint(o->center));
+    // Only carving obstacles shape the mesh; the others need no rebuild when they move.
+    for (auto& o : obstacles)
+        if (o->carving) now.push_back(o->transform()->TransformPoint(o->center));
     bool moved = now.size() != lastObstaclePositions_.size();
     for (size_t i = 0; !moved && i < now.size(); ++i) moved = Vector3::Distance(now[i], lastObstaclePositions_[i]) > 0.1f;
     bool changed = obstaclesChanged_ || moved;
@@ -271,6 +275,7 @@ bool NavigationService::Path(Vector3 from, Vector3 to, NavMeshPath& path) const 
     float straight[kMaxPolys * 3];
     int nstraight = 0;
     impl_->query->findStraightPath(na, end, polys, npolys, straight, nullptr, nullptr, &nstraight, kMaxPolys);
+    path.corners.reserve(static_cast<size_t>(nstraight));
     for (int i = 0; i < nstraight; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     path.status = partial ? NavMeshPath::Status::Partial : NavMeshPath::Status::Complete;
     return !path.corners.empty();
@@ -293,12 +298,12 @@ void NavMeshSurface::OnDisable() { world()->Service<NavigationService>().Clear()
 void NavMeshObstacle::OnEnable() {
     auto& nav = world()->Service<NavigationService>();
     nav.obstacles.push_back(this);
-    nav.MarkObstaclesChanged();
+    if (carving) nav.MarkObstaclesChanged();
 }
 void NavMeshObstacle::OnDisable() {
     auto& nav = world()->Service<NavigationService>();
     std::erase_if(nav.obstacles, [this](const Ref<NavMeshObstacle>& o) { return !o || o.get() == this; });
-    nav.MarkObstaclesChanged();
+    if (carving) nav.MarkObstaclesChanged();
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {

@@ -18,6 +18,9 @@
 #include "engine/math.h"
 #include "engine/world.h"
 
+class dtNavMeshQuery;
+class dtQueryFilter;
+
 namespace engine {
 
 struct NavMeshHit {
@@ -119,6 +122,10 @@ public:
     bool Sample(Vector3 source, float maxDistance, NavMeshHit& hit) const;
     bool Path(Vector3 from, Vector3 to, NavMeshPath& path) const;
     void MarkObstaclesChanged() { obstaclesChanged_ = true; }
+    // The Detour query and filter of the current mesh (null without one), for code that measures or
+    // extends the queries above.
+    const dtNavMeshQuery* DetourQuery() const;
+    const dtQueryFilter* DetourFilter() const;
     bool ObstaclesChanged();
     std::vector<Ref<NavMeshObstacle>> obstacles;
 
