@@ -10,6 +10,7 @@
 #include <string>
 
 #include "combat/combat_data_reader.h"
+#include "engine/json_reader.h"
 #include "fuzz_support.h"
 
 using qbfuzz::Check;
@@ -18,13 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool groups = (data[0] & 1) != 0;
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    nlohmann::json value;
+    engine::JsonResult read = engine::ReadJson(text);
+    if (!read.ok()) return 0;
+    const nlohmann::json& value = read.value;
     std::string error;
-    if (!combat::ParseJsonText(text, value, error)) {
-        Check(!error.empty());
-        return 0;
-    }
-    error.clear();
     if (groups) {
         std::vector<combat::GunGroupData> out{{"kept", {{"clip", false}}}};
         if (!combat::ReadGunGroups(value, out, error)) {

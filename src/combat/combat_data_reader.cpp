@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json_limits.h"
 
 namespace combat {
 namespace {
@@ -15,19 +14,6 @@ bool GoodName(const std::string& s) {
 }
 
 }  // namespace
-
-bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error) {
-    out = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (out.is_discarded()) {
-        error = "not well-formed JSON";
-        return false;
-    }
-    if (engine::JsonDeeperThan(out)) {
-        error = "nested too deeply";
-        return false;
-    }
-    return true;
-}
 
 bool ReadFactTable(const nlohmann::json& in, std::vector<std::pair<std::string, bool>>& out,
                    std::string& error) {

@@ -5,12 +5,10 @@
 //   ReadFactTable     {"IsHasTarget": true, ...}: fact names to booleans (an action's conditions)
 //   ReadGunGroups     {"Idle": ["Idle"], "SwitchIn": [{"Name": "In", "IsSwitch": true}], ...}: a gun's
 //                     named clip groups in order; a clip is a name or {Name, IsSwitch}
-//   ParseJsonText     text to JSON with the nesting limit (for readers fed with text)
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +27,5 @@ struct GunGroupData {
 bool ReadFactTable(const nlohmann::json& in, std::vector<std::pair<std::string, bool>>& out,
                    std::string& error);
 bool ReadGunGroups(const nlohmann::json& in, std::vector<GunGroupData>& out, std::string& error);
-bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
 
 }  // namespace combat

@@ -4,6 +4,7 @@
 #include "combat/camp.h"
 #include "combat/combat_data_reader.h"
 #include "combat/combat_types.h"
+#include "engine/json_reader.h"
 #include "combat/combat_vocab.h"
 #include "combat/fps_actions.h"
 #include "combat/fps_agent.h"
@@ -251,18 +252,15 @@ TEST(CombatDataReaders, GunGroupsAreReadWholeOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        nlohmann::json j;
+        engine::JsonResult read = engine::ReadJson(c.text);
+        ASSERT_TRUE(read.ok()) << read.error;
         std::string error;
-        ASSERT_TRUE(combat::ParseJsonText(c.text, j, error));
         std::vector<combat::GunGroupData> groups;
-        EXPECT_EQ(combat::ReadGunGroups(j, groups, error), c.ok);
+        EXPECT_EQ(combat::ReadGunGroups(read.value, groups, error), c.ok);
         if (!c.ok) {
             EXPECT_NE(error.find(c.fault), std::string::npos) << error;
         }
     }
-    nlohmann::json j;
-    std::string error;
-    EXPECT_FALSE(combat::ParseJsonText("{\"Idle\": [", j, error));
 }
 
 }  // namespace
