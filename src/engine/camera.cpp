@@ -34,8 +34,10 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    for (Camera* c : allCameras())
-        if (c->CompareTag("MainCamera")) return c;
+    // Asked for on every pick and every projection: walks the list without copying it.
+    World* w = World::Current();
+    for (auto& c : Enabled())
+        if (c && c->world() == w && c->CompareTag("MainCamera")) return c.get();
     return nullptr;
 }
 
@@ -103,8 +105,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorl
 Ray Camera::ViewportPointToRay(Vector3 vp) const {
     Vector3 nearPoint = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane});
     if (orthographic) return Ray(nearPoint, transform()->forward());
-    Vector3 farPoint = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane + 1.0f});
-    return Ray(nearPoint, farPoint - nearPoint);
+    // Every view point of the pixel lies on the line from the eye through the near point.
+    return Ray(nearPoint, nearPoint - transform()->position());
 }
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }

@@ -121,6 +121,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Remove(Collider* c) {
+    shapesChanged_ = true;
     auto it = impl_->byCollider.find(c);
     if (it != impl_->byCollider.end()) impl_->Drop(it->second);
     // A collider that was part of a body leaves it: the body is rebuilt without it.
@@ -138,6 +139,7 @@ void PhysicsWorld::Remove(Collider* c) {
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
+    shapesChanged_ = true;
     auto it = impl_->byRigidbody.find(rb);
     if (it == impl_->byRigidbody.end()) return;
     std::vector<Ref<Collider>> colliders = it->second->colliders;
@@ -148,6 +150,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 
 void PhysicsWorld::Rebuild(Collider* c) {
     if (!c || !c->gameObject()) return;
+    shapesChanged_ = true;
     Rigidbody* rb = c->gameObject()->GetComponent<Rigidbody>();
     bool isController = dynamic_cast<CharacterController*>(c) != nullptr;
     if (rb && rb->isActiveAndEnabled() && !isController) {
@@ -184,6 +187,7 @@ void PhysicsWorld::Rebuild(Collider* c) {
 
 void PhysicsWorld::Rebuild(Rigidbody* rb) {
     if (!rb || !rb->gameObject()) return;
+    shapesChanged_ = true;
     GameObject* go = rb->gameObject();
     // The object's colliders leave their static bodies and join this one.
     for (Collider* c : go->GetComponents<Collider>()) {
@@ -251,7 +255,9 @@ void PhysicsWorld::Rebuild(Rigidbody* rb) {
     }
 }
 
-void PhysicsWorld::SyncFromTransforms() {
+void PhysicsWorld::SyncFromTransforms(bool always) {
+    // Queries read layers live (LayerPasses), so only placements and shapes matter to them.
+    if (!always && !shapesChanged_ && syncedAtChange_ == Transform::changeCount()) return;
     std::vector<Body*> gone;
     for (auto& [id, b] : impl_->bodies) {
         if (!b->go) {
@@ -279,6 +285,8 @@ void PhysicsWorld::SyncFromTransforms() {
         impl_->world.updateSingleAabb(b->object.get());
     }
     for (Body* b : gone) impl_->Drop(b);
+    shapesChanged_ = false;
+    syncedAtChange_ = Transform::changeCount();
 }
 
 void PhysicsWorld::SyncToTransforms() {
@@ -294,7 +302,7 @@ void PhysicsWorld::SyncToTransforms() {
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::FixedStep) return;
-    SyncFromTransforms();
+    SyncFromTransforms(true);
     impl_->world.stepSimulation(static_cast<btScalar>(World::Require().clock().fixedDeltaTime), 0);
     SyncToTransforms();
     Report();
