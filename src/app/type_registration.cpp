@@ -6,6 +6,8 @@
 #include "ecs/my_console_lua_bindings.h"
 #include "engine/audio_source.h"
 #include "engine/type_registry.h"
+#include "games/games_types.h"
+#include "games/lua_bindings.h"
 #include "lua/lua_bindings.h"
 #include "lua/lua_components.h"
 #include "lua/lua_mgr.h"
@@ -36,6 +38,7 @@ void RegisterAllTypes() {
     Scripts::RegisterServiceTypes();
     Oruvel::RegisterPlannerTypes();
     RegisterSdkTypes();
+    Scripts::RegisterGamesTypes();
     Scripts::RegisterShellTypes();
 }
 
@@ -52,6 +55,7 @@ void RegisterAllBindings() {
     LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
     LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
     LuaMgr::AddBindings(RegisterSdkBindings);
+    LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
     LuaMgr::AddBindings(Scripts::RegisterShellBindings);
 }
 
