@@ -145,8 +145,10 @@ protected:
             std::istringstream in(m.substr(7));
             Call c;
             in >> c.frame >> c.path;
-            std::getline(in, c.argument);
-            if (!c.argument.empty() && c.argument[0] == ' ') c.argument.erase(0, 1);
+            // The argument is the rest of the line, line breaks and all.
+            const std::string rest = m.substr(7);
+            const size_t cut = rest.find(' ', rest.find(' ') + 1);
+            c.argument = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
             if (path.empty() || c.path == path) out.push_back(c);
         }
         return out;
