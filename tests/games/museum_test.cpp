@@ -87,20 +87,20 @@ TEST_F(Museum, FiveRelicsBuildTwoSegmentsWithThreeLockedShowcases) {
 }
 
 TEST_F(Museum, DragStepsPastEitherLimitAreRefusedWhole) {
-    mgr->StartMuseum(Relics(5));  // two segments: from the entrance (z 10) down to 10 - 12 x 1 = -2
-    ASSERT_NEAR(museum->mOriginCameraVec3.z, 10, 1e-4);
+    mgr->StartMuseum(Relics(5));  // two segments: from the entrance (the camera's z 18) down to 10 - 12 x 1 = -2
+    ASSERT_NEAR(museum->mOriginCameraVec3.z, 18, 1e-4);
     struct Step {
         float y;
         float target;  // the camera's target z after the step
     };
     world.TouchBegan(0, 540, 1000);
     world.Step();
-    for (const Step& s : {Step{800, 0}, Step{740, 0}, Step{760, -2}, Step{1100, -2}, Step{780, -1}}) {
+    for (const Step& s : {Step{800, 8}, Step{560, 8}, Step{600, -2}, Step{1100, -2}, Step{620, -1}}) {
         world.TouchMoved(0, 540, s.y);
         world.Step();
         EXPECT_NEAR(museum->mScreenZVec3.z, s.target, 1e-4) << "to y " << s.y;
     }
-    world.TouchEnded(0, 540, 780);
+    world.TouchEnded(0, 540, 620);
     world.RunFrames(120);
     EXPECT_NEAR(museum->mMuseumCamera->transform()->position().z, -1, 1e-3)
         << "the camera eased to its target";
