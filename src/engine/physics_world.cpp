@@ -33,7 +33,8 @@ struct Body {
     Ref<Rigidbody> rigidbody;              // null for static shapes
     std::vector<Ref<Collider>> colliders;  // the compound's children, in order
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btCompoundShape> shape;  // null for a lone static shape at its object's origin
+    btCollisionShape* collisionShape = nullptr;  // the compound, or that lone shape
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btCollisionObject> object;
     Vector3 scale{1, 1, 1};
@@ -165,12 +166,18 @@ void PhysicsWorld::Rebuild(Collider* c) {
     body->id = impl_->nextId++;
     body->go = c->gameObject();
     body->colliders.push_back(c);
-    body->shape = std::make_unique<btCompoundShape>();
     auto child = MakeShape(*c);
-    body->shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center())), child.get());
+    if (c->center() == Vector3()) {
+        // A ray or a contact then meets the shape itself, without a compound's search around it.
+        body->collisionShape = child.get();
+    } else {
+        body->shape = std::make_unique<btCompoundShape>();
+        body->shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center())), child.get());
+        body->collisionShape = body->shape.get();
+    }
     body->childShapes.push_back(std::move(child));
     body->object = std::make_unique<btCollisionObject>();
-    body->object->setCollisionShape(body->shape.get());
+    body->object->setCollisionShape(body->collisionShape);
     body->object->setWorldTransform(WorldOf(c->gameObject()));
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (isController) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -210,6 +217,7 @@ void PhysicsWorld::Rebuild(Rigidbody* rb) {
     body->go = go;
     body->rigidbody = rb;
     body->shape = std::make_unique<btCompoundShape>();
+    body->collisionShape = body->shape.get();
     bool allTriggers = true;
     for (Collider* c : go->GetComponents<Collider>()) {
         if (!Usable(c) || dynamic_cast<CharacterController*>(c)) continue;
@@ -267,7 +275,7 @@ void PhysicsWorld::SyncFromTransforms(bool always) {
         Vector3 s = b->go->transform()->lossyScale();
         if (!(s == b->scale)) {
             b->scale = s;
-            b->shape->setLocalScaling(ToBt(s));
+            b->collisionShape->setLocalScaling(ToBt(s));
         }
         if (b->go->layer() != b->layer) {
             // A layer change needs a new broadphase entry with the new filter.
