@@ -106,6 +106,8 @@ engine::Component* AddGameMgr(engine::GameObject* go) {
         ScriptLog::Inst().Warn("Entry: this build has no {0}; Entry.GameMgr stays empty", {Value(kGameMgr)});
         return nullptr;
     }
+    // A login runs the chain again: the stage on the road stays the one.
+    if (engine::Component* existing = go->GetComponent(kGameMgr)) return existing;
     return go->AddComponent(kGameMgr);
 }
 

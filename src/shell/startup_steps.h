@@ -7,7 +7,8 @@
 //   RegisterPrefsHandlers  Scripts.Assist's WritePrefsData / GetPrefsData / DeletePrefsData on the storage
 //                          adapter, once per process however often the loading stage runs
 //   RegisterFonts          the scene object's fonts as the dynamic fonts "ziti1" and "ziti2"
-//   AddGameMgr             the overworld controller "Scripts.GameMgr", when this build has that type
+//   AddGameMgr             the overworld controller "Scripts.GameMgr", when this build has that type; the
+//                          one already there when the chain runs again
 #pragma once
 
 #include <string>

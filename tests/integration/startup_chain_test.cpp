@@ -153,6 +153,14 @@ TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
     ASSERT_GE(tick1, 0);
     ASSERT_GE(tick2, 0);
     EXPECT_EQ(run.lines[tick2].frame - run.lines[tick1].frame, 30);
+    // The overworld is made once: one stage, one road.
+    int stages = 0, roads = 0;
+    for (const integration::Line& l : run.lines) {
+        stages += l.message == "==================== GameMgr Awake ====================";
+        roads += l.message == "[Road] NextGamePrepare(0, 1)";
+    }
+    EXPECT_EQ(stages, 1);
+    EXPECT_EQ(roads, 1);
 }
 
 TEST_F(StartupChain, ANewerStoredVersionExtractsAgainAndStoresTheCurrentOne) {

@@ -8,18 +8,22 @@ local AutoPlay = {}
 local setting = Application.GetScriptSetting("autoplay")
 AutoPlay.on = setting == nil or setting ~= "0"
 
+-- The waits are tweens of game time: they belong to the world, so a login, which makes a new timer
+-- manager, does not drop them.
+local function Nothing() end
+
 -- fn once, `seconds` from now.
 function AutoPlay.After(seconds, fn)
-    return Entry.TimerMgr:AddTimer(math.max(0, math.floor(seconds * 1000)), fn)
+    return TweenHelper.To(1, math.max(seconds, 0.001), Nothing, fn)
 end
 
--- fn every `seconds` until it returns true.
+-- fn every `seconds` until it returns true; the returned tween stops it when killed.
 function AutoPlay.Every(seconds, fn)
-    local id
-    id = Entry.TimerMgr:AddTimer(math.floor(seconds * 1000), math.floor(seconds * 1000), function()
-        if fn() then Entry.TimerMgr:DelTimer(id) end
-    end)
-    return id
+    local timer
+    timer = TweenHelper.To(-1, seconds, function()
+        if fn() then timer:Kill(false) end
+    end, Nothing)
+    return timer
 end
 
 function AutoPlay.TapScreen(x, y, label)

@@ -65,7 +65,7 @@ end
 
 function MuseumVisit.OnStatistics(visit)
     Log("OpenVisitStatistics %s", visit)
-    if watcher then Entry.TimerMgr:DelTimer(watcher) end
+    if watcher then watcher:Kill(false) end
     watcher = nil
     seen = {}
     -- What still lies on the floor is collected, one each tenth of a second, before the museum closes.

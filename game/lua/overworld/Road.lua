@@ -23,7 +23,9 @@ local function Log(fmt, ...)
     Debug.Log("[Road] " .. string.format(fmt, ...))
 end
 
+-- Once per process: a login runs the scripts' start again, and the road is already under way.
 function Road.Start()
+    if mgr then return end
     mgr = Entry.GameMgr
     if not mgr then
         Debug.LogError("[Road] there is no Entry.GameMgr; the road stays empty")
