@@ -62,7 +62,7 @@ function Rules.Cards()
     local kinds = { EM_TRANSLATE_REWARD.RewardVip, EM_TRANSLATE_REWARD.RewardRedpacket,
                     EM_TRANSLATE_REWARD.RewardStone, EM_TRANSLATE_REWARD.RewardVip }
     for i = 1, 4 do
-        cards[i] = Json.Object("type", kinds[(i + deals) % 4 + 1], "value", (i + deals) % 3 + (i == 2 and 0.5 or 1))
+        cards[i] = Json.Object("type", kinds[(i + deals) % 4 + 1], "value", (i + deals) % 3 + (i == 3 and 0.5 or 1))
     end
     if deals % 2 == 0 then cards[1] = Json.Object("type", EM_TRANSLATE_REWARD.Bobm, "value", 1) end
     return Json.Encode(cards)
