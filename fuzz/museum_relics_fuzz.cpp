@@ -14,9 +14,9 @@ using qbfuzz::Check;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     games::RelicRooms rooms;
-    std::string error;
-    if (!games::ReadRelicConfig(text, rooms, error)) {
-        Check(error.rfind("relicData", 0) == 0);
+    games::ConfigFault fault;
+    if (!games::ReadRelicConfig(text, rooms, fault)) {
+        Check(fault.key.rfind("relicData", 0) == 0 && !fault.what.empty());
         return 0;
     }
     std::set<std::pair<int32_t, int32_t>> shown;

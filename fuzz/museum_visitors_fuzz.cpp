@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t seconds = 1 + static_cast<int32_t>(choice % 3600);
     const int32_t rooms = static_cast<int32_t>((choice >> 16) % 5);
     std::vector<games::VisitorEntry> group;
-    std::string error;
-    if (!games::ReadVisitorConfig(in.Rest(), group, error)) {
-        Check(error.rfind("visitorCfg", 0) == 0);
+    games::ConfigFault fault;
+    if (!games::ReadVisitorConfig(in.Rest(), group, fault)) {
+        Check(fault.key.rfind("visitorCfg", 0) == 0 && !fault.what.empty());
         return 0;
     }
     Check(!group.empty() && group.size() <= games::kMaxVisitors);
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int32_t r = 0; r < rooms; ++r) {
             const int32_t vip = shares.vip[r], red = shares.red[r];
             Check(vip >= 0 && red >= 0);
-            auto plan = Scripts::PlanRoomEvents(shares.seconds[r], vip, red, Scripts::RewardSlotCount(vip, red));
+            auto plan =
+                Scripts::PlanRoomEvents(shares.seconds[r], vip, red, Scripts::RewardSlotCount(vip, red));
             Check(plan.size() >= 2 && plan.back().type == 0);
             int64_t paid = 0;
             for (size_t i = 0; i + 1 < plan.size(); ++i) {

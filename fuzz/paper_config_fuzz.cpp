@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qbfuzz::FuzzReader in(data, size);
     const std::string relic(in.Line());
     games::PaperConfig config;
-    std::string error;
-    if (!games::ReadPaperConfig(in.Rest(), relic, config, error)) {
-        Check(error.rfind("cfgData", 0) == 0 || error.rfind("relicData", 0) == 0);
+    games::ConfigFault fault;
+    if (!games::ReadPaperConfig(in.Rest(), relic, config, fault)) {
+        Check((fault.key.rfind("cfgData", 0) == 0 || fault.key.rfind("relicData", 0) == 0) &&
+              !fault.what.empty());
         return 0;
     }
     std::set<int32_t> numbers;

@@ -17,12 +17,12 @@ using qbfuzz::Check;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<games::TranslateCard> cards;
-    std::string error;
-    if (!games::ReadTranslateCards(text, cards, error)) {
-        Check(error.rfind("cfgData", 0) == 0 && cards.empty());
+    games::ConfigFault fault;
+    if (!games::ReadTranslateCards(text, cards, fault)) {
+        Check(fault.key.rfind("cfgData", 0) == 0 && !fault.what.empty() && cards.empty());
         return 0;
     }
-    Check(error.empty() && cards.size() == 4);
+    Check(fault.key.empty() && cards.size() == 4);
     for (const games::TranslateCard& card : cards) {
         Check(card.type >= 1 && card.type <= 4);
         Check(std::isfinite(card.value) && std::fabs(card.value) <= std::numeric_limits<int32_t>::max());

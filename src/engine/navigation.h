@@ -49,7 +49,8 @@ public:
     float agentClimb = 0.4f;
     float agentSlope = 45.0f;
 
-    // Builds now; false (with an error line) when there is nothing walkable.
+    // Builds now; false (with an error line) when there is nothing walkable, or when the sizes are not
+    // finite and positive or lay out an empty or oversized grid over the colliders.
     bool BuildNavMesh();
     void Start() override;
     void LateUpdate() override;  // rebuilds when an obstacle moved, appeared or went away

@@ -3,43 +3,29 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/json_limits.h"
+#include "engine/json_reader.h"
 
 namespace games {
-namespace {
 
-template <class Json>
-bool Parse(std::string_view text, Json& out, std::string& error) {
-    if (text.size() > kMaxConfigText) {
-        error = "the text is longer than " + std::to_string(kMaxConfigText) + " bytes";
+bool ParseConfigText(std::string_view text, std::string_view key, nlohmann::json& out, ConfigFault& fault) {
+    engine::JsonLimits limits;
+    limits.maxBytes = kMaxConfigText;
+    engine::JsonResult read = engine::ReadJson(text, limits);
+    if (!read.ok()) {
+        fault = {std::string(key), read.error};
         return false;
     }
-    // The depth check walks a plain value; an ordered one is read a second time once that passed.
-    nlohmann::json plain = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (plain.is_discarded()) {
-        error = "the text is not JSON";
-        return false;
-    }
-    if (engine::JsonDeeperThan(plain)) {
-        error = "the JSON nests deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
-        return false;
-    }
-    if constexpr (std::is_same_v<Json, nlohmann::json>) {
-        out = std::move(plain);
-    } else {
-        out = Json::parse(text.begin(), text.end(), nullptr, false);
-    }
+    out = std::move(read.value);
     return true;
 }
 
-}  // namespace
-
-bool ParseConfigText(std::string_view text, nlohmann::json& out, std::string& error) {
-    return Parse(text, out, error);
-}
-
-bool ParseConfigText(std::string_view text, nlohmann::ordered_json& out, std::string& error) {
-    return Parse(text, out, error);
+bool ParseConfigText(std::string_view text, std::string_view key, nlohmann::ordered_json& out,
+                     ConfigFault& fault) {
+    nlohmann::json checked;
+    if (!ParseConfigText(text, key, checked, fault)) return false;
+    // The engine's reader has taken the text within its limits; read again, keeping the order of keys.
+    out = nlohmann::ordered_json::parse(text, nullptr, false);
+    return !out.is_discarded();
 }
 
 bool ReadInt32(const nlohmann::json& value, int32_t& out) {
@@ -64,6 +50,10 @@ bool ReadInt32(const nlohmann::json& value, int32_t& out) {
         return true;
     }
     return false;
+}
+
+std::string FaultLine(std::string_view operation, const ConfigFault& fault, std::string_view consequence) {
+    return engine::JsonFault(operation, fault.key, fault.what) + "; " + std::string(consequence);
 }
 
 }  // namespace games

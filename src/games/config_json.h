@@ -1,9 +1,12 @@
-// Reading the configuration texts the scripts hand the games (and, through them, the backend): JSON
-// with the engine's nesting limit and a size cap, read without exceptions. Each game's reader builds
-// on it and names the key at fault; the caller logs one line with its operation and keeps its state.
+// Reading the configuration texts the scripts hand the games (and, through them, the backend), through
+// the engine's one reader of outside JSON (engine::ReadJson: its nesting limit, a size cap of 1 MiB,
+// no exceptions). Each game's reader builds on it and names the key at fault; the caller logs one line
+// in the engine's form, JsonFault(operation, key, what), says what it did not do, and keeps its state.
 //
-//   ParseConfigText   text -> JSON, or false with the reason
+//   ConfigFault       the key at fault ("cfgData[2].type") and what is wrong with it ("missing")
+//   ParseConfigText   text -> JSON, or false with the fault on the whole text's key
 //   ReadInt32         a JSON number that is a 32-bit integer
+//   FaultLine         "<operation> '<key>': <what>; <consequence>"
 //   JsonData          a JSON value carried in a dynamic value (a card's object in its UserData); its text
 //                     form is the compact JSON
 #pragma once
@@ -18,12 +21,20 @@ namespace games {
 
 inline constexpr size_t kMaxConfigText = 1 << 20;
 
-// The ordered form keeps an object's keys in the order written (the paper sheet's pieces).
-bool ParseConfigText(std::string_view text, nlohmann::json& out, std::string& error);
-bool ParseConfigText(std::string_view text, nlohmann::ordered_json& out, std::string& error);
+struct ConfigFault {
+    std::string key;
+    std::string what;
+};
+
+bool ParseConfigText(std::string_view text, std::string_view key, nlohmann::json& out, ConfigFault& fault);
+// Keeps an object's keys in the order written (the paper sheet's pieces).
+bool ParseConfigText(std::string_view text, std::string_view key, nlohmann::ordered_json& out,
+                     ConfigFault& fault);
 
 // An integer that fits 32 bits (a JSON integer, or a float with no fraction).
 bool ReadInt32(const nlohmann::json& value, int32_t& out);
+
+std::string FaultLine(std::string_view operation, const ConfigFault& fault, std::string_view consequence);
 
 class JsonData final : public GameMain::ECS::ValueObject {
 public:

@@ -135,11 +135,13 @@ engine::Transform* GameMuseum::RelicModel(const games::RelicEntry& relic) const 
 
 bool GameMuseum::StartGame(const std::string& relicData) {
     games::RelicRooms rooms;
-    std::string error;
-    if (!games::ReadRelicConfig(relicData, rooms, error)) {
-        ScriptLog::Inst().Error("GameMuseum.StartGame: {0}; the museum stays closed", {Value(error)});
+    games::ConfigFault fault;
+    auto refuse = [&fault] {
+        ScriptLog::Inst().Error(
+            "{0}", {Value(games::FaultLine("GameMuseum.StartGame", fault, "the museum stays closed"))});
         return false;
-    }
+    };
+    if (!games::ReadRelicConfig(relicData, rooms, fault)) return refuse();
     if (!ready_) {
         ScriptLog::Inst().Error("GameMuseum.StartGame: the museum did not start; it stays closed");
         return false;
@@ -147,13 +149,10 @@ bool GameMuseum::StartGame(const std::string& relicData) {
     for (size_t r = 0; r < rooms.size(); ++r)
         for (size_t i = 0; i < rooms[r].size(); ++i)
             if (!RelicModel(rooms[r][i])) {
-                ScriptLog::Inst().Error(
-                    "GameMuseum.StartGame: relicData[{0}][{1}] names relic {2} of quality {3}, which the "
-                    "scene "
-                    "does not hold; the museum stays closed",
-                    {Value(static_cast<int32_t>(r)), Value(static_cast<int32_t>(i)), Value(rooms[r][i].id),
-                     Value(rooms[r][i].type)});
-                return false;
+                fault = {"relicData[" + std::to_string(r) + "][" + std::to_string(i) + "]",
+                         "relic " + std::to_string(rooms[r][i].id) + " of quality " +
+                             std::to_string(rooms[r][i].type) + " has no model in the scene"};
+                return refuse();
             }
     mRelicCfg = std::move(rooms);
 
@@ -331,16 +330,13 @@ void GameMuseum::MoveRoom(int32_t toward) {
 
 void GameMuseum::OnAddVisitors(const std::string& visitorCfg, int32_t duringTime) {
     std::vector<games::VisitorEntry> visitors;
-    std::string error;
-    if (!games::ReadVisitorConfig(visitorCfg, visitors, error)) {
-        ScriptLog::Inst().Error("GameMuseum.OnAddVisitors: {0}; no group comes", {Value(error)});
-        return;
-    }
-    if (duringTime < 1 || duringTime > kMaxStay) {
+    games::ConfigFault fault;
+    if (!games::ReadVisitorConfig(visitorCfg, visitors, fault) || duringTime < 1 || duringTime > kMaxStay) {
+        if (fault.key.empty())
+            fault = {"duringTime", std::to_string(duringTime) + " is not a stay of 1 to " +
+                                       std::to_string(kMaxStay) + " seconds"};
         ScriptLog::Inst().Error(
-            "GameMuseum.OnAddVisitors: duringTime {0} is not a stay of 1 to {1} seconds; no "
-            "group comes",
-            {Value(duringTime), Value(kMaxStay)});
+            "{0}", {Value(games::FaultLine("GameMuseum.OnAddVisitors", fault, "no group comes"))});
         return;
     }
     if (!ready_) {

@@ -10,6 +10,7 @@
 #include "engine/game_time.h"
 #include "engine/mesh.h"
 #include "engine/transform.h"
+#include "games/config_json.h"
 #include "games/paper_config.h"
 #include "games/scene_lookup.h"
 #include "games/screen_pick.h"
@@ -107,11 +108,13 @@ void GamePaper::LayOutAgain() {
 
 bool GamePaper::StartGame(const std::string& cfgData, const std::string& relicData) {
     games::PaperConfig config;
-    std::string error;
-    if (!games::ReadPaperConfig(cfgData, relicData, config, error)) {
-        ScriptLog::Inst().Error("GamePaper.StartGame: {0}; no sheet is laid out", {Value(error)});
+    games::ConfigFault fault;
+    auto refuse = [&fault] {
+        ScriptLog::Inst().Error(
+            "{0}", {Value(games::FaultLine("GamePaper.StartGame", fault, "no sheet is laid out"))});
         return false;
-    }
+    };
+    if (!games::ReadPaperConfig(cfgData, relicData, config, fault)) return refuse();
     if (!ready_) {
         ScriptLog::Inst().Error("GamePaper.StartGame: the Paper game did not start; no sheet is laid out");
         return false;
@@ -121,19 +124,15 @@ bool GamePaper::StartGame(const std::string& cfgData, const std::string& relicDa
         const std::string at = "cfgData[\"" + std::to_string(piece.index) + "\"]";
         Transform* node = Assist::FindTransform(sheet, piece.name);
         Transform* hinge = piece.type == 1 ? Assist::FindTransform(sheet, piece.rotatePoint) : nullptr;
-        std::string fault;
         if (!node)
-            fault = at + ".name '" + piece.name + "' is not below 'Origami_1'";
+            fault = {at + ".name", "'" + piece.name + "' is not below 'Origami_1'"};
         else if (piece.type == 1 && !hinge)
-            fault = at + ".rotatePoint '" + piece.rotatePoint + "' is not below 'Origami_1'";
+            fault = {at + ".rotatePoint", "'" + piece.rotatePoint + "' is not below 'Origami_1'"};
         else if (piece.type == 1 && hinge->IsChildOf(node))
-            fault = at + ".rotatePoint '" + piece.rotatePoint + "' turns with its own face";
+            fault = {at + ".rotatePoint", "'" + piece.rotatePoint + "' turns with its own face"};
         else if (piece.type == 1 && !node->gameObject()->GetComponentInChildren<engine::MeshFilter>(true))
-            fault = at + ".name '" + piece.name + "' has no mesh to fold";
-        if (!fault.empty()) {
-            ScriptLog::Inst().Error("GamePaper.StartGame: {0}; no sheet is laid out", {Value(fault)});
-            return false;
-        }
+            fault = {at + ".name", "'" + piece.name + "' has no mesh to fold"};
+        if (!fault.key.empty()) return refuse();
     }
 
     // A sheet folded before is laid out flat again, and where the folds are measured is where it lies.

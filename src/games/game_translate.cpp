@@ -152,9 +152,10 @@ void GameTranslate::SetBg(engine::Animator* ani) {
 
 bool GameTranslate::StartGame(const std::string& cfgData) {
     std::vector<games::TranslateCard> cards;
-    std::string error;
-    if (!games::ReadTranslateCards(cfgData, cards, error)) {
-        ScriptLog::Inst().Error("GameTranslate.StartGame: {0}; no cards are dealt", {Value(error)});
+    games::ConfigFault fault;
+    if (!games::ReadTranslateCards(cfgData, cards, fault)) {
+        ScriptLog::Inst().Error(
+            "{0}", {Value(games::FaultLine("GameTranslate.StartGame", fault, "no cards are dealt"))});
         return false;
     }
     if (!ready_) {

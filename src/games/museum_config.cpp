@@ -3,21 +3,19 @@
 #include <set>
 #include <utility>
 
-#include "games/config_json.h"
-
 namespace games {
 namespace {
 
-// An integer key of `o` within [low, high]; false with the error naming it.
+// An integer key of `o` within [low, high]; false with the fault naming it.
 bool ReadKey(const nlohmann::json& o, const std::string& at, const char* key, int32_t low, int32_t high,
-             const char* meaning, int32_t& out, std::string& error) {
+             const char* meaning, int32_t& out, ConfigFault& fault) {
     auto it = o.find(key);
     if (it == o.end()) {
-        error = at + "." + key + " is missing";
+        fault = {at + "." + key, "missing"};
         return false;
     }
     if (!ReadInt32(*it, out) || out < low || out > high) {
-        error = at + "." + key + " is not " + meaning;
+        fault = {at + "." + key, std::string("not ") + meaning};
         return false;
     }
     return true;
@@ -25,18 +23,15 @@ bool ReadKey(const nlohmann::json& o, const std::string& at, const char* key, in
 
 }  // namespace
 
-bool ReadRelicConfig(std::string_view relicData, RelicRooms& out, std::string& error) {
+bool ReadRelicConfig(std::string_view relicData, RelicRooms& out, ConfigFault& fault) {
     nlohmann::json root;
-    if (!ParseConfigText(relicData, root, error)) {
-        error = "relicData: " + error;
-        return false;
-    }
+    if (!ParseConfigText(relicData, "relicData", root, fault)) return false;
     if (!root.is_array()) {
-        error = "relicData is not an array of rooms";
+        fault = {"relicData", "not an array of rooms"};
         return false;
     }
     if (root.size() > kMuseumRooms) {
-        error = "relicData holds " + std::to_string(root.size()) + " rooms; the museum has 4";
+        fault = {"relicData", "holds " + std::to_string(root.size()) + " rooms; the museum has 4"};
         return false;
     }
     RelicRooms rooms;
@@ -45,24 +40,24 @@ bool ReadRelicConfig(std::string_view relicData, RelicRooms& out, std::string& e
         const std::string room = "relicData[" + std::to_string(r) + "]";
         if (root[r].is_null()) continue;
         if (!root[r].is_array()) {
-            error = room + " is not an array of relics";
+            fault = {room, "not an array of relics"};
             return false;
         }
         for (size_t i = 0; i < root[r].size(); ++i) {
             const std::string at = room + "[" + std::to_string(i) + "]";
             const nlohmann::json& relic = root[r][i];
             if (!relic.is_object()) {
-                error = at + " is not an object";
+                fault = {at, "not an object"};
                 return false;
             }
             RelicEntry e;
-            if (!ReadKey(relic, at, "id", 0, INT32_MAX, "a relic id (an integer from 0)", e.id, error) ||
-                !ReadKey(relic, at, "type", 1, 4, "a quality from 1 to 4", e.type, error))
+            if (!ReadKey(relic, at, "id", 0, INT32_MAX, "a relic id (an integer from 0)", e.id, fault) ||
+                !ReadKey(relic, at, "type", 1, 4, "a quality from 1 to 4", e.type, fault))
                 return false;
             // One model per relic and quality: it can stand in one place only.
             if (!shown.insert({e.id, e.type}).second) {
-                error = at + " shows relic " + std::to_string(e.id) + " of quality " +
-                        std::to_string(e.type) + " a second time";
+                fault = {at, "shows relic " + std::to_string(e.id) + " of quality " + std::to_string(e.type) +
+                                 " a second time"};
                 return false;
             }
             rooms[r].push_back(e);
@@ -72,36 +67,33 @@ bool ReadRelicConfig(std::string_view relicData, RelicRooms& out, std::string& e
     return true;
 }
 
-bool ReadVisitorConfig(std::string_view visitorCfg, std::vector<VisitorEntry>& out, std::string& error) {
+bool ReadVisitorConfig(std::string_view visitorCfg, std::vector<VisitorEntry>& out, ConfigFault& fault) {
     nlohmann::json root;
-    if (!ParseConfigText(visitorCfg, root, error)) {
-        error = "visitorCfg: " + error;
-        return false;
-    }
+    if (!ParseConfigText(visitorCfg, "visitorCfg", root, fault)) return false;
     if (!root.is_array()) {
-        error = "visitorCfg is not an array of visitors";
+        fault = {"visitorCfg", "not an array of visitors"};
         return false;
     }
     if (root.empty()) {
-        error = "visitorCfg holds no visitor";
+        fault = {"visitorCfg", "holds no visitor"};
         return false;
     }
     if (root.size() > kMaxVisitors) {
-        error = "visitorCfg holds " + std::to_string(root.size()) + " visitors; a group is at most " +
-                std::to_string(kMaxVisitors);
+        fault = {"visitorCfg", "holds " + std::to_string(root.size()) + " visitors; a group is at most " +
+                                   std::to_string(kMaxVisitors)};
         return false;
     }
     std::vector<VisitorEntry> visitors;
     for (size_t i = 0; i < root.size(); ++i) {
         const std::string at = "visitorCfg[" + std::to_string(i) + "]";
         if (!root[i].is_object()) {
-            error = at + " is not an object";
+            fault = {at, "not an object"};
             return false;
         }
         VisitorEntry v;
-        if (!ReadKey(root[i], at, "type", 1, 4, "a visitor model from 1 to 4", v.type, error) ||
-            !ReadKey(root[i], at, "vipValue", 0, kMaxRewardAmount, "an amount from 0", v.vipValue, error) ||
-            !ReadKey(root[i], at, "redValue", 0, kMaxRewardAmount, "an amount from 0", v.redValue, error))
+        if (!ReadKey(root[i], at, "type", 1, 4, "a visitor model from 1 to 4", v.type, fault) ||
+            !ReadKey(root[i], at, "vipValue", 0, kMaxRewardAmount, "an amount from 0", v.vipValue, fault) ||
+            !ReadKey(root[i], at, "redValue", 0, kMaxRewardAmount, "an amount from 0", v.redValue, fault))
             return false;
         v.object = root[i];
         visitors.push_back(std::move(v));

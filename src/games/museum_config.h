@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "games/config_json.h"
+
 namespace games {
 
 inline constexpr int kMuseumRooms = 4;
@@ -34,8 +36,8 @@ struct VisitorEntry {
     nlohmann::json object;
 };
 
-// False with `error` naming the key ("relicData[1][3].type is not a quality from 1 to 4").
-bool ReadRelicConfig(std::string_view relicData, RelicRooms& out, std::string& error);
-bool ReadVisitorConfig(std::string_view visitorCfg, std::vector<VisitorEntry>& out, std::string& error);
+// False with the fault ("relicData[1][3].type": "not a quality from 1 to 4").
+bool ReadRelicConfig(std::string_view relicData, RelicRooms& out, ConfigFault& fault);
+bool ReadVisitorConfig(std::string_view visitorCfg, std::vector<VisitorEntry>& out, ConfigFault& fault);
 
 }  // namespace games

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <set>
 
-#include "games/config_json.h"
-
 namespace games {
 namespace {
 
@@ -54,14 +52,11 @@ const PaperPiece* Find(const std::vector<PaperPiece>& pieces, int32_t index) {
 }  // namespace
 
 bool ReadPaperConfig(std::string_view cfgData, std::string_view relicData, PaperConfig& out,
-                     std::string& error) {
+                     ConfigFault& fault) {
     nlohmann::ordered_json root;
-    if (!ParseConfigText(cfgData, root, error)) {
-        error = "cfgData: " + error;
-        return false;
-    }
+    if (!ParseConfigText(cfgData, "cfgData", root, fault)) return false;
     if (!root.is_object() || root.empty()) {
-        error = "cfgData is not an object of pieces";
+        fault = {"cfgData", "not an object of pieces"};
         return false;
     }
     PaperConfig config;
@@ -70,40 +65,40 @@ bool ReadPaperConfig(std::string_view cfgData, std::string_view relicData, Paper
         const std::string at = "cfgData[\"" + it.key() + "\"]";
         PaperPiece piece;
         if (!ReadNumber(it.key(), piece.index)) {
-            error = at + ": the key is not a piece number";
+            fault = {at, "the key is not a piece number"};
             return false;
         }
         if (!it->is_object()) {
-            error = at + " is not an object";
+            fault = {at, "not an object"};
             return false;
         }
         std::string type;
         if (!ReadText(*it, "type", type) || (type != "1" && type != "2")) {
-            error = at + ".type is not 1 (a face) or 2 (a corner)";
+            fault = {at + ".type", "not 1 (a face) or 2 (a corner)"};
             return false;
         }
         piece.type = type == "1" ? 1 : 2;
         if (!ReadText(*it, "name", piece.name) || piece.name.empty()) {
-            error = at + ".name is missing";
+            fault = {at + ".name", "missing"};
             return false;
         }
         if (!names.insert(piece.name).second) {
-            error = at + ".name '" + piece.name + "' is another piece's node too";
+            fault = {at + ".name", "'" + piece.name + "' is another piece's node too"};
             return false;
         }
         if (!ReadText(*it, "attach", piece.attach)) {
-            error = at + ".attach is missing";
+            fault = {at + ".attach", "missing"};
             return false;
         }
         std::vector<std::string_view> attached = Split(piece.attach);
         if (attached.size() > 2 || !ReadNumber(attached[0], piece.mainAttach) ||
             (attached.size() == 2 && !ReadNumber(attached[1], piece.subAttach))) {
-            error = at + ".attach is not one or two piece numbers joined by '_'";
+            fault = {at + ".attach", "not one or two piece numbers joined by '_'"};
             return false;
         }
         if (piece.type == 1 &&
             (!ReadText(*it, "rotatePoint", piece.rotatePoint) || piece.rotatePoint.empty())) {
-            error = at + ".rotatePoint is missing";
+            fault = {at + ".rotatePoint", "missing"};
             return false;
         }
         piece.config = *it;
@@ -115,26 +110,23 @@ bool ReadPaperConfig(std::string_view cfgData, std::string_view relicData, Paper
             const PaperPiece* found = Find(config.pieces, other);
             const std::string at = "cfgData[\"" + std::to_string(piece.index) + "\"].attach";
             if (!found) {
-                error = at + " names piece " + std::to_string(other) + ", which does not exist";
+                fault = {at, "names piece " + std::to_string(other) + ", which does not exist"};
                 return false;
             }
             // A face carries corners; a corner belongs to faces.
             if (found->type == piece.type) {
-                error = at + " names piece " + std::to_string(other) +
-                        (piece.type == 1 ? ", a face" : ", a corner");
+                fault = {at, "names piece " + std::to_string(other) +
+                                 (piece.type == 1 ? ", a face" : ", a corner")};
                 return false;
             }
         }
     }
 
     nlohmann::json relic;
-    if (!ParseConfigText(relicData, relic, error)) {
-        error = "relicData: " + error;
-        return false;
-    }
+    if (!ParseConfigText(relicData, "relicData", relic, fault)) return false;
     auto win = relic.is_object() ? relic.find("winCondition") : relic.end();
     if (!relic.is_object() || win == relic.end() || !(win->is_string() || win->is_number_integer())) {
-        error = "relicData.winCondition is missing";
+        fault = {"relicData.winCondition", "missing"};
         return false;
     }
     const std::string order =
@@ -144,7 +136,7 @@ bool ReadPaperConfig(std::string_view cfgData, std::string_view relicData, Paper
         int32_t face = 0;
         const PaperPiece* found = ReadNumber(part, face) ? Find(config.pieces, face) : nullptr;
         if (!found || found->type != 1 || !seen.insert(face).second) {
-            error = "relicData.winCondition '" + order + "' is not an order of the sheet's faces";
+            fault = {"relicData.winCondition", "'" + order + "' is not an order of the sheet's faces"};
             return false;
         }
         config.winOrder.emplace_back(part);

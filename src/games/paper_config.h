@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "games/config_json.h"
+
 namespace games {
 
 struct PaperPiece {
@@ -32,8 +34,8 @@ struct PaperConfig {
     std::vector<std::string> winOrder;  // the numbers as written
 };
 
-// False with `error` naming the key ("cfgData[\"3\"].rotatePoint is missing").
+// False with the fault ("cfgData[\"3\"].rotatePoint": "missing").
 bool ReadPaperConfig(std::string_view cfgData, std::string_view relicData, PaperConfig& out,
-                     std::string& error);
+                     ConfigFault& fault);
 
 }  // namespace games

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "games/config_json.h"
+
 namespace games {
 
 inline constexpr int kTranslateCards = 4;
@@ -19,7 +21,7 @@ struct TranslateCard {
     nlohmann::json object;  // the card's object as given
 };
 
-// False with `error` naming the key ("cfgData[2].type is missing") when the text is not such an array.
-bool ReadTranslateCards(std::string_view cfgData, std::vector<TranslateCard>& out, std::string& error);
+// False with the fault ("cfgData[2].type": "missing") when the text is not such an array.
+bool ReadTranslateCards(std::string_view cfgData, std::vector<TranslateCard>& out, ConfigFault& fault);
 
 }  // namespace games

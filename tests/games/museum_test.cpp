@@ -87,7 +87,8 @@ TEST_F(Museum, FiveRelicsBuildTwoSegmentsWithThreeLockedShowcases) {
 }
 
 TEST_F(Museum, DragStepsPastEitherLimitAreRefusedWhole) {
-    mgr->StartMuseum(Relics(5));  // two segments: from the entrance (the camera's z 18) down to 10 - 12 x 1 = -2
+    mgr->StartMuseum(
+        Relics(5));  // two segments: from the entrance (the camera's z 18) down to 10 - 12 x 1 = -2
     ASSERT_NEAR(museum->mOriginCameraVec3.z, 18, 1e-4);
     struct Step {
         float y;
@@ -245,19 +246,20 @@ TEST_F(Museum, ConfigurationsThatAreRefusedLeaveTheMuseumAsItWas) {
         const char* relics;
         const char* key;
     };
-    for (const Case& c : {Case{"[[{\"id\": 1", "relicData: the text is not JSON"},
-                          Case{R"({"id": 1})", "relicData is not an array of rooms"},
-                          Case{"[[], [], [], [], []]", "relicData holds 5 rooms"},
-                          Case{R"([[{"id": 1, "type": 0}]])", "relicData[0][0].type is not a quality"},
-                          Case{R"([[], [{"type": 2}]])", "relicData[1][0].id is missing"},
-                          Case{R"([[{"id": 1, "type": 2}, {"id": 1, "type": 2}]])", "a second time"},
-                          Case{R"([[{"id": 99, "type": 2}]])", "relicData[0][0] names relic 99 of quality 2"},
-                          Case{R"([7])", "relicData[0] is not an array"}}) {
+    for (const Case& c :
+         {Case{"[[{\"id\": 1", "'relicData': not valid JSON"},
+          Case{R"({"id": 1})", "'relicData': not an array of rooms"},
+          Case{"[[], [], [], [], []]", "'relicData': holds 5 rooms"},
+          Case{R"([[{"id": 1, "type": 0}]])", "'relicData[0][0].type': not a quality"},
+          Case{R"([[], [{"type": 2}]])", "'relicData[1][0].id': missing"},
+          Case{R"([[{"id": 1, "type": 2}, {"id": 1, "type": 2}]])", "a second time"},
+          Case{R"([[{"id": 99, "type": 2}]])", "'relicData[0][0]': relic 99 of quality 2 has no model"},
+          Case{R"([7])", "'relicData[0]': not an array"}}) {
         log.Clear();
         mgr->StartMuseum(c.relics);
         auto errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.relics;
-        EXPECT_NE(errors[0].find("GameMuseum.StartGame: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("GameMuseum.StartGame '"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.key), std::string::npos) << errors[0];
         EXPECT_FALSE(museum->mIsGameActive);
         EXPECT_FALSE(museum->mHost->gameObject()->activeSelf());
@@ -269,19 +271,20 @@ TEST_F(Museum, ConfigurationsThatAreRefusedLeaveTheMuseumAsItWas) {
         int32_t seconds;
         const char* key;
     };
-    for (const Group& g : {Group{"[]", 30, "visitorCfg holds no visitor"},
-                           Group{"[{\"type\": 1", 30, "visitorCfg: the text is not JSON"},
-                           Group{R"([{"type": 5, "vipValue": 1, "redValue": 1}])", 30,
-                                 "visitorCfg[0].type is not a visitor model"},
-                           Group{R"([{"type": 1, "redValue": 1}])", 30, "visitorCfg[0].vipValue is missing"},
-                           Group{R"([{"type": 1, "vipValue": -3, "redValue": 1}])", 30,
-                                 "visitorCfg[0].vipValue is not an amount"},
-                           Group{R"([{"type": 1, "vipValue": 1, "redValue": 1}])", 0, "duringTime 0"}}) {
+    for (const Group& g :
+         {Group{"[]", 30, "'visitorCfg': holds no visitor"},
+          Group{"[{\"type\": 1", 30, "'visitorCfg': not valid JSON"},
+          Group{R"([{"type": 5, "vipValue": 1, "redValue": 1}])", 30,
+                "'visitorCfg[0].type': not a visitor model"},
+          Group{R"([{"type": 1, "redValue": 1}])", 30, "'visitorCfg[0].vipValue': missing"},
+          Group{R"([{"type": 1, "vipValue": -3, "redValue": 1}])", 30,
+                "'visitorCfg[0].vipValue': not an amount"},
+          Group{R"([{"type": 1, "vipValue": 1, "redValue": 1}])", 0, "'duringTime': 0 is not a stay"}}) {
         log.Clear();
         mgr->OnAddVisitors(g.visitors, g.seconds);
         auto errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << g.visitors;
-        EXPECT_NE(errors[0].find("GameMuseum.OnAddVisitors: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("GameMuseum.OnAddVisitors '"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(g.key), std::string::npos) << errors[0];
         EXPECT_EQ(CarState(), "Idle");
     }

@@ -173,27 +173,27 @@ TEST_F(Paper, ConfigurationsThatAreRefusedLeaveTheSheetAlone) {
         const char* key;
     };
     const Case cases[] = {
-        {"{", kWin, "cfgData: the text is not JSON"},
-        {"[]", kWin, "cfgData is not an object of pieces"},
+        {"{", kWin, "'cfgData': not valid JSON"},
+        {"[]", kWin, "'cfgData': not an object of pieces"},
         {R"({"x": {"type": 1, "name": "Face_left", "attach": "4", "rotatePoint": "Dot_left"}})", kWin,
          "the key is not a piece number"},
         {R"({"1": {"type": 3, "name": "Face_left", "attach": "4", "rotatePoint": "Dot_left"}})", kWin,
-         "cfgData[\"1\"].type"},
+         "'cfgData[\"1\"].type'"},
         {R"({"1": {"type": 1, "attach": "2", "rotatePoint": "Dot_left"}})", kWin,
-         "cfgData[\"1\"].name is missing"},
+         "'cfgData[\"1\"].name': missing"},
         {R"({"1": {"type": 1, "name": "Face_left", "attach": "2", "rotatePoint": "Dot_left"},
              "2": {"type": 2, "name": "Corner_left", "attach": "1_7"}})",
          R"({"winCondition": "1"})", "names piece 7"},
         {R"({"1": {"type": 1, "name": "Face_left", "attach": "2"},
              "2": {"type": 2, "name": "Corner_left", "attach": "1"}})",
-         R"({"winCondition": "1"})", "cfgData[\"1\"].rotatePoint is missing"},
+         R"({"winCondition": "1"})", "'cfgData[\"1\"].rotatePoint': missing"},
         {R"({"1": {"type": 1, "name": "Face_nowhere", "attach": "2", "rotatePoint": "Dot_left"},
              "2": {"type": 2, "name": "Corner_left", "attach": "1"}})",
          R"({"winCondition": "1"})", "'Face_nowhere' is not below"},
         {R"({"1": {"type": 1, "name": "Face_left", "attach": "2", "rotatePoint": "Dot_gone"},
              "2": {"type": 2, "name": "Corner_left", "attach": "1"}})",
          R"({"winCondition": "1"})", "'Dot_gone' is not below"},
-        {kSheet, R"({"win": "3_1_2"})", "relicData.winCondition is missing"},
+        {kSheet, R"({"win": "3_1_2"})", "'relicData.winCondition': missing"},
         {kSheet, R"({"winCondition": "3_4"})", "is not an order of the sheet's faces"},
         {kSheet, R"({"winCondition": "3_3"})", "is not an order of the sheet's faces"},
     };
@@ -202,7 +202,7 @@ TEST_F(Paper, ConfigurationsThatAreRefusedLeaveTheSheetAlone) {
         EXPECT_FALSE(paper->StartGame(c.sheet, c.win));
         auto errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.sheet;
-        EXPECT_NE(errors[0].find("GamePaper.StartGame: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("GamePaper.StartGame '"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.key), std::string::npos) << errors[0];
         EXPECT_EQ(Folded(), std::vector<int32_t>{3}) << "the sheet as it was";
     }

@@ -249,31 +249,31 @@ TEST_F(Translate, ConfigurationsThatAreRefusedChangeNothing) {
         const char* key;
     };
     const Case cases[] = {
-        {"[{\"type\": 2, \"value\": 1}", "cfgData: the text is not JSON"},
-        {R"({"type": 2, "value": 1})", "cfgData is not an array of four cards"},
+        {"[{\"type\": 2, \"value\": 1}", "'cfgData': not valid JSON"},
+        {R"({"type": 2, "value": 1})", "'cfgData': not an array of four cards"},
         {R"([{"type": 2, "value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}])",
-         "cfgData holds 3 cards, not 4"},
+         "'cfgData': holds 3 cards, not 4"},
         {R"([{"type": 2, "value": 1}, {"type": 2, "value": 1}, 3, {"type": 2, "value": 1}])",
-         "cfgData[2] is not an object"},
+         "'cfgData[2]': not an object"},
         {R"([{"type": 2, "value": 1}, {"value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}])",
-         "cfgData[1].type is missing"},
+         "'cfgData[1].type': missing"},
         {R"([{"type": "2", "value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}])",
-         "cfgData[0].type is not a reward kind"},
+         "'cfgData[0].type': not a reward kind"},
         {R"([{"type": 2, "value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}, {"type": 5, "value": 1}])",
-         "cfgData[3].type is not a reward kind"},
+         "'cfgData[3].type': not a reward kind"},
         {R"([{"type": 2, "value": 1}, {"type": 2}, {"type": 2, "value": 1}, {"type": 2, "value": 1}])",
-         "cfgData[1].value is missing"},
+         "'cfgData[1].value': missing"},
         {R"([{"type": 2, "value": "1"}, {"type": 2, "value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}])",
-         "cfgData[0].value is not a number"},
+         "'cfgData[0].value': not a number"},
         {R"([{"type": 2, "value": 1e20}, {"type": 2, "value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}])",
-         "cfgData[0].value is outside"},
+         "'cfgData[0].value': outside"},
     };
     for (const Case& c : cases) {
         log.Clear();
         mgr->initTranslateModule(c.text);
         auto errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.text;
-        EXPECT_NE(errors[0].find("GameTranslate.StartGame: "), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("GameTranslate.StartGame '"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.key), std::string::npos) << errors[0];
         ASSERT_EQ(translate->mCards.size(), 4u) << "the table stays as it was";
         EXPECT_EQ(translate->mCards[0].get(), before[0]);

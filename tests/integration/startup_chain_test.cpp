@@ -146,6 +146,7 @@ TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
     ASSERT_GE(second, 0) << run.Text();
     EXPECT_GT(run.Find("[Scripts]4 _CheckIsNeedExtractResource", first), first);
     EXPECT_FALSE(run.HasPart("lua.abpack' cannot be loaded")) << "the loaded script bundle is used again";
+    EXPECT_FALSE(run.HasPart("sound.abpack' cannot be loaded")) << "and so is the sound bundle";
     EXPECT_EQ(run.Find("[Game] launches before this one: 1", first), second + 1) << "stored once, read back";
     // The new timer manager counts from the moment it was made: the ticks come half a second apart.
     int tick1 = run.Find("[Game] timer tick 1 of 5", second);
