@@ -3,7 +3,10 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/line_renderer.h"
+#include "engine/mesh.h"
 #include "engine/navigation.h"
+#include "engine/text_mesh.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -27,8 +30,15 @@ void RegisterEngineTypes() {
         .Property<nlohmann::json>("controller", &Animator::ControllerDescription, &Animator::SetControllerDescription)
         .Field("speed", &Animator::speed);
 
+    RegisterComponent<TextMesh>()
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("characterSize", &TextMesh::characterSize);
+
+    RegisterMeshTypes();
     RegisterPhysicsTypes();
     RegisterNavigationTypes();
+    RegisterLineRendererType();
 }
 
 }  // namespace engine

@@ -1,14 +1,21 @@
-// What a run of the real executable printed: its terminal log as lines, and how it ended. Shared by the
-// integration tests.
+// Running the real quillabent on a packed sample game and reading its log back: what the integration
+// tests share.
+//
+//   Line, GameRun   the log lines of one run (frame, level letter, message) and its exit code
+//   ParseLine       one terminal line into its parts
+//   RunCommand      runs a shell command (stderr joined to stdout) and reads every line it prints
+//   PackSample      packs the sample game once into a scratch folder (scripts/pack-game.sh)
+//   RunQuillabent   runs the executable with the Android identity on a package and a data folder
 #pragma once
 
 #include <string>
 #include <vector>
 
-namespace integration {
+namespace qbintegration {
 
 struct Line {
     long long frame = -1;
+    char level = 0;       // 'I', 'W', 'E', 'X' ... (0 for progress lines and lines of another form)
     std::string message;  // without the frame and level letter; progress lines keep "Loading"
 };
 
@@ -17,40 +24,24 @@ struct GameRun {
     std::vector<Line> lines;
 
     // The index of the first line equal to `message` at or after `from`, or -1.
-    int Find(const std::string& message, int from = 0) const {
-        for (int i = from; i < static_cast<int>(lines.size()); ++i)
-            if (lines[i].message == message) return i;
-        return -1;
-    }
+    int Find(const std::string& message, int from = 0) const;
+    // The index of the first line that begins with `prefix` at or after `from`, or -1.
+    int FindPrefix(const std::string& prefix, int from = 0) const;
     bool Has(const std::string& message) const { return Find(message) >= 0; }
-    bool HasPart(const std::string& part) const {
-        for (const Line& l : lines)
-            if (l.message.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string Text() const {
-        std::string all;
-        for (const Line& l : lines) all += "[" + std::to_string(l.frame) + "] " + l.message + "\n";
-        return all;
-    }
+    bool HasPart(const std::string& part) const;
+    // The first line containing `part`, or nullptr.
+    const Line* FindPart(const std::string& part) const;
+    std::string Text() const;
 };
 
 // "[    12] I message" and "[    12] Loading  42% title".
-inline Line ParseLine(const std::string& raw) {
-    Line line;
-    size_t close = raw.find(']');
-    if (raw.empty() || raw[0] != '[' || close == std::string::npos) {
-        line.message = raw;
-        return line;
-    }
-    line.frame = std::stoll(raw.substr(1, close - 1));
-    std::string rest = raw.substr(close + 1);
-    if (rest.rfind(" Loading", 0) == 0) {
-        line.message = rest.substr(1);
-    } else if (rest.size() >= 3) {
-        line.message = rest.substr(3);
-    }
-    return line;
-}
+Line ParseLine(const std::string& raw);
 
-}  // namespace integration
+GameRun RunCommand(const std::string& command);
+
+// The sample game's package in a fresh scratch folder, packed by the build's packer; empty on failure.
+std::string PackSample();
+
+GameRun RunQuillabent(const std::string& package, const std::string& data, const std::string& extra);
+
+}  // namespace qbintegration

@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using integration::GameRun;
-using integration::ParseLine;
+using qbintegration::GameRun;
+using qbintegration::ParseLine;
 
 constexpr const char* kLoopingMain = R"(
 function Main()
@@ -53,13 +53,15 @@ protected:
         std::string scripts = *folder / "lua";
         fs::create_directories(scripts);
         std::ofstream(scripts + "/Main.lua") << kLoopingMain;
+        // The sample game's package with this entry script instead of the game's.
         const std::string game = std::string(QB_SOURCE_DIR) + "/game";
-        std::string command =
-            std::string("'") + QB_QUILLABENT_PACK + "' --out '" + (*folder / "package") +
-            "' --bundle loading.abpack='" + game + "/ui/loading'" + " --bundle sound.abpack='" + game +
-            "/sound' --prefix Assets/Res/Sound" + " --bundle lua.abpack='" + scripts +
-            "' --prefix Assets/Res/LuaBytes --ext .lua=.bytes" + " --copy '" + game +
-            "/package/first_scene.json'" + " --copy '" + game + "/package/host_settings.json' > /dev/null";
+        std::string command = std::string("'") + QB_BINARY_DIR + "/bin/quillabent-pack'";
+        command += " --out '" + (*folder / "package") + "'";
+        command += " --bundle loading.abpack='" + game + "/ui/loading'";
+        command += " --bundle sound.abpack='" + game + "/sound' --prefix Assets/Res/Sound";
+        command += " --bundle lua.abpack='" + scripts + "' --prefix Assets/Res/LuaBytes --ext .lua=.bytes";
+        command += " --copy '" + game + "/package/first_scene.json'";
+        command += " --copy '" + game + "/package/host_settings.json' > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     static void TearDownTestSuite() { delete folder; }
@@ -76,14 +78,7 @@ protected:
 qbtest::TempDir* RunawayScript::folder = nullptr;
 
 TEST_F(RunawayScript, TheWatchdogEndsTheEntryScriptAndTheRunGoesOnToItsLastFrame) {
-    std::string command;
-    for (const std::string& a : Arguments("150")) command += "'" + a + "' ";
-    FILE* out = popen((command + "2>&1").c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    GameRun run;
-    ReadLines(out, run);
-    int status = pclose(out);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameRun run = qbintegration::RunQuillabent(*folder / "package", data.path(), "--frames 150");
 
     EXPECT_EQ(run.exitCode, 0) << run.Text();
     int started = run.Find(kStarted);

@@ -3,6 +3,10 @@
 --     through the storage adapter to the preferences, under "GameContext.LaunchCount" as "Int32|<n>"
 --   * runs a repeating timer with arguments, which plays a click each time and stops itself
 --   * quits on the back key (Escape), the one call the frame loop makes into the scripts by path
+--   * starts the overworld's road (overworld/Road.lua), which plays itself unless the script setting
+--     autoplay is 0
+local Road = require "overworld.Road"
+
 local Game = {}
 
 local TICK_MS = 500
@@ -27,6 +31,7 @@ function Game.Start()
     if Entry.SoundMgr then Entry.SoundMgr:PlayBgMusic("bgm_main") end
     Game.ticks = 0
     Game.timer = Entry.TimerMgr:AddTimer(0, TICK_MS, Game.OnTick, "tick", TICKS)
+    Road.Start()
 end
 
 function Game.OnTick(label, count)
