@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "games/game_random.h"
+#include "engine/random.h"
 #include "games/museum_config.h"
 #include "games/visitor_plan.h"
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Check(!group.empty() && group.size() <= games::kMaxVisitors);
-    games::SeedGameRandom(choice);
+    engine::Random::InitState(choice);
     const std::array<int32_t, 4> limits{9, 15, 21, 27};
     for (const games::VisitorEntry& v : group) {
         Check(v.type >= 1 && v.type <= 4 && v.vipValue >= 0 && v.redValue >= 0);

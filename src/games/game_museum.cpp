@@ -12,7 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/scene_file.h"
 #include "engine/transform.h"
-#include "games/game_random.h"
+#include "engine/random.h"
 #include "games/scene_lookup.h"
 #include "games/screen_pick.h"
 #include "games/stage_services.h"
@@ -482,8 +482,8 @@ void GameMuseum::DropReward(int32_t protoId, float value, bool vip) {
     reward->SetActive(true);
     (vip ? mVipTrans : mRedTrans).push_back(reward);
 
-    const Vector3 landing{from.x + games::RandomRange(0.0f, 2.0f) - 1, 1.5f,
-                          from.z + games::RandomRange(0.0f, 2.0f) - 1};
+    const Vector3 landing{from.x + engine::Random::Range(0.0f, 2.0f) - 1, 1.5f,
+                          from.z + engine::Random::Range(0.0f, 2.0f) - 1};
     Ref<VisitorCom> dropper(visitor);
     tween::SequencePtr fly = tween::NewSequence();
     fly->Append(Eased(tween::Scale(t, {1.2f, 1.2f, 1.2f}, 0.8f), tween::Ease::InQuad))

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "games/game_random.h"
+#include "engine/random.h"
 
 namespace Scripts {
 
@@ -37,7 +37,7 @@ int32_t Neighbor::GetRandNeighbor() {
         if (!mList.empty()) pick = mList.front();
     } else {
         do {
-            pick = mList[games::RandomRange(0, static_cast<int>(mList.size()))];
+            pick = mList[engine::Random::Range(0, static_cast<int>(mList.size()))];
         } while (pick == mLastIndex);
     }
     mLastIndex = mCurIdx;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/game_random.h"
+#include "engine/random.h"
 
 namespace Scripts {
 namespace {
@@ -51,12 +51,12 @@ int32_t RewardSlotCount(int32_t vip, int32_t red) {
 
 std::vector<TimeLineData> PlanRoomEvents(int32_t seconds, int32_t vip, int32_t red, int32_t slots) {
     slots = std::clamp(slots, 1, 3);
-    const int32_t stay = (seconds - games::RandomRange(5, 12)) * kFramesPerSecond;
+    const int32_t stay = (seconds - engine::Random::Range(5, 12)) * kFramesPerSecond;
     const int32_t width = static_cast<int32_t>(std::floor(static_cast<double>(stay - kFirstDrop) / slots));
     std::vector<TimeLineData> events(slots);
     int32_t b = kFirstDrop;
     for (TimeLineData& e : events) {
-        const int32_t at = games::RandomRange(b, b + width);
+        const int32_t at = engine::Random::Range(b, b + width);
         b += at;
         e.timeline = std::min(at, stay - 1);
     }

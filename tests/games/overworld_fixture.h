@@ -27,7 +27,7 @@
 #include "engine/type_registry.h"
 #include "games/game_mgr.h"
 #include "games/game_museum.h"
-#include "games/game_random.h"
+#include "engine/random.h"
 #include "games/game_translate.h"
 #include "games/games_types.h"
 #include "games/lua_bindings.h"
@@ -90,7 +90,7 @@ protected:
         LuaMgr::Close();
         LuaHelper::Dispose();
         LuaMgr::Shell = {};
-        games::SeedGameRandom(14);
+        engine::Random::InitState(14);
         ui::UiRoot::inst().SetContentScaleFactor(750, 1334);
 
         static const std::string sceneText = OverworldSceneText();

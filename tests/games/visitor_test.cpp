@@ -6,7 +6,7 @@
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
-#include "games/game_random.h"
+#include "engine/random.h"
 #include "games/museum_grid.h"
 #include "games/visitor_com.h"
 #include "games/visitor_plan.h"
@@ -58,7 +58,7 @@ TEST(VisitPlan, DropsComeAfterEightSecondsAndBeforeTheLeaveEventWithNothingLost)
         {40, 0, 0, {{0, 0}}},                  // a second leave event
         {12, 6, 0, {{1, 2}, {1, 2}, {1, 2}}},  // a stay too short for the 8 s: all before the leave
     };
-    games::SeedGameRandom(7);
+    engine::Random::InitState(7);
     for (const Case& c : cases)
         for (int round = 0; round < 50; ++round) {
             std::vector<TimeLineData> plan =
@@ -110,7 +110,7 @@ TEST(WalkingGrid, NeighboursWithinTheRoomAndCellPositions) {
 }
 
 TEST(WalkingGrid, TheRandomPickNeverGoesStraightBackAndNeverWaitsForAnImpossibleDraw) {
-    games::SeedGameRandom(3);
+    engine::Random::InitState(3);
     Neighbor n;
     n.mLimitIndex = 9;
     n.SetIndx(2);
