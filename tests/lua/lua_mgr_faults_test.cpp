@@ -160,6 +160,8 @@ TEST_F(LuaHostFaults, ErrorsInCallsAScriptMadeReachThatScript) {
 }
 
 TEST_F(LuaHostFaults, ARunawayCallIsEndedByTheWatchdogAndTheGameGoesOn) {
+    if (!qbtest::kSignalsReachSpinningCode)
+        GTEST_SKIP() << "the watchdog's signal cannot reach a spinning script here";
     LuaMgr::Settings.callTimeLimitSeconds = 0.2;
     LuaMgr* mgr = StartGame();
     qbtest::LogCapture log;

@@ -30,6 +30,8 @@ protected:
 };
 
 TEST_F(WatchdogTest, ARunawayCallEndsWithAnErrorNamingItsLimitAndTheStateGoesOn) {
+    if (!qbtest::kSignalsReachSpinningCode)
+        GTEST_SKIP() << "the watchdog's signal cannot reach a spinning script here";
     struct Case {
         const char* what;
         const char* script;
@@ -60,6 +62,8 @@ TEST_F(WatchdogTest, ARunawayCallEndsWithAnErrorNamingItsLimitAndTheStateGoesOn)
 }
 
 TEST_F(WatchdogTest, TheMessageNamesTheCallItsCallerNamed) {
+    if (!qbtest::kSignalsReachSpinningCode)
+        GTEST_SKIP() << "the watchdog's signal cannot reach a spinning script here";
     Run("function Spin() while true do end end");
     lua_getglobal(L(), "Spin");
     luabind::NameNextCall("Global.GameMgr.OnExitGame");
@@ -88,6 +92,8 @@ TEST_F(WatchdogTest, CallsThatEndInTimeAreNotTouched) {
 }
 
 TEST_F(WatchdogTest, AnInterruptEndsTheRunningCallAndEveryLaterOne) {
+    if (!qbtest::kSignalsReachSpinningCode)
+        GTEST_SKIP() << "the watchdog's signal cannot reach a spinning script here";
     luabind::SetCallTimeLimit(L(), 30);  // only the interrupt can end it
     std::thread interrupter([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
