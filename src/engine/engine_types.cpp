@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/navigation.h"
+#include "engine/renderers.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -21,7 +22,9 @@ void RegisterEngineTypes() {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("cullingMask", &Camera::cullingMask);
+        .Field("cullingMask", &Camera::cullingMask)
+        .Property("clearFlags", &Camera::clearFlagsName, &Camera::set_clearFlagsName)
+        .Property("rect", &Camera::rectValues, &Camera::set_rectValues);
 
     RegisterComponent<Animator>()
         .Property<nlohmann::json>("controller", &Animator::ControllerDescription, &Animator::SetControllerDescription)
@@ -29,6 +32,7 @@ void RegisterEngineTypes() {
 
     RegisterPhysicsTypes();
     RegisterNavigationTypes();
+    RegisterRenderingTypes();
 }
 
 }  // namespace engine
