@@ -14,6 +14,7 @@ find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(libzip REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
 
 # Recast/Detour ship as plain libraries with headers under recastnavigation/.
 find_path(RECAST_INCLUDE_DIR recastnavigation/Recast.h REQUIRED)

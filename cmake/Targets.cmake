@@ -6,11 +6,15 @@ if(QB_SANITIZE)
   target_link_options(qb_options INTERFACE -fsanitize=${QB_SANITIZE})
 endif()
 
-# qb_library(<folder> DEPS <targets...>): one static library per source folder, named qb_<folder>,
-# built from every .cpp in the folder. Headers are included as "<folder>/<file>.h".
+# qb_library(<folder> DEPS <targets...> [EXCLUDE <files...>]): one static library per source folder,
+# named qb_<folder>, built from every .cpp in the folder but the excluded ones (a program's main).
+# Headers are included as "<folder>/<file>.h".
 function(qb_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     # Headers only, so far.
     add_library(qb_${folder} INTERFACE)

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache git
   liblua5.4-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libsqlite3-dev
   libzip-dev zipcmp zipmerge ziptool libstb-dev libsndfile1-dev libbullet-dev librecast-dev
-  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libcli11-dev
   ca-certificates python3
 )
 

@@ -1,114 +1,144 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 
 namespace app {
 namespace {
 
-bool ToNumber(const std::string& s, long long& out) {
+// The values as the command line wrote them; each is checked and converted after the parse, so a
+// refusal names the flag and the value in our own words.
+struct RawOptions {
+    std::string platform, frames, seconds, screen, logLevel;
+    std::vector<std::string> scriptSettings;
+};
+
+void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
+    cli.set_version_flag("--version", std::string("quillabent ") + QB_VERSION);
+    cli.add_option("--platform", raw.platform,
+                   "android (default), linux, iphone, windows-editor, windows-player, macos");
+    cli.add_option("--frames", raw.frames, "run N frames, then quit")->type_name("N");
+    cli.add_option("--seconds", raw.seconds, "run S seconds of game time, then quit (default: until the game quits)")
+        ->type_name("S");
+    cli.add_option("--data", o.dataRoot, "data root: persistent data, the installed package, caches (default ./qb-data)")
+        ->type_name("DIR");
+    cli.add_option("--package", o.package,
+                   "the package folder to install (default: ../package next to the executable)")
+        ->type_name("DIR");
+    cli.add_option("--input", o.inputScript, "an input script to play (see the engine's input.h for the forms)")
+        ->type_name("FILE");
+    cli.add_option("--log-level", raw.logLevel, "lowest level printed: info, warning, error, exception, none (default info)")
+        ->type_name("L");
+    cli.add_option("--screen", raw.screen, "screen size in pixels (default 1080x1920)")->type_name("WxH");
+    cli.add_option("--script-setting", raw.scriptSettings,
+                   "a setting the scripts read with Application.GetScriptSetting (repeatable)")
+        ->type_name("KEY=VALUE")
+        ->take_all();
+    cli.add_flag("--realtime", o.realtime, "pace frames to the wall clock instead of the fixed headless step");
+    cli.add_flag("--window", o.window, "open a window (not available in this build: runs headless)");
+    cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE (headless: not available)")
+        ->type_name("FILE");
+}
+
+bool WholeNumber(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ToNumber(const std::string& s, double& out) {
+bool Number(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Every check after the parse; false with `error` naming the flag and the value.
+bool Check(const CLI::App& cli, const RawOptions& raw, Options& o, std::string& error) {
+    auto given = [&](const char* flag) { return cli.count(flag) > 0; };
+    auto refuse = [&](const std::string& why) {
+        error = why;
+        return false;
+    };
+    if (given("--platform") && !engine::ParsePlatform(raw.platform, o.platform))
+        return refuse("unknown platform '" + raw.platform + "'");
+    if (given("--frames") && (!WholeNumber(raw.frames, o.frames) || o.frames < 0))
+        return refuse("--frames needs a whole number of frames, not '" + raw.frames + "'");
+    if (given("--seconds")) {
+        double s = 0;
+        // A negative zero or a NaN is no length of time; both once slipped through as "no limit".
+        if (!Number(raw.seconds, s) || !std::isfinite(s) || std::signbit(s))
+            return refuse("--seconds needs a number of seconds, not '" + raw.seconds + "'");
+        o.seconds = s;
+    }
+    if (given("--input")) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.inputScript, ec))
+            return refuse("--input needs an input script file, not '" + o.inputScript + "'");
+    }
+    if (given("--screen")) {
+        auto x = raw.screen.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !WholeNumber(raw.screen.substr(0, x), w) ||
+            !WholeNumber(raw.screen.substr(x + 1), h) || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+            return refuse("--screen needs WIDTHxHEIGHT, not '" + raw.screen + "'");
+        o.screenWidth = static_cast<int>(w);
+        o.screenHeight = static_cast<int>(h);
+    }
+    if (given("--log-level")) {
+        static const std::pair<const char*, int> levels[] = {
+            {"info", 0}, {"warning", 1}, {"error", 2}, {"exception", 3}, {"none", 5}};
+        bool found = false;
+        for (auto& [name, level] : levels)
+            if (raw.logLevel == name) {
+                o.logLevel = level;
+                found = true;
+            }
+        if (!found) return refuse("unknown log level '" + raw.logLevel + "'");
+    }
+    for (const std::string& setting : raw.scriptSettings) {
+        auto eq = setting.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return refuse("--script-setting needs KEY=VALUE, not '" + setting + "'");
+        o.scriptSettings[setting.substr(0, eq)] = setting.substr(eq + 1);
+    }
+    return true;
 }
 
 }  // namespace
 
-const char* UsageText() {
-    return "usage: quillabent [options]\n"
-           "  --platform P      android (default), linux, iphone, windows-editor, windows-player, macos\n"
-           "  --frames N        run N frames, then quit\n"
-           "  --seconds S       run S seconds of game time, then quit (default: until the game quits)\n"
-           "  --data DIR        data root: persistent data, the installed package, caches (default "
-           "./qb-data)\n"
-           "  --package DIR     the package folder to install (default: ../package next to the executable)\n"
-           "  --input FILE      an input script to play (see the engine's input.h for the forms)\n"
-           "  --log-level L     lowest level printed: info, warning, error, exception, none (default info)\n"
-           "  --screen WxH      screen size in pixels (default 1080x1920)\n"
-           "  --realtime        pace frames to the wall clock instead of the fixed headless step\n"
-           "  --window          open a window (not available in this build: runs headless)\n"
-           "  --screenshot FILE write the last frame to FILE (headless: not available)\n"
-           "  --help            this text\n";
+std::string UsageText() {
+    Options o;
+    RawOptions raw;
+    CLI::App cli("The Quillabent runtime: installs the game's package and runs it, headless by default.",
+                 "quillabent");
+    Describe(cli, o, raw);
+    return cli.help();
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--window") {
-            o.window = true;
-        } else if (a == "--realtime") {
-            o.realtime = true;
-        } else if (a == "--platform") {
-            if (!value(v)) return false;
-            if (!engine::ParsePlatform(v, o.platform)) {
-                error = "unknown platform '" + v + "'";
-                return false;
-            }
-        } else if (a == "--frames") {
-            if (!value(v)) return false;
-            if (!ToNumber(v, o.frames) || o.frames < 0) {
-                error = "--frames needs a whole number of frames, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--seconds") {
-            if (!value(v)) return false;
-            if (!ToNumber(v, o.seconds) || o.seconds < 0) {
-                error = "--seconds needs a number of seconds, not '" + v + "'";
-                return false;
-            }
-        } else if (a == "--data") {
-            if (!value(o.dataRoot)) return false;
-        } else if (a == "--package") {
-            if (!value(o.package)) return false;
-        } else if (a == "--input") {
-            if (!value(o.inputScript)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-        } else if (a == "--screen") {
-            if (!value(v)) return false;
-            auto x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !ToNumber(v.substr(0, x), w) || !ToNumber(v.substr(x + 1), h) ||
-                w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-                error = "--screen needs WIDTHxHEIGHT, not '" + v + "'";
-                return false;
-            }
-            o.screenWidth = static_cast<int>(w);
-            o.screenHeight = static_cast<int>(h);
-        } else if (a == "--log-level") {
-            if (!value(v)) return false;
-            static const std::pair<const char*, int> levels[] = {
-                {"info", 0}, {"warning", 1}, {"error", 2}, {"exception", 3}, {"none", 5}};
-            bool found = false;
-            for (auto& [name, level] : levels)
-                if (v == name) {
-                    o.logLevel = level;
-                    found = true;
-                }
-            if (!found) {
-                error = "unknown log level '" + v + "'";
-                return false;
-            }
-        } else {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
+    RawOptions raw;
+    CLI::App cli("", "quillabent");
+    Describe(cli, o, raw);
+    // CLI11 takes the arguments last one first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        o.help = true;
+        return true;
+    } catch (const CLI::CallForVersion&) {
+        o.version = true;
+        return true;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
     }
-    return true;
+    return Check(cli, raw, o, error);
+}
+
+const char* VersionText() {
+    return "quillabent " QB_VERSION "\n";
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 // The executable's command line.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace app {
 struct Options {
     engine::Platform platform = engine::Platform::Android;  // the shipping target
     long long frames = -1;                                  // -1: not given
-    double seconds = -1;
+    double seconds = -1;                                    // -1: not given; never -0 or NaN
     std::string dataRoot = "qb-data";
     std::string package;  // the package folder to install; empty: the one next to the executable
     std::string inputScript;
@@ -21,11 +23,14 @@ struct Options {
     bool window = false;
     bool realtime = false;
     int screenWidth = 1080, screenHeight = 1920;
+    std::map<std::string, std::string, std::less<>> scriptSettings;  // --script-setting KEY=VALUE
     bool help = false;
+    bool version = false;
 };
 
-// False with `error` set when the arguments cannot be read.
+// False with `error` set when the arguments cannot be read. "--x v" and "--x=v" are the same.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-const char* UsageText();
+std::string UsageText();
+const char* VersionText();
 
 }  // namespace app

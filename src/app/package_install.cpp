@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/log.h"
+#include "app/fatal.h"
 
 namespace app {
 
@@ -20,7 +20,7 @@ std::string DefaultPackageFolder() {
 bool InstallPackage(const std::string& packageFolder, const std::string& streamingFolder) {
     std::error_code ec;
     if (!fs::is_directory(packageFolder, ec)) {
-        engine::Log::Error("Package folder '" + packageFolder + "' does not exist; build it with ./run.sh");
+        Fatal("package folder '" + packageFolder + "' does not exist; build it with ./run.sh");
         return false;
     }
     if (fs::equivalent(packageFolder, streamingFolder, ec)) return true;
@@ -29,8 +29,7 @@ bool InstallPackage(const std::string& packageFolder, const std::string& streami
     fs::copy(packageFolder, streamingFolder,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        engine::Log::Error("Cannot install the package '" + packageFolder + "' into '" + streamingFolder +
-                           "': " + ec.message());
+        Fatal("cannot install the package '" + packageFolder + "' into '" + streamingFolder + "': " + ec.message());
         return false;
     }
     return true;

@@ -1,9 +1,12 @@
 #include "app/runner.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <memory>
 
+#include "app/fatal.h"
 #include "app/package_install.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
@@ -32,6 +35,12 @@ bool HasFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// The player's data must be able to land somewhere; without that the game would lose everything it stores.
+bool WritableFolder(const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK) == 0;
+}
+
 // The device bridge's settings and the desktop host's, when the package brings them.
 void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& hostSettings) {
     const std::string sdkFile = package + "/" + kSdkSettingsFile;
@@ -41,10 +50,12 @@ void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& 
 }
 
 long long RunFrames(engine::World& world, const Options& o) {
-    const double endTime = o.seconds >= 0 ? o.seconds - 1e-9 : -1;
+    // Frames land on multiples of the step, so the end time allows for the rounding of their sum.
+    const bool timed = o.seconds >= 0;
+    const double endTime = o.seconds - 1e-9;
     while (!world.quitRequested() && !gStopRequested) {
         if (o.frames >= 0 && world.clock().frame >= o.frames) break;
-        if (endTime >= 0 && world.clock().unscaledTime >= endTime) break;
+        if (timed && world.clock().unscaledTime >= endTime) break;
         world.Step();
     }
     return world.clock().frame;
@@ -60,6 +71,11 @@ int Run(const Options& o) {
         engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
 
     engine::Application::Configure(o.platform, o.dataRoot);
+    engine::Application::SetScriptSettings(o.scriptSettings);
+    if (!WritableFolder(engine::Application::persistentDataPath())) {
+        Fatal("the data folder '" + o.dataRoot + "' cannot be written");
+        return 1;
+    }
     AppConst::ResetForPlatform();
     std::string package = o.package.empty() ? DefaultPackageFolder() : o.package;
     if (!InstallPackage(package, engine::Application::streamingAssetsFolder())) return 1;
@@ -87,7 +103,7 @@ int Run(const Options& o) {
             long long frames = RunFrames(world, o);
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
         } else {
-            engine::Log::Error("The first scene could not be loaded; nothing to run");
+            Fatal("the first scene could not be loaded; nothing to run");
         }
     }
     // The scene is gone; what still holds script functions lets go before the Lua state closes.

@@ -116,6 +116,23 @@ void Application::set_targetFrameRate(int fps) {
     if (World* w = World::Current()) w->targetFrameRate = fps;
 }
 
+namespace {
+std::map<std::string, std::string, std::less<>>& ScriptSettings() {
+    static std::map<std::string, std::string, std::less<>> settings;
+    return settings;
+}
+}  // namespace
+
+void Application::SetScriptSettings(std::map<std::string, std::string, std::less<>> settings) {
+    ScriptSettings() = std::move(settings);
+}
+
+std::optional<std::string> Application::GetScriptSetting(std::string_view key) {
+    auto it = ScriptSettings().find(key);
+    if (it == ScriptSettings().end()) return std::nullopt;
+    return it->second;
+}
+
 void Application::Quit() {
     if (World* w = World::Current()) w->Quit();
 }

@@ -9,6 +9,8 @@
 //   temporary cache  R/cache
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,12 @@ struct Application {
 
     // Ends the run at the end of the current frame.
     static void Quit();
+
+    // Settings the launcher hands to the scripts (the command line's --script-setting KEY=VALUE), so a
+    // tester switches the game's own options (autoplay, a start mode) without another package.
+    static void SetScriptSettings(std::map<std::string, std::string, std::less<>> settings);
+    // The value given for `key`; empty when the launcher gave none.
+    static std::optional<std::string> GetScriptSetting(std::string_view key);
 };
 
 struct SystemInfo {

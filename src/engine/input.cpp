@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -68,9 +69,14 @@ void InputState::Queue(const InputEvent& event, long long frame) {
 size_t InputState::pendingEvents() const { return queue_.size(); }
 
 int InputState::LoadScript(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("Input script '" + Printable(path) + "' is not a file");
+        return 0;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Error("Input script '" + path + "' cannot be opened");
+        Log::Error("Input script '" + Printable(path) + "' cannot be opened");
         return 0;
     }
     std::stringstream ss;
@@ -102,7 +108,8 @@ int InputState::ParseScript(std::string_view text, std::string_view sourceName) 
             continue;
         }
         auto fail = [&](const std::string& why) {
-            Log::Error("Input script '" + std::string(sourceName) + "' line " + std::to_string(lineNo) + ": " + why);
+            Log::Error("Input script '" + Printable(sourceName) + "' line " + std::to_string(lineNo) + ": " +
+                       Printable(why));
         };
         long long frame = 0;
         bool relative = w[0][0] == '+';

@@ -76,6 +76,13 @@ std::string Demangle(const char* symbol) {
 
 }  // namespace
 
+std::string Printable(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
 const char* LogLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "Info";

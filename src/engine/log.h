@@ -5,6 +5,7 @@
 //   Log::Info/Warning/Error/Exception/Assert   write an entry
 //   Log::AddListener / RemoveListener          observe every entry (any thread)
 //   Log::CaptureStackTrace                     the calling thread's native stack as text
+//   Printable                                  outside text made safe to quote in a line
 //
 // Safe from any thread: an entry is built by the caller and handed to the listeners under one lock, so
 // lines written by several threads at once never interleave. A listener may itself log; the nested
@@ -49,5 +50,9 @@ public:
 
     static std::string CaptureStackTrace(int skipFrames = 1);
 };
+
+// Outside text quoted in a log line (a path, a value from a file or the command line): control bytes
+// become '?', so a refused input cannot garble or steer the terminal that shows the line.
+std::string Printable(std::string_view text);
 
 }  // namespace engine

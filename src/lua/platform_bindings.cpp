@@ -62,7 +62,8 @@ void RegisterPlatformBindings(luabind::State& state) {
         .StaticProperty<&PlatformNameNow>("platform")
         .StaticProperty<&Application::persistentDataPath>("persistentDataPath")
         .StaticProperty<&Application::streamingAssetsPath>("streamingAssetsPath")
-        .StaticMethod<&Application::Quit>("Quit");
+        .StaticMethod<&Application::Quit>("Quit")
+        .StaticMethod<&Application::GetScriptSetting>("GetScriptSetting");
     luabind::Class<Prefs>(L, "Prefs")
         .StaticMethod<&Prefs::GetInt>("GetInt")
         .StaticMethod<&Prefs::SetInt>("SetInt")

@@ -78,14 +78,6 @@ void MakeFolderOf(const std::string& file) {
     if (!folder.empty()) fs::create_directories(folder, ec);
 }
 
-// Control characters of a refused path would garble the terminal line that names it.
-std::string Printable(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-
 std::shared_ptr<engine::WebRequest> Fetch(const std::string& path) {
     return engine::WebRequest::Get(RequestUrl(path))->Send();
 }
@@ -203,7 +195,7 @@ engine::Routine Assist::_OnReadFileInPkg(std::string pathInPkg, Callback callbac
     for (const ManifestLine& line : lines) {
         if (!line.refusal.empty()) {
             engine::Log::Error("files.txt line " + std::to_string(line.lineNumber) + ": '" +
-                               Printable(line.path) + "' is refused (" + line.refusal +
+                               engine::Printable(line.path) + "' is refused (" + line.refusal +
                                "), it would not stay inside the sandbox");
             continue;
         }

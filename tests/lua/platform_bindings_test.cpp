@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/application.h"
 #include "engine/bundle.h"
 #include "lua_fixture.h"
 #include "luabind/luabind.h"
@@ -138,6 +139,15 @@ TEST_F(PlatformLua, ControllersAndHandlesOfGoneThings) {
          "false nil"},
     };
     for (const auto& [chunk, expected] : cases) EXPECT_EQ(Eval(chunk), expected) << chunk;
+}
+
+TEST_F(PlatformLua, ScriptSettingsFromTheLauncher) {
+    engine::Application::SetScriptSettings({{"autoplay", "0"}, {"start", "combat"}});
+    EXPECT_EQ(Eval("return Application.GetScriptSetting('start') .. ' ' .. Application.GetScriptSetting('autoplay')"),
+              "combat 0");
+    EXPECT_EQ(Eval("return tostring(Application.GetScriptSetting('missing'))"), "nil");
+    engine::Application::SetScriptSettings({});
+    EXPECT_EQ(Eval("return tostring(Application.GetScriptSetting('start'))"), "nil");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // tools/README.md for the command line.
 #include <iostream>
 
+#include "engine/log.h"
 #include "quillabent-pack/pack.h"
 
 static const char kUsage[] =
@@ -11,17 +12,19 @@ static const char kUsage[] =
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& a : args) {
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-    }
     pack::PackPlan plan;
     std::string error;
     if (!pack::ParsePackArgs(args, plan, error)) {
-        std::cerr << "quillabent-pack: " << error << "\n" << kUsage;
+        std::cerr << "quillabent-pack: " << engine::Printable(error) << "\n" << kUsage;
         return 2;
+    }
+    if (plan.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (plan.version) {
+        std::cout << "quillabent-pack " QB_VERSION "\n";
+        return 0;
     }
     return pack::RunPack(plan, std::cout, std::cerr) ? 0 : 1;
 }

@@ -35,9 +35,12 @@ struct PackPlan {
     std::string out;
     std::vector<BundleEntry> bundles;
     std::vector<CopySpec> copies;
+    bool help = false;     // --help: print the usage, build nothing
+    bool version = false;  // --version: print the version, build nothing
 };
 
-// False with `error` on a malformed command line; `args` excludes the program name.
+// False with `error` on a malformed command line; `args` excludes the program name. "--x v" and "--x=v"
+// are the same.
 bool ParsePackArgs(const std::vector<std::string>& args, PackPlan& plan, std::string& error);
 
 // Builds the package; progress lines go to `out`. False (with the error printed to `err`) when anything

@@ -1,3 +1,7 @@
+#include <CLI/CLI.hpp>
+
+#include <map>
+
 #include "quillabent-pack/pack.h"
 
 namespace pack {
@@ -33,17 +37,53 @@ bool SplitPair(const std::string& text, std::string& left, std::string& right) {
     return true;
 }
 
+// The command line as (option, value) pairs in the order written: a --prefix or --ext belongs to the
+// --bundle before it, an order a plain option table does not keep.
+bool ReadOrderedPairs(const std::vector<std::string>& args, PackPlan& plan,
+                      std::vector<std::pair<std::string, std::string>>& pairs, std::string& error) {
+    CLI::App cli("", "quillabent-pack");
+    cli.set_help_flag("-h,--help");
+    cli.set_version_flag("--version", "");
+    for (const char* name : {"--out", "--bundle", "--prefix", "--ext", "--copy"})
+        cli.add_option(name)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last one first
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::ExtrasError&) {
+        const std::vector<std::string> extras = cli.remaining();
+        const std::string first = extras.empty() ? std::string() : extras.front();
+        error = first.rfind("--", 0) == 0 ? "unknown option '" + first + "'" : "unexpected '" + first + "'";
+        return false;
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string what = e.what();
+        error = "'" + what.substr(0, what.find(':')) + "' needs a value";
+        return false;
+    } catch (const CLI::CallForHelp&) {
+        plan.help = true;
+        return true;
+    } catch (const CLI::CallForVersion&) {
+        plan.version = true;
+        return true;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    std::map<const CLI::Option*, size_t> taken;
+    for (const CLI::Option* option : cli.parse_order()) {
+        const size_t index = taken[option]++;
+        pairs.emplace_back(option->get_name(), option->results().at(index));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParsePackArgs(const std::vector<std::string>& args, PackPlan& plan, std::string& error) {
     plan = PackPlan{};
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& opt = args[i];
-        if (i + 1 >= args.size()) {
-            error = opt.rfind("--", 0) == 0 ? "'" + opt + "' needs a value" : "unexpected '" + opt + "'";
-            return false;
-        }
-        const std::string& value = args[++i];
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!ReadOrderedPairs(args, plan, pairs, error)) return false;
+    if (plan.help || plan.version) return true;
+    for (const auto& [opt, value] : pairs) {
         if (opt == "--out") {
             plan.out = value;
         } else if (opt == "--bundle") {

@@ -168,3 +168,45 @@ TEST_F(Packer, PlansThatWouldBuildAWrongPackageAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The command line: both spellings of a value, the order that ties --prefix and --ext to their bundle,
+// and the flags that build nothing.
+TEST(PackCommandLine, ReadsBothSpellingsAndKeepsEachSettingWithItsBundle) {
+    pack::PackPlan plan;
+    std::string error;
+    ASSERT_TRUE(pack::ParsePackArgs({"--out=pkg", "--bundle", "a.abpack=dirA", "--prefix=P/Q", "--bundle=b.abpack=dirB",
+                                     "--ext", ".lua=.bytes", "--ext=.txt=.bytes", "--copy=f.json=x/f.json"},
+                                    plan, error))
+        << error;
+    EXPECT_EQ(plan.out, "pkg");
+    ASSERT_EQ(plan.bundles.size(), 2u);
+    EXPECT_EQ(plan.bundles[0].folder, "dirA");
+    EXPECT_EQ(plan.bundles[0].prefix, "P/Q");
+    EXPECT_TRUE(plan.bundles[0].extensions.empty());
+    EXPECT_EQ(plan.bundles[1].name, "b.abpack");
+    EXPECT_EQ(plan.bundles[1].prefix, "");
+    ASSERT_EQ(plan.bundles[1].extensions.size(), 2u);
+    EXPECT_EQ(plan.bundles[1].extensions[1].first, ".txt");
+    ASSERT_EQ(plan.copies.size(), 1u);
+    EXPECT_EQ(plan.copies[0].dest, "x/f.json");
+
+    for (const char* flag : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(flag);
+        ASSERT_TRUE(pack::ParsePackArgs({flag}, plan, error));
+        EXPECT_TRUE(plan.help || plan.version);
+    }
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--out", "pkg", "stray"}, "unexpected 'stray'"},
+        {{"--out=pkg", "--copy"}, "needs a value"},
+        {{"--out=pkg", "--bogus=1"}, "unknown option '--bogus=1'"},
+    };
+    for (const auto& [args, why] : refused) {
+        SCOPED_TRACE(args.back());
+        EXPECT_FALSE(pack::ParsePackArgs(args, plan, error));
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+}
+
+}  // namespace
