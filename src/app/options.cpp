@@ -12,8 +12,8 @@ namespace {
 // The values as the command line wrote them; each is checked and converted after the parse, so a
 // refusal names the flag and the value in our own words.
 struct RawOptions {
-    std::string platform, frames, seconds, screen, logLevel;
-    std::vector<std::string> scriptSettings;
+    std::string platform, frames, seconds, screen, logLevel, screenshotAt;
+    std::vector<std::string> scriptSettings, screenshotEvery;
 };
 
 void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
@@ -38,9 +38,17 @@ void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
         ->type_name("KEY=VALUE")
         ->take_all();
     cli.add_flag("--realtime", o.realtime, "pace frames to the wall clock instead of the fixed headless step");
-    cli.add_flag("--window", o.window, "open a window (not available in this build: runs headless)");
-    cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE (headless: not available)")
-        ->type_name("FILE");
+    cli.add_flag("--window", o.window,
+                 "show the game in a window (needs a display); the mouse is a finger, Escape the back key");
+    cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE as PNG")->type_name("FILE");
+    cli.add_option("--screenshot-every", raw.screenshotEvery, "write every Nth frame to DIR as frame-NNNNNN.png")
+        ->type_name("N DIR")
+        ->expected(2);
+    cli.add_option("--screenshot-at", raw.screenshotAt, "write the frames F1, F2 ... to the screenshot folder")
+        ->type_name("F1,F2,..");
+    cli.add_option("--screenshot-dir", o.screenshotFolder,
+                   "the folder of --screenshot-at (default: screenshots under the data root)")
+        ->type_name("DIR");
 }
 
 bool WholeNumber(const std::string& s, long long& out) {
@@ -96,6 +104,28 @@ bool Check(const CLI::App& cli, const RawOptions& raw, Options& o, std::string& 
             }
         if (!found) return refuse("unknown log level '" + raw.logLevel + "'");
     }
+    if (given("--screenshot-every")) {
+        long long n = 0;
+        if (raw.screenshotEvery.size() != 2 || !WholeNumber(raw.screenshotEvery[0], n) || n <= 0 ||
+            raw.screenshotEvery[1].empty())
+            return refuse("--screenshot-every needs a number of frames above 0 and a folder");
+        o.screenshotEvery = n;
+        o.screenshotEveryFolder = raw.screenshotEvery[1];
+    }
+    if (given("--screenshot-at")) {
+        size_t start = 0;
+        while (start <= raw.screenshotAt.size()) {
+            size_t comma = raw.screenshotAt.find(',', start);
+            if (comma == std::string::npos) comma = raw.screenshotAt.size();
+            long long frame = 0;
+            if (!WholeNumber(raw.screenshotAt.substr(start, comma - start), frame) || frame < 0)
+                return refuse("--screenshot-at needs frame numbers separated by commas, not '" + raw.screenshotAt +
+                              "'");
+            o.screenshotFrames.insert(frame);
+            start = comma + 1;
+        }
+    }
+    if (given("--screenshot") && o.screenshot.empty()) return refuse("--screenshot needs a file name");
     for (const std::string& setting : raw.scriptSettings) {
         auto eq = setting.find('=');
         if (eq == std::string::npos || eq == 0)

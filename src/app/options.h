@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,11 @@ struct Options {
     std::string dataRoot = "qb-data";
     std::string package;  // the package folder to install; empty: the one next to the executable
     std::string inputScript;
-    std::string screenshot;
+    std::string screenshot;            // the last frame's picture
+    long long screenshotEvery = 0;     // every Nth frame into screenshotEveryFolder
+    std::string screenshotEveryFolder;
+    std::set<long long> screenshotFrames;  // chosen frames into screenshotFolder
+    std::string screenshotFolder;          // empty: "screenshots" under the data root
     int logLevel = static_cast<int>(engine::LogLevel::Info);  // lowest level printed; above Assert: none
     bool window = false;
     bool realtime = false;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/fatal.h"
+#include "app/frame_output.h"
 #include "app/package_install.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
@@ -49,15 +50,18 @@ void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& 
     if (HasFile(hostFile)) host::LoadDesktopHostSettings(hostFile, hostSettings);
 }
 
-long long RunFrames(engine::World& world, const Options& o) {
+long long RunFrames(engine::World& world, const Options& o, FrameOutput& output) {
     // Frames land on multiples of the step, so the end time allows for the rounding of their sum.
     const bool timed = o.seconds >= 0;
     const double endTime = o.seconds - 1e-9;
     while (!world.quitRequested() && !gStopRequested) {
         if (o.frames >= 0 && world.clock().frame >= o.frames) break;
         if (timed && world.clock().unscaledTime >= endTime) break;
+        if (!output.BeforeStep(world)) break;  // the window was closed
         world.Step();
+        output.AfterStep(world);
     }
+    output.Finish(world);
     return world.clock().frame;
 }
 
@@ -66,9 +70,13 @@ long long RunFrames(engine::World& world, const Options& o) {
 int Run(const Options& o) {
     StartTerminalLog(o.logLevel);
     if (o.logLevel <= static_cast<int>(engine::LogLevel::Assert)) StartProgressLine();
-    if (o.window) engine::Log::Warning("This build has no window; running headless");
-    if (!o.screenshot.empty())
-        engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
+    // The window (or the off-screen context) first: without a display there is nothing to start.
+    FrameOutput output;
+    std::string outputError;
+    if (!output.Open(o, outputError)) {
+        Fatal((o.window ? "--window: " : "screenshots: ") + outputError);
+        return 1;
+    }
 
     engine::Application::Configure(o.platform, o.dataRoot);
     engine::Application::SetScriptSettings(o.scriptSettings);
@@ -87,7 +95,7 @@ int Run(const Options& o) {
     bool loaded = false;
     {
         engine::WorldSettings settings;
-        settings.paceToWallClock = o.realtime;
+        settings.paceToWallClock = o.realtime || o.window;
         settings.screenWidth = o.screenWidth;
         settings.screenHeight = o.screenHeight;
         engine::World world(settings);
@@ -100,7 +108,7 @@ int Run(const Options& o) {
             if (!o.inputScript.empty()) world.input().LoadScript(o.inputScript);
             std::signal(SIGINT, OnStopSignal);
             std::signal(SIGTERM, OnStopSignal);
-            long long frames = RunFrames(world, o);
+            long long frames = RunFrames(world, o, output);
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
         } else {
             Fatal("the first scene could not be loaded; nothing to run");
