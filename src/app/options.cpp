@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -21,30 +20,37 @@ void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
     cli.add_option("--platform", raw.platform,
                    "android (default), linux, iphone, windows-editor, windows-player, macos");
     cli.add_option("--frames", raw.frames, "run N frames, then quit")->type_name("N");
-    cli.add_option("--seconds", raw.seconds, "run S seconds of game time, then quit (default: until the game quits)")
+    cli.add_option("--seconds", raw.seconds,
+                   "run S seconds of game time, then quit (default: until the game quits)")
         ->type_name("S");
-    cli.add_option("--data", o.dataRoot, "data root: persistent data, the installed package, caches (default ./qb-data)")
+    cli.add_option("--data", o.dataRoot,
+                   "data root: persistent data, the installed package, caches (default ./qb-data)")
         ->type_name("DIR");
     cli.add_option("--package", o.package,
                    "the package folder to install (default: ../package next to the executable)")
         ->type_name("DIR");
-    cli.add_option("--input", o.inputScript, "an input script to play (see the engine's input.h for the forms)")
+    cli.add_option("--input", o.inputScript,
+                   "an input script to play (see the engine's input.h for the forms)")
         ->type_name("FILE");
-    cli.add_option("--log-level", raw.logLevel, "lowest level printed: info, warning, error, exception, none (default info)")
+    cli.add_option("--log-level", raw.logLevel,
+                   "lowest level printed: info, warning, error, exception, none (default info)")
         ->type_name("L");
     cli.add_option("--screen", raw.screen, "screen size in pixels (default 1080x1920)")->type_name("WxH");
     cli.add_option("--script-setting", raw.scriptSettings,
                    "a setting the scripts read with Application.GetScriptSetting (repeatable)")
         ->type_name("KEY=VALUE")
         ->take_all();
-    cli.add_flag("--realtime", o.realtime, "pace frames to the wall clock instead of the fixed headless step");
+    cli.add_flag("--realtime", o.realtime,
+                 "pace frames to the wall clock instead of the fixed headless step");
     cli.add_flag("--window", o.window,
                  "show the game in a window (needs a display); the mouse is a finger, Escape the back key");
     cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE as PNG")->type_name("FILE");
-    cli.add_option("--screenshot-every", raw.screenshotEvery, "write every Nth frame to DIR as frame-NNNNNN.png")
+    cli.add_option("--screenshot-every", raw.screenshotEvery,
+                   "write every Nth frame to DIR as frame-NNNNNN.png")
         ->type_name("N DIR")
         ->expected(2);
-    cli.add_option("--screenshot-at", raw.screenshotAt, "write the frames F1, F2 ... to the screenshot folder")
+    cli.add_option("--screenshot-at", raw.screenshotAt,
+                   "write the frames F1, F2 ... to the screenshot folder")
         ->type_name("F1,F2,..");
     cli.add_option("--screenshot-dir", o.screenshotFolder,
                    "the folder of --screenshot-at (default: screenshots under the data root)")
@@ -119,8 +125,8 @@ bool Check(const CLI::App& cli, const RawOptions& raw, Options& o, std::string& 
             if (comma == std::string::npos) comma = raw.screenshotAt.size();
             long long frame = 0;
             if (!WholeNumber(raw.screenshotAt.substr(start, comma - start), frame) || frame < 0)
-                return refuse("--screenshot-at needs frame numbers separated by commas, not '" + raw.screenshotAt +
-                              "'");
+                return refuse("--screenshot-at needs frame numbers separated by commas, not '" +
+                              raw.screenshotAt + "'");
             o.screenshotFrames.insert(frame);
             start = comma + 1;
         }

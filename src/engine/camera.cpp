@@ -20,11 +20,14 @@ std::vector<Ref<Camera>>& Enabled() {
 
 }  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
 
 void Camera::OnDisable() {
     auto& cams = Enabled();
-    cams.erase(std::remove_if(cams.begin(), cams.end(), [this](const Ref<Camera>& c) { return !c || c.get() == this; }),
+    cams.erase(std::remove_if(cams.begin(), cams.end(),
+                              [this](const Ref<Camera>& c) { return !c || c.get() == this; }),
                cams.end());
 }
 
@@ -42,7 +45,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-std::string Camera::clearFlagsName() const { return kClearFlagNames[static_cast<int>(clearFlags)]; }
+std::string Camera::clearFlagsName() const {
+    return kClearFlagNames[static_cast<int>(clearFlags)];
+}
 
 void Camera::set_clearFlagsName(const std::string& name) {
     for (int i = 0; i < 4; ++i)
@@ -110,9 +115,13 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     return {v.x * pixelWidth() + rect.x * sx, v.y * pixelHeight() + rect.y * sy, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector3 vp) const {
     Vector3 nearPoint = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane});
@@ -121,6 +130,8 @@ Ray Camera::ViewportPointToRay(Vector3 vp) const {
     return Ray(nearPoint, farPoint - nearPoint);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace engine

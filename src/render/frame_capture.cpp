@@ -21,9 +21,11 @@ bool FrameCapture::Wants(long long frame) const {
 bool FrameCapture::Write(long long frame, const engine::Texture2D& picture) const {
     bool ok = true;
     if (request_.every > 0 && frame % request_.every == 0)
-        ok &= WriteFile((std::filesystem::path(request_.everyFolder) / FrameFileName(frame)).string(), picture);
+        ok &=
+            WriteFile((std::filesystem::path(request_.everyFolder) / FrameFileName(frame)).string(), picture);
     if (request_.frames.count(frame))
-        ok &= WriteFile((std::filesystem::path(request_.framesFolder) / FrameFileName(frame)).string(), picture);
+        ok &= WriteFile((std::filesystem::path(request_.framesFolder) / FrameFileName(frame)).string(),
+                        picture);
     return ok;
 }
 

@@ -17,8 +17,8 @@
 namespace render {
 
 struct CaptureRequest {
-    std::string lastFile;        // --screenshot FILE
-    long long every = 0;         // --screenshot-every N DIR
+    std::string lastFile;  // --screenshot FILE
+    long long every = 0;   // --screenshot-every N DIR
     std::string everyFolder;
     std::set<long long> frames;  // --screenshot-at F1,F2,..
     std::string framesFolder;

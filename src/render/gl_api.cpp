@@ -6,11 +6,11 @@ GlApi gl;
 
 bool LoadGl(GlProcLookup lookup, std::string& missing) {
     GlApi loaded;
-#define QB_GL_LOAD(type, name)                                                \
-    loaded.name = reinterpret_cast<type>(lookup("gl" #name));                 \
-    if (!loaded.name) {                                                       \
-        missing = "gl" #name;                                                 \
-        return false;                                                         \
+#define QB_GL_LOAD(type, name)                                \
+    loaded.name = reinterpret_cast<type>(lookup("gl" #name)); \
+    if (!loaded.name) {                                       \
+        missing = "gl" #name;                                 \
+        return false;                                         \
     }
     QB_GL_FUNCTIONS(QB_GL_LOAD)
 #undef QB_GL_LOAD

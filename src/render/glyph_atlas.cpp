@@ -73,7 +73,8 @@ int GlyphAtlas::FaceFor(const std::string& source) {
         }
     }
     if (index == 0)
-        engine::Log::Warning("Renderer: the font '" + source + "' cannot be read; its texts use the fallback font");
+        engine::Log::Warning("Renderer: the font '" + source +
+                             "' cannot be read; its texts use the fallback font");
     faceBySource_[source] = index;
     return index;
 }
@@ -154,7 +155,8 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
             gl.GenTextures(1, &fresh.texture);
             gl.BindTexture(GL_TEXTURE_2D, fresh.texture);
             gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                          zero.data());
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -19,7 +19,8 @@ void Panel(GpuResources& gpu, const engine::Rect& r, engine::Color c) {
     gpu.batch.Rect(gpu.textures.white(), TextureKind::Picture, r.x, r.y, r.xMax(), r.yMax(), 0, 0, 1, 1, c);
 }
 
-void Caption(GpuResources& gpu, const engine::GuiWidget& w, const engine::Rect& r, HAlign align, VAlign valign) {
+void Caption(GpuResources& gpu, const engine::GuiWidget& w, const engine::Rect& r, HAlign align,
+             VAlign valign) {
     if (w.text.empty()) return;
     TextStyle style;
     style.pixels = static_cast<float>(w.style.fontSize);

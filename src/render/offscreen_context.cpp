@@ -12,7 +12,9 @@ namespace {
 // The renderer draws into framebuffers of its own; the context's buffer only has to exist.
 constexpr int kBufferSize = 4;
 
-void* Lookup(const char* name) { return reinterpret_cast<void*>(OSMesaGetProcAddress(name)); }
+void* Lookup(const char* name) {
+    return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
+}
 
 }  // namespace
 
@@ -22,9 +24,17 @@ struct OffscreenContext::State {
 };
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
-    const int attributes[] = {OSMESA_FORMAT,        OSMESA_RGBA, OSMESA_DEPTH_BITS,          24,
-                              OSMESA_PROFILE,       OSMESA_CORE_PROFILE,
-                              OSMESA_CONTEXT_MAJOR_VERSION, 3, OSMESA_CONTEXT_MINOR_VERSION, 3, 0};
+    const int attributes[] = {OSMESA_FORMAT,
+                              OSMESA_RGBA,
+                              OSMESA_DEPTH_BITS,
+                              24,
+                              OSMESA_PROFILE,
+                              OSMESA_CORE_PROFILE,
+                              OSMESA_CONTEXT_MAJOR_VERSION,
+                              3,
+                              OSMESA_CONTEXT_MINOR_VERSION,
+                              3,
+                              0};
     std::unique_ptr<OffscreenContext> made(new OffscreenContext());
     made->state_ = std::make_unique<State>();
     made->state_->context = OSMesaCreateContextAttribs(attributes, nullptr);

@@ -32,7 +32,9 @@ void main() {
 }
 )";
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -85,8 +87,8 @@ void QuadBatch::Quad(GLuint texture, TextureKind kind, const engine::Vector3 cor
     for (int i : {0, 1, 2, 0, 2, 3}) vertex(i);
 }
 
-void QuadBatch::Rect(GLuint texture, TextureKind kind, float x0, float y0, float x1, float y1, float u0, float v0,
-                     float u1, float v1, engine::Color color) {
+void QuadBatch::Rect(GLuint texture, TextureKind kind, float x0, float y0, float x1, float y1, float u0,
+                     float v0, float u1, float v1, engine::Color color) {
     const engine::Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     const engine::Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     Quad(texture, kind, corners, uvs, color);
@@ -108,6 +110,8 @@ void QuadBatch::Flush() {
     ++drawCalls_;
 }
 
-void QuadBatch::End() { Flush(); }
+void QuadBatch::End() {
+    Flush();
+}
 
 }  // namespace render

@@ -2,8 +2,8 @@
 // UI, the GUI, text, skeletal attachments and lines all go through it.
 //
 //   Begin(viewProjection)      starts a run under one transform
-//   Quad / Triangle            adds geometry with a texture; a change of texture or kind draws what came first
-//   End()                      draws the rest
+//   Quad / Triangle            adds geometry with a texture; a change of texture or kind draws what came
+//   first End()                      draws the rest
 //
 // Textures are RGBA pictures, or alpha masks (the glyph atlas: the red channel is the coverage).
 #pragma once
@@ -32,11 +32,11 @@ public:
 
     void Begin(const engine::Matrix4x4& viewProjection);
     // Corners in order around the quad (either direction); uv per corner; the colour multiplies the texture.
-    void Quad(GLuint texture, TextureKind kind, const engine::Vector3 corners[4], const engine::Vector2 uvs[4],
-              engine::Color color);
+    void Quad(GLuint texture, TextureKind kind, const engine::Vector3 corners[4],
+              const engine::Vector2 uvs[4], engine::Color color);
     // An axis-aligned rectangle in the current space, uv (u0, v0) at (x0, y0).
-    void Rect(GLuint texture, TextureKind kind, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
-              float v1, engine::Color color);
+    void Rect(GLuint texture, TextureKind kind, float x0, float y0, float x1, float y1, float u0, float v0,
+              float u1, float v1, engine::Color color);
     void End();
     int drawCalls() const { return drawCalls_; }
     void ResetCounters() { drawCalls_ = 0; }

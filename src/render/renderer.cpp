@@ -102,7 +102,8 @@ void Renderer::PresentTo(int windowWidth, int windowHeight) const {
     gl.Viewport(0, 0, windowWidth, windowHeight);
     gl.ClearColor(0, 0, 0, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT);
-    gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                       GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
 }
 

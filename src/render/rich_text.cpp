@@ -18,7 +18,8 @@ std::optional<engine::Color> ParseColor(std::string_view v) {
         auto [p, ec] = std::from_chars(v.data() + 1 + i * 2, v.data() + 3 + i * 2, channels[i], 16);
         if (ec != std::errc() || p != v.data() + 3 + i * 2) return std::nullopt;
     }
-    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
+    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f,
+                         channels[3] / 255.0f);
 }
 
 std::optional<float> ParseSize(std::string_view v) {
@@ -77,7 +78,8 @@ public:
             Text(U"\n");
             return true;
         }
-        if (body == "b" || body == "i" || body == "u" || body == "url" || body.starts_with("url=")) return true;
+        if (body == "b" || body == "i" || body == "u" || body == "url" || body.starts_with("url="))
+            return true;
         Style next = stack_.back();
         if (!html && body.starts_with("color=")) {
             auto c = ParseColor(body.substr(6));

@@ -1,7 +1,8 @@
 // Text as the UI gives it, in runs of one colour and size: plain text is one run; rich text reads the
 // markup the game's texts use, in either form —
 //   [color=#RRGGBB]..[/color]  [size=N]..[/size]  [b] [i] [u] [url=..] (drawn as plain text)
-//   <font color="#RRGGBB" size="N">..</font>  <b> <i> <u> <br/>  and the entities &lt; &gt; &amp; &quot; &nbsp;
+//   <font color="#RRGGBB" size="N">..</font>  <b> <i> <u> <br/>  and the entities &lt; &gt; &amp; &quot;
+//   &nbsp;
 // Anything else that looks like a tag is drawn as written. Colours and sizes nest; a closing tag that
 // does not match the open one is ignored.
 #pragma once

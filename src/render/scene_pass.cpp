@@ -104,7 +104,8 @@ void Collect(const engine::World& world, SceneItems& out) {
         const engine::GameObject* go = v.transform->gameObject();
         if (!go || !go->activeSelf()) continue;
         const engine::Transform* t = v.transform;
-        const Matrix4x4 model = v.parent * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        const Matrix4x4 model =
+            v.parent * Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
         engine::MeshFilter* filter = nullptr;
         engine::MeshRenderer* renderer = nullptr;
         for (size_t i = 0; i < go->componentCount(); ++i) {
@@ -176,7 +177,8 @@ void DrawSkeleton(const SkeletonItem& item, GpuResources& gpu) {
         const float ow = region.originalWidth > 0 ? region.originalWidth : region.width;
         const float oh = region.originalHeight > 0 ? region.originalHeight : region.height;
         const float sx = (a->width > 0 ? a->width : ow) / ow, sy = (a->height > 0 ? a->height : oh) / oh;
-        const float left = -ow * sx * 0.5f + region.offsetX * sx, bottom = -oh * sy * 0.5f + region.offsetY * sy;
+        const float left = -ow * sx * 0.5f + region.offsetX * sx,
+                    bottom = -oh * sy * 0.5f + region.offsetY * sy;
         const float right = left + region.width * sx, top = bottom + region.height * sy;
         const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
         const float angle = a->rotation * engine::mathf::kDeg2Rad;
@@ -187,7 +189,8 @@ void DrawSkeleton(const SkeletonItem& item, GpuResources& gpu) {
             // Attachment space → bone space → skeleton space → world.
             const float ax = local[k].x * a->scaleX, ay = local[k].y * a->scaleY;
             const float bx = a->x + ax * cs - ay * sn, by = a->y + ax * sn + ay * cs;
-            const float kx = bone.a * bx + bone.b * by + bone.worldX, ky = bone.c * bx + bone.d * by + bone.worldY;
+            const float kx = bone.a * bx + bone.b * by + bone.worldX,
+                        ky = bone.c * bx + bone.d * by + bone.worldY;
             corners[k] = item.model.MultiplyPoint3x4({kx, ky, 0});
         }
         Vector2 uv[4];
@@ -261,7 +264,8 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         const engine::Rect r = camera->rect;
         const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
         const float x1 = std::clamp(r.x + r.width, 0.0f, 1.0f), y1 = std::clamp(r.y + r.height, 0.0f, 1.0f);
-        const GLint vx = static_cast<GLint>(std::lround(x0 * width)), vy = static_cast<GLint>(std::lround(y0 * height));
+        const GLint vx = static_cast<GLint>(std::lround(x0 * width)),
+                    vy = static_cast<GLint>(std::lround(y0 * height));
         const GLsizei vw = static_cast<GLsizei>(std::lround(x1 * width)) - vx;
         const GLsizei vh = static_cast<GLsizei>(std::lround(y1 * height)) - vy;
         if (vw <= 0 || vh <= 0) continue;
@@ -306,7 +310,8 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         gl.CullFace(GL_BACK);
         meshProgram_.Use();
         gl.Uniform3f(meshProgram_.Uniform("uToLight"), items.toLight.x, items.toLight.y, items.toLight.z);
-        gl.Uniform3f(meshProgram_.Uniform("uLightColor"), items.lightColor.r, items.lightColor.g, items.lightColor.b);
+        gl.Uniform3f(meshProgram_.Uniform("uLightColor"), items.lightColor.r, items.lightColor.g,
+                     items.lightColor.b);
         gl.Uniform3f(meshProgram_.Uniform("uAmbient"), kAmbient.r, kAmbient.g, kAmbient.b);
         gl.ActiveTexture(GL_TEXTURE0);
         auto drawMesh = [&](const MeshItem& m) {

@@ -18,8 +18,8 @@ public:
 
     // Compiles and links; `attributes` are bound to locations 0, 1, 2 ... in order. False with the
     // compiler's or linker's text in `error`.
-    bool Build(const char* vertexSource, const char* fragmentSource, std::initializer_list<const char*> attributes,
-               std::string& error);
+    bool Build(const char* vertexSource, const char* fragmentSource,
+               std::initializer_list<const char*> attributes, std::string& error);
 
     void Use() const { gl.UseProgram(program_); }
     // -1 when the program has no such uniform (the compiler may drop unused ones).

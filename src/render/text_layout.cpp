@@ -27,7 +27,8 @@ struct Line {
 engine::Vector2 DrawText(QuadBatch& batch, GlyphAtlas& atlas, std::string_view text, const TextStyle& style,
                          const TextBox& box) {
     const float unit = style.rich && style.pixels > 0 ? style.scale : 1;
-    std::vector<TextRun> runs = ParseText(text, style.rich, style.color, style.rich ? style.pixels / unit : style.pixels);
+    std::vector<TextRun> runs =
+        ParseText(text, style.rich, style.color, style.rich ? style.pixels / unit : style.pixels);
     const float limit = box.wrap && box.rect.width > 0 ? box.rect.width : INFINITY;
 
     std::vector<Line> lines(1);
@@ -57,7 +58,9 @@ engine::Vector2 DrawText(QuadBatch& batch, GlyphAtlas& atlas, std::string_view t
                 continue;
             }
             const Glyph g = atlas.Get(style.face, pixels, code);
-            auto penOf = [](const Line& l) { return l.glyphs.empty() ? 0 : l.glyphs.back().x + l.glyphs.back().glyph.advance; };
+            auto penOf = [](const Line& l) {
+                return l.glyphs.empty() ? 0 : l.glyphs.back().x + l.glyphs.back().glyph.advance;
+            };
             Line* line = &lines.back();
             if (penOf(*line) + g.advance > limit && !line->glyphs.empty() && code != U' ') {
                 // Break after the last space (dropping it), or before this character when there is none.
@@ -101,8 +104,8 @@ engine::Vector2 DrawText(QuadBatch& batch, GlyphAtlas& atlas, std::string_view t
             const Glyph& g = p.glyph;
             if (g.page < 0) continue;
             const float gx = x + std::round(p.x) + g.left, gy = baseline - g.top;
-            batch.Rect(atlas.pageTexture(g.page), TextureKind::AlphaMask, gx, gy, gx + g.width, gy + g.height, g.u0,
-                       g.v0, g.u1, g.v1, p.color);
+            batch.Rect(atlas.pageTexture(g.page), TextureKind::AlphaMask, gx, gy, gx + g.width, gy + g.height,
+                       g.u0, g.v0, g.u1, g.v1, p.color);
         }
         y += line.height;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "render/gl_api.h"
@@ -17,21 +18,27 @@ constexpr float kDesktopShare = 0.9f;
 engine::KeyCode ToKey(SDL_Keycode k) {
     using engine::KeyCode;
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     static const std::pair<SDL_Keycode, KeyCode> kKeys[] = {
-        {SDLK_ESCAPE, KeyCode::Escape},  {SDLK_AC_BACK, KeyCode::Escape},   {SDLK_SPACE, KeyCode::Space},
-        {SDLK_RETURN, KeyCode::Return},  {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
-        {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LCTRL, KeyCode::LeftControl},
-        {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_LALT, KeyCode::LeftAlt}, {SDLK_RALT, KeyCode::RightAlt},
-        {SDLK_UP, KeyCode::UpArrow},     {SDLK_DOWN, KeyCode::DownArrow},   {SDLK_LEFT, KeyCode::LeftArrow},
-        {SDLK_RIGHT, KeyCode::RightArrow}};
+        {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_AC_BACK, KeyCode::Escape},
+        {SDLK_SPACE, KeyCode::Space},         {SDLK_RETURN, KeyCode::Return},
+        {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
+        {SDLK_LSHIFT, KeyCode::LeftShift},    {SDLK_RSHIFT, KeyCode::RightShift},
+        {SDLK_LCTRL, KeyCode::LeftControl},   {SDLK_RCTRL, KeyCode::RightControl},
+        {SDLK_LALT, KeyCode::LeftAlt},        {SDLK_RALT, KeyCode::RightAlt},
+        {SDLK_UP, KeyCode::UpArrow},          {SDLK_DOWN, KeyCode::DownArrow},
+        {SDLK_LEFT, KeyCode::LeftArrow},      {SDLK_RIGHT, KeyCode::RightArrow}};
     for (auto& [sdl, key] : kKeys)
         if (k == sdl) return key;
     return KeyCode::None;
 }
 
-void* Lookup(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* Lookup(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 }  // namespace
 
@@ -47,8 +54,23 @@ struct Window::Sdl {
 
 std::unique_ptr<Window> Window::Open(int screenWidth, int screenHeight, const std::string& title,
                                      std::string& error) {
+    // Asked first, so that a machine without a display is told so in one line, before SDL's own
+    // drivers try the display servers and print their complaints.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        error = "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        error = std::string("there is no display to open a window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to drivers that draw nowhere; a window there would show nothing to anyone.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "there is no display to open a window on (only SDL's '" + driver + "' driver started)";
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
@@ -57,7 +79,8 @@ std::unique_ptr<Window> Window::Open(int screenWidth, int screenHeight, const st
     w->screenHeight_ = screenHeight;
     SDL_Rect desktop{0, 0, screenWidth, screenHeight};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, screenWidth, screenHeight};
-    const float fit = std::min({1.0f, kDesktopShare * desktop.w / screenWidth, kDesktopShare * desktop.h / screenHeight});
+    const float fit =
+        std::min({1.0f, kDesktopShare * desktop.w / screenWidth, kDesktopShare * desktop.h / screenHeight});
     w->width_ = std::max(1, static_cast<int>(std::lround(screenWidth * fit)));
     w->height_ = std::max(1, static_cast<int>(std::lround(screenHeight * fit)));
 
@@ -65,8 +88,8 @@ std::unique_ptr<Window> Window::Open(int screenWidth, int screenHeight, const st
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w->sdl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w->width_,
-                                       w->height_, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    w->sdl_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       w->width_, w->height_, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!w->sdl_->window) {
         error = std::string("the window cannot be opened (") + SDL_GetError() + ")";
         return nullptr;
@@ -94,7 +117,8 @@ engine::Vector2 Window::ToScreen(int x, int y) const {
     // Window pixels run down from the top; the engine's screen runs up from the bottom.
     const float sx = (x + 0.5f) * screenWidth_ / static_cast<float>(width_);
     const float sy = screenHeight_ - (y + 0.5f) * screenHeight_ / static_cast<float>(height_);
-    return {std::clamp(sx, 0.0f, static_cast<float>(screenWidth_)), std::clamp(sy, 0.0f, static_cast<float>(screenHeight_))};
+    return {std::clamp(sx, 0.0f, static_cast<float>(screenWidth_)),
+            std::clamp(sy, 0.0f, static_cast<float>(screenHeight_))};
 }
 
 bool Window::PumpEvents(engine::InputState& input) {
