@@ -52,6 +52,9 @@ void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
     cli.add_option("--screenshot-at", raw.screenshotAt,
                    "write the frames F1, F2 ... to the screenshot folder")
         ->type_name("F1,F2,..");
+    cli.add_option("--trace", o.traceFile,
+                   "write a trace of the run to FILE (Chrome trace-event JSON: Perfetto, chrome://tracing)")
+        ->type_name("FILE");
     cli.add_option("--screenshot-dir", o.screenshotFolder,
                    "the folder of --screenshot-at (default: screenshots under the data root)")
         ->type_name("DIR");
@@ -132,6 +135,7 @@ bool Check(const CLI::App& cli, const RawOptions& raw, Options& o, std::string& 
         }
     }
     if (given("--screenshot") && o.screenshot.empty()) return refuse("--screenshot needs a file name");
+    if (given("--trace") && o.traceFile.empty()) return refuse("--trace needs a file name");
     for (const std::string& setting : raw.scriptSettings) {
         auto eq = setting.find('=');
         if (eq == std::string::npos || eq == 0)

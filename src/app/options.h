@@ -24,6 +24,7 @@ struct Options {
     std::string screenshotEveryFolder;
     std::set<long long> screenshotFrames;  // chosen frames into screenshotFolder
     std::string screenshotFolder;          // empty: "screenshots" under the data root
+    std::string traceFile;                 // --trace: a Chrome trace-event file of the run
     int logLevel = static_cast<int>(engine::LogLevel::Info);  // lowest level printed; above Assert: none
     bool window = false;
     bool realtime = false;

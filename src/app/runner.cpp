@@ -15,6 +15,7 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
+#include "engine/trace.h"
 #include "engine/world.h"
 #include "host/desktop_host.h"
 #include "host/host_settings.h"
@@ -92,6 +93,7 @@ int Run(const Options& o) {
 
     RegisterAllTypes();
     RegisterAllBindings();
+    if (!o.traceFile.empty()) engine::Trace::Start();
     bool loaded = false;
     {
         engine::WorldSettings settings;
@@ -114,6 +116,7 @@ int Run(const Options& o) {
             Fatal("the first scene could not be loaded; nothing to run");
         }
     }
+    if (!o.traceFile.empty()) engine::Trace::Stop(o.traceFile);
     // The scene is gone; what still holds script functions lets go before the Lua state closes.
     Scripts::ShutDownShell();
     return loaded ? 0 : 1;

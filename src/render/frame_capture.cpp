@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "engine/trace.h"
 
 namespace render {
 
@@ -34,6 +35,7 @@ bool FrameCapture::WriteLast(const engine::Texture2D& picture) const {
 }
 
 bool FrameCapture::WriteFile(const std::string& path, const engine::Texture2D& picture) const {
+    engine::TraceSpan span("Screenshot");
     const std::filesystem::path file(path);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/trace.h"
 #include "render/gl_api.h"
 #include "render/gpu_resources.h"
 #include "render/gui_pass.h"
@@ -59,6 +60,7 @@ void Renderer::Resize(int width, int height) {
 }
 
 void Renderer::DrawFrame(engine::World& world) {
+    engine::TraceSpan span("Render");
     Passes& p = *passes_;
     Resize(std::max(1, world.settings().screenWidth), std::max(1, world.settings().screenHeight));
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -71,9 +73,18 @@ void Renderer::DrawFrame(engine::World& world) {
     gl.ClearColor(0, 0, 0, 1);
     gl.ClearDepth(1.0);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    p.scene.Draw(world, p.gpu, width_, height_);
-    p.ui.Draw(world, p.gpu, width_, height_);
-    p.gui.Draw(world, p.gpu, width_, height_);
+    {
+        engine::TraceSpan scene("Render.Scene");
+        p.scene.Draw(world, p.gpu, width_, height_);
+    }
+    {
+        engine::TraceSpan ui("Render.UI");
+        p.ui.Draw(world, p.gpu, width_, height_);
+    }
+    {
+        engine::TraceSpan gui("Render.GUI");
+        p.gui.Draw(world, p.gpu, width_, height_);
+    }
     p.gpu.textures.Sweep();
     p.gpu.meshes.Sweep();
     stats_ = {p.gpu.batch.drawCalls(), static_cast<int>(p.gpu.glyphs.glyphCount()),
@@ -82,6 +93,7 @@ void Renderer::DrawFrame(engine::World& world) {
 
 std::shared_ptr<engine::Texture2D> Renderer::ReadPixels() const {
     if (!framebuffer_) return nullptr;
+    engine::TraceSpan span("Render.ReadPixels");
     std::vector<uint8_t> rows(static_cast<size_t>(width_) * height_ * 4);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -97,6 +109,7 @@ std::shared_ptr<engine::Texture2D> Renderer::ReadPixels() const {
 }
 
 void Renderer::PresentTo(int windowWidth, int windowHeight) const {
+    engine::TraceSpan span("Render.Present");
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, windowWidth, windowHeight);
