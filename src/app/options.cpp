@@ -42,6 +42,9 @@ void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
         ->take_all();
     cli.add_flag("--realtime", o.realtime,
                  "pace frames to the wall clock instead of the fixed headless step");
+    cli.add_flag("--watch", o.watch,
+                 "load changed script files again between frames (identities that read the lua folder, "
+                 "not android)");
     cli.add_flag("--window", o.window,
                  "show the game in a window (needs a display); the mouse is a finger, Escape the back key");
     cli.add_option("--screenshot", o.screenshot, "write the last frame to FILE as PNG")->type_name("FILE");
@@ -54,6 +57,13 @@ void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
         ->type_name("F1,F2,..");
     cli.add_option("--trace", o.traceFile,
                    "write a trace of the run to FILE (Chrome trace-event JSON: Perfetto, chrome://tracing)")
+        ->type_name("FILE");
+    cli.add_option("--lua-api", o.luaApiFile,
+                   "write annotations of every class and function bound for the scripts to FILE (for the Lua "
+                   "language server) and stop")
+        ->type_name("FILE");
+    cli.add_option("--record", o.recordFile,
+                   "write the touches and keys of the run (window or --input) to FILE as an input script")
         ->type_name("FILE");
     cli.add_option("--screenshot-dir", o.screenshotFolder,
                    "the folder of --screenshot-at (default: screenshots under the data root)")
@@ -136,6 +146,8 @@ bool Check(const CLI::App& cli, const RawOptions& raw, Options& o, std::string& 
     }
     if (given("--screenshot") && o.screenshot.empty()) return refuse("--screenshot needs a file name");
     if (given("--trace") && o.traceFile.empty()) return refuse("--trace needs a file name");
+    if (given("--record") && o.recordFile.empty()) return refuse("--record needs a file name");
+    if (given("--lua-api") && o.luaApiFile.empty()) return refuse("--lua-api needs a file name");
     for (const std::string& setting : raw.scriptSettings) {
         auto eq = setting.find('=');
         if (eq == std::string::npos || eq == 0)

@@ -3,8 +3,8 @@
 #include <cxxabi.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -46,7 +46,8 @@ Tracks& Shared() {
 }
 
 int64_t SteadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -108,9 +109,13 @@ void Trace::Start() {
     enabled_.store(true, std::memory_order_relaxed);
 }
 
-int64_t Trace::Now() { return SteadyNanoseconds() - Shared().origin; }
+int64_t Trace::Now() {
+    return SteadyNanoseconds() - Shared().origin;
+}
 
-size_t Trace::eventCount() { return Shared().count.load(); }
+size_t Trace::eventCount() {
+    return Shared().count.load();
+}
 
 void Trace::NameThread(std::string_view name) {
     ThreadTrack& track = Mine();
@@ -144,7 +149,8 @@ void Trace::Record(const char* name, int64_t start, int64_t end) {
     Tracks& t = Shared();
     if (t.count.fetch_add(1, std::memory_order_relaxed) >= kMaxEvents) {
         if (!t.full.exchange(true))
-            Log::Warning("Trace: " + std::to_string(kMaxEvents) + " spans recorded; the rest of the run is not traced");
+            Log::Warning("Trace: " + std::to_string(kMaxEvents) +
+                         " spans recorded; the rest of the run is not traced");
         return;
     }
     ThreadTrack& track = Mine();

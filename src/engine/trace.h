@@ -8,8 +8,8 @@
 //   Trace::NameThread("planner") the calling thread's track name
 //
 // Spans nest by time on their thread. While tracing is off a span costs one test of a flag; names are
-// copied (once per distinct name and thread) only while it is on. Recording stops by itself (with a warning) past kMaxEvents spans, so a
-// long run cannot take the machine's memory.
+// copied (once per distinct name and thread) only while it is on. Recording stops by itself (with a warning)
+// past kMaxEvents spans, so a long run cannot take the machine's memory.
 #pragma once
 
 #include <atomic>

@@ -34,7 +34,8 @@ struct TraceFile {
     // The span of that name on the same track that holds `inner` in time, or null.
     const Span* Around(const Span& inner, const std::string& name) const {
         for (const Span& s : spans)
-            if (s.name == name && s.tid == inner.tid && s.start <= inner.start && inner.end <= s.end) return &s;
+            if (s.name == name && s.tid == inner.tid && s.start <= inner.start && inner.end <= s.end)
+                return &s;
         return nullptr;
     }
 };
@@ -109,8 +110,8 @@ TEST(Trace, EachFrameHoldsItsPhasesInOrder) {
     ASSERT_TRUE(engine::Trace::Stop(dir / "trace.json"));
     TraceFile trace = Read(dir / "trace.json");
     ASSERT_EQ(trace.Named("Frame").size(), 3u);
-    const char* order[] = {"Input", "Start", "Update", "AsyncPoll", "Routines", "Tweens", "Animators",
-                           "LateUpdate", "OnGUI", "Draw", "EndOfFrame", "Destroy"};
+    const char* order[] = {"Input",     "Start",      "Update", "AsyncPoll", "Routines",   "Tweens",
+                           "Animators", "LateUpdate", "OnGUI",  "Draw",      "EndOfFrame", "Destroy"};
     for (const Span* frame : trace.Named("Frame")) {
         double last = frame->start;
         for (const char* phase : order) {
