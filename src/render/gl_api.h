@@ -38,6 +38,7 @@ namespace render {
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
+    X(PFNGLCOLORMASKPROC, ColorMask)                             \
     X(PFNGLCULLFACEPROC, CullFace)                               \
     X(PFNGLFRONTFACEPROC, FrontFace)                             \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \

@@ -89,9 +89,11 @@ bool GlyphAtlas::SetSize(int face, int pixels) {
 
 FontMetrics GlyphAtlas::Metrics(int face, int pixels) {
     pixels = std::clamp(pixels, kMinPixels, kMaxPixels);
-    if (!SetSize(face, pixels)) return {static_cast<float>(pixels), static_cast<float>(pixels)};
+    auto [it, added] = metrics_.try_emplace(Key(face, pixels, 0));
+    if (!added) return it->second;
+    if (!SetSize(face, pixels)) return it->second = {static_cast<float>(pixels), static_cast<float>(pixels)};
     const FT_Size_Metrics& m = faces_[face]->face->size->metrics;
-    return {m.ascender / 64.0f, m.height / 64.0f};
+    return it->second = {m.ascender / 64.0f, m.height / 64.0f};
 }
 
 const Glyph& GlyphAtlas::Get(int face, int pixels, char32_t code) {

@@ -72,6 +72,7 @@ private:
     std::vector<std::unique_ptr<Face>> faces_;
     std::unordered_map<std::string, int> faceBySource_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, FontMetrics> metrics_;  // by face and size: setting a size is not cheap
     std::vector<Page> pages_;
     bool full_ = false;
 };

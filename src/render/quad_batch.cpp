@@ -22,13 +22,17 @@ void main() {
 
 const char* kFragmentShader = R"(#version 330 core
 uniform sampler2D uTexture;
-uniform int uAlphaMask;
+uniform int uMode;  // 0: picture, 1: alpha mask, 2: plain colour (sampling a white texture costs)
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = uAlphaMask != 0 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    if (uMode == 2) {
+        fragColor = vColor;
+    } else {
+        vec4 t = texture(uTexture, vUv);
+        fragColor = uMode == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    }
 }
 )";
 
@@ -99,7 +103,8 @@ void QuadBatch::Flush() {
     program_.Use();  // the passes use other programs between runs
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, texture_);
-    gl.Uniform1i(program_.Uniform("uAlphaMask"), kind_ == TextureKind::AlphaMask ? 1 : 0);
+    const int mode = texture_ == plain_ ? 2 : kind_ == TextureKind::AlphaMask ? 1 : 0;
+    gl.Uniform1i(program_.Uniform("uMode"), mode);
     gl.BindVertexArray(vao_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),

@@ -30,6 +30,8 @@ public:
     bool Init(std::string& error);
     ~QuadBatch();
 
+    // Quads with this texture (the plain white one) are drawn in their colour without sampling it.
+    void SetPlainTexture(GLuint texture) { plain_ = texture; }
     void Begin(const engine::Matrix4x4& viewProjection);
     // Corners in order around the quad (either direction); uv per corner; the colour multiplies the texture.
     void Quad(GLuint texture, TextureKind kind, const engine::Vector3 corners[4],
@@ -50,6 +52,7 @@ private:
     std::vector<BatchVertex> vertices_;
     GLuint texture_ = 0;
     TextureKind kind_ = TextureKind::Picture;
+    GLuint plain_ = 0;
     int drawCalls_ = 0;
 };
 

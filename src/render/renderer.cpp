@@ -36,6 +36,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererSettings& settings, std
         error = "the renderer's shaders do not build: " + error;
         return nullptr;
     }
+    p.gpu.batch.SetPlainTexture(p.gpu.textures.white());
     if (!p.gpu.glyphs.Init(settings.fallbackFont.empty() ? kFallbackFontFile : settings.fallbackFont, error))
         return nullptr;
     return r;
@@ -70,9 +71,13 @@ void Renderer::DrawFrame(engine::World& world) {
     gl.Viewport(0, 0, width_, height_);
     gl.Disable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.ClearColor(0, 0, 0, 1);
     gl.ClearDepth(1.0);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The frame is opaque: what is drawn over the clear leaves its alpha at one, so a read-back is a
+    // picture of what the screen shows.
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     {
         engine::TraceSpan scene("Render.Scene");
         p.scene.Draw(world, p.gpu, width_, height_);
@@ -91,30 +96,28 @@ void Renderer::DrawFrame(engine::World& world) {
               static_cast<int>(p.gpu.textures.size())};
 }
 
+void Renderer::Finish() const { gl.Finish(); }
+
 std::shared_ptr<engine::Texture2D> Renderer::ReadPixels() const {
     if (!framebuffer_) return nullptr;
     engine::TraceSpan span("Render.ReadPixels");
-    std::vector<uint8_t> rows(static_cast<size_t>(width_) * height_ * 4);
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    readBuffer_.resize(stride * height_);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    // GL's rows start at the bottom; pictures start at the top.
-    std::vector<uint8_t> flipped(rows.size());
-    const size_t stride = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::copy_n(rows.data() + (height_ - 1 - y) * stride, stride, flipped.data() + y * stride);
-    // The frame is opaque: a see-through pixel of the UI over the black clear reads as what it shows.
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    return std::make_shared<engine::Texture2D>(width_, height_, std::move(flipped));
+    gl.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, readBuffer_.data());
+    // GL's rows start at the bottom, pictures' at the top: the rows go over in reverse, in one copy.
+    std::vector<uint8_t> picture;
+    picture.reserve(readBuffer_.size());
+    for (int y = height_ - 1; y >= 0; --y)
+        picture.insert(picture.end(), readBuffer_.begin() + y * stride, readBuffer_.begin() + (y + 1) * stride);
+    return std::make_shared<engine::Texture2D>(width_, height_, std::move(picture));
 }
 
 void Renderer::PresentTo(int windowWidth, int windowHeight) const {
     engine::TraceSpan span("Render.Present");
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, windowWidth, windowHeight);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
     gl.BlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                        GL_LINEAR);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

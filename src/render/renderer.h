@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/texture.h"
 #include "engine/world.h"
@@ -34,6 +35,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void DrawFrame(engine::World& world);
+    // Waits until the frame is drawn (the software rasteriser works on threads of its own).
+    void Finish() const;
     std::shared_ptr<engine::Texture2D> ReadPixels() const;
     void PresentTo(int windowWidth, int windowHeight) const;
     const FrameStats& stats() const { return stats_; }
@@ -46,6 +49,7 @@ private:
 
     struct Passes;
     std::unique_ptr<Passes> passes_;
+    mutable std::vector<uint8_t> readBuffer_;  // kept between read-backs: a fresh one costs page faults
     unsigned framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int width_ = 0, height_ = 0;
     FrameStats stats_;

@@ -37,6 +37,7 @@ void main() {
 const char* kMeshFragmentShader = R"(#version 330 core
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform int uTextured;
 uniform int uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -45,7 +46,8 @@ in vec3 vNormal;
 in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = uColor;
+    if (uTextured != 0) base *= texture(uTexture, vUv);
     if (uLit != 0) {
         float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
         base.rgb *= uAmbient + uLightColor * diffuse;
@@ -292,7 +294,8 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         const Vector3 eye = camera->transform()->position();
         const Vector3 forward = camera->transform()->forward();
 
-        // Meshes: opaque in scene order, then the see-through ones from the farthest.
+        // Meshes: the opaque ones nearest first (what they hide is then never shaded), then the
+        // see-through ones from the farthest.
         std::vector<const MeshItem*> opaque, clear;
         for (const MeshItem& m : items.meshes) {
             if (Culled(*camera, m.layer)) continue;
@@ -301,6 +304,10 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         auto distance = [&](const MeshItem* m) {
             return Vector3::Distance(eye, m->model.MultiplyPoint3x4(m->mesh->boundsCenter()));
         };
+        std::vector<std::pair<float, const MeshItem*>> near;
+        for (const MeshItem* m : opaque) near.emplace_back(distance(m), m);
+        std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < near.size(); ++i) opaque[i] = near[i].second;
         std::stable_sort(clear.begin(), clear.end(),
                          [&](const MeshItem* a, const MeshItem* b) { return distance(a) > distance(b); });
 
@@ -327,7 +334,9 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
             gl.UniformMatrix3fv(meshProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal3);
             gl.Uniform4f(meshProgram_.Uniform("uColor"), c.r, c.g, c.b, c.a);
             gl.Uniform1i(meshProgram_.Uniform("uLit"), IsUnlit(*m.material) ? 0 : 1);
-            gl.BindTexture(GL_TEXTURE_2D, gpu.textures.Get(m.material->mainTexture()));
+            const bool textured = m.material->mainTexture() != nullptr;
+            gl.Uniform1i(meshProgram_.Uniform("uTextured"), textured ? 1 : 0);
+            if (textured) gl.BindTexture(GL_TEXTURE_2D, gpu.textures.Get(m.material->mainTexture()));
             // Front faces wind clockwise; a mirroring scale turns them round.
             gl.FrontFace(Determinant3(m.model) < 0 ? GL_CCW : GL_CW);
             gl.BindVertexArray(gpuMesh.vao);
