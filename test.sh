@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then the threaded suites again under
-# the thread sanitizer. CI calls this on a clean clone.
+# Installs what is missing, builds everything with AddressSanitizer and UBSan and runs every test there
+# (undefined behaviour and memory faults stop the test that meets them); then every suite whose code
+# starts threads (THREADED in its CMakeLists.txt) again under ThreadSanitizer. CI calls this on a clean
+# clone. The optimised build that ./run.sh uses is not needed here.
 set -euo pipefail
 cd "$(dirname "$0")"
 start=$(date +%s)
 
 ./scripts/install-deps.sh
-./scripts/build.sh default
-./scripts/pack-game.sh build/default
-ctest --test-dir build/default --output-on-failure -j "$(nproc)" --timeout 600
 
-# Threads: the suites whose code runs on more than one thread, under ThreadSanitizer.
-tsan_targets=(test_engine)
-for t in test_planner; do
-  if grep -q "qb_test_suite(${t#test_}" "tests/${t#test_}/CMakeLists.txt" 2>/dev/null; then tsan_targets+=("$t"); fi
-done
-./scripts/build.sh tsan "${tsan_targets[@]}"
-for t in "${tsan_targets[@]}"; do
-  folder=${t#test_}
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "./build/tsan/tests/$folder/$t" --gtest_brief=1
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+./scripts/build.sh asan
+./scripts/pack-game.sh build/asan > /dev/null
+ctest --test-dir build/asan --output-on-failure -j "$(nproc)" --timeout 900
+echo "test.sh: every test passed under ASan+UBSan after $(( $(date +%s) - start )) s"
+
+cmake --preset tsan > /dev/null
+mapfile -t threaded < <(grep -v '^$' build/tsan/threaded_suites.txt)
+./scripts/build.sh tsan "${threaded[@]/#/test_}"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+for folder in "${threaded[@]}"; do
+  "./build/tsan/tests/$folder/test_$folder" --gtest_brief=1
 done
 
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s on $(nproc) cores"

@@ -4,6 +4,10 @@ target_compile_options(qb_options INTERFACE -Wall -Wextra -Wno-unused-parameter 
 if(QB_SANITIZE)
   target_compile_options(qb_options INTERFACE -fsanitize=${QB_SANITIZE} -fno-omit-frame-pointer)
   target_link_options(qb_options INTERFACE -fsanitize=${QB_SANITIZE})
+  if(QB_SANITIZE MATCHES "undefined")
+    # Undefined behaviour stops the test that meets it, instead of printing a line the test never sees.
+    target_compile_options(qb_options INTERFACE -fno-sanitize-recover=undefined)
+  endif()
 endif()
 
 # qb_library(<folder> DEPS <targets...> [EXCLUDE <files...>]): one static library per source folder,
@@ -27,12 +31,17 @@ function(qb_library folder)
   target_link_libraries(qb_${folder} PUBLIC qb_options ${ARG_DEPS})
 endfunction()
 
-# qb_test_suite(<folder> DEPS <targets...>): one GoogleTest binary per folder of tests/.
+# qb_test_suite(<folder> [THREADED] DEPS <targets...>): one GoogleTest binary per folder of tests/.
+# THREADED: the code under test starts threads (workers, curl's resolver, a test server), so ./test.sh
+# runs the suite again under ThreadSanitizer; the list lands in <build>/threaded_suites.txt.
 function(qb_test_suite folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()  # a folder whose tests are not written yet
+  endif()
+  if(ARG_THREADED)
+    set_property(GLOBAL APPEND PROPERTY QB_THREADED_SUITES "${folder}")
   endif()
   add_executable(test_${folder} ${sources})
   target_link_libraries(test_${folder} PRIVATE ${ARG_DEPS} qb_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
