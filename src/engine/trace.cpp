@@ -35,7 +35,7 @@ struct ThreadTrack {
 struct Tracks {
     std::mutex mutex;
     std::vector<std::shared_ptr<ThreadTrack>> all;
-    int64_t origin = 0;
+    std::atomic<int64_t> origin{0};  // read by every thread's spans
     std::atomic<size_t> count{0};
     std::atomic<bool> full{false};
 };

@@ -39,13 +39,7 @@ void GuiPass::Draw(engine::World& world, GpuResources& gpu, int width, int heigh
     for (const engine::GuiWidget& w : widgets)
         if (w.kind == engine::GuiWidget::Kind::Window) windows[w.windowId] = w.rect;
 
-    const engine::Matrix4x4 pixels =
-        engine::Matrix4x4::Ortho(0, static_cast<float>(width), static_cast<float>(height), 0, -1, 1);
-    gl.Viewport(0, 0, width, height);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.Enable(GL_BLEND);
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const engine::Matrix4x4 pixels = gpu.batch.BeginScreen(width, height);
     int clippedTo = -1;  // the window whose rectangle the scissor holds; -1: none
     auto clip = [&](int windowId) {
         auto it = windows.find(windowId);
@@ -64,7 +58,6 @@ void GuiPass::Draw(engine::World& world, GpuResources& gpu, int width, int heigh
         }
         gpu.batch.Begin(pixels);
     };
-    gpu.batch.Begin(pixels);
     for (const engine::GuiWidget& w : widgets) {
         clip(w.windowId);
         const HAlign align = w.style.align == engine::GuiStyle::Align::Center ? HAlign::Center : HAlign::Left;

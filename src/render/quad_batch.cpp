@@ -75,6 +75,18 @@ void QuadBatch::Begin(const engine::Matrix4x4& viewProjection) {
     gl.UniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
 }
 
+engine::Matrix4x4 QuadBatch::BeginScreen(int width, int height) {
+    const engine::Matrix4x4 pixels =
+        engine::Matrix4x4::Ortho(0, static_cast<float>(width), static_cast<float>(height), 0, -1, 1);
+    gl.Viewport(0, 0, width, height);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Begin(pixels);
+    return pixels;
+}
+
 void QuadBatch::Prepare(GLuint texture, TextureKind kind) {
     if (!vertices_.empty() && (texture != texture_ || kind != kind_)) Flush();
     texture_ = texture;

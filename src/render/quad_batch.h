@@ -33,6 +33,9 @@ public:
     // Quads with this texture (the plain white one) are drawn in their colour without sampling it.
     void SetPlainTexture(GLuint texture) { plain_ = texture; }
     void Begin(const engine::Matrix4x4& viewProjection);
+    // The state of the 2D passes over the scene: the whole screen in pixels with y downwards, no depth,
+    // blending over what is there. Returns that projection, for runs begun again later.
+    engine::Matrix4x4 BeginScreen(int width, int height);
     // Corners in order around the quad (either direction); uv per corner; the colour multiplies the texture.
     void Quad(GLuint texture, TextureKind kind, const engine::Vector3 corners[4],
               const engine::Vector2 uvs[4], engine::Color color);

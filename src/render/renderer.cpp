@@ -96,7 +96,9 @@ void Renderer::DrawFrame(engine::World& world) {
               static_cast<int>(p.gpu.textures.size())};
 }
 
-void Renderer::Finish() const { gl.Finish(); }
+void Renderer::Finish() const {
+    gl.Finish();
+}
 
 std::shared_ptr<engine::Texture2D> Renderer::ReadPixels() const {
     if (!framebuffer_) return nullptr;
@@ -110,7 +112,8 @@ std::shared_ptr<engine::Texture2D> Renderer::ReadPixels() const {
     std::vector<uint8_t> picture;
     picture.reserve(readBuffer_.size());
     for (int y = height_ - 1; y >= 0; --y)
-        picture.insert(picture.end(), readBuffer_.begin() + y * stride, readBuffer_.begin() + (y + 1) * stride);
+        picture.insert(picture.end(), readBuffer_.begin() + y * stride,
+                       readBuffer_.begin() + (y + 1) * stride);
     return std::make_shared<engine::Texture2D>(width_, height_, std::move(picture));
 }
 

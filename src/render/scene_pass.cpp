@@ -113,7 +113,8 @@ void Collect(const engine::World& world, SceneItems& out) {
         for (size_t i = 0; i < go->componentCount(); ++i) {
             engine::Component* c = go->componentAt(i);
             if (!c->enabled()) continue;
-            const char* type = c->TypeName();
+            // By name, not by the address of the name: the same literal may sit at two addresses.
+            const std::string_view type = c->TypeName();
             if (type == engine::MeshFilter::kTypeName) {
                 filter = static_cast<engine::MeshFilter*>(c);
             } else if (type == engine::MeshRenderer::kTypeName) {
@@ -306,7 +307,8 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         };
         std::vector<std::pair<float, const MeshItem*>> near;
         for (const MeshItem* m : opaque) near.emplace_back(distance(m), m);
-        std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(near.begin(), near.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < near.size(); ++i) opaque[i] = near[i].second;
         std::stable_sort(clear.begin(), clear.end(),
                          [&](const MeshItem* a, const MeshItem* b) { return distance(a) > distance(b); });

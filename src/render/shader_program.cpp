@@ -5,6 +5,16 @@
 namespace render {
 namespace {
 
+// The compiler's or linker's text about a shader or program.
+template <class GetIv, class GetLog>
+std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint length = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(length > 1 ? length : 1);
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLuint shader = gl.CreateShader(kind);
     gl.ShaderSource(shader, 1, &source, nullptr);
@@ -12,11 +22,8 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
     GLint ok = 0;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok) return shader;
-    GLint length = 0;
-    gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(length > 1 ? length : 1);
-    gl.GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            " shader: " + InfoLog(shader, gl.GetShaderiv, gl.GetShaderInfoLog);
     gl.DeleteShader(shader);
     return 0;
 }
@@ -47,11 +54,7 @@ bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource,
     GLint ok = 0;
     gl.GetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok) return true;
-    GLint length = 0;
-    gl.GetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(length > 1 ? length : 1);
-    gl.GetProgramInfoLog(program_, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("link: ") + log.data();
+    error = "link: " + InfoLog(program_, gl.GetProgramiv, gl.GetProgramInfoLog);
     return false;
 }
 

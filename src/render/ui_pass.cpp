@@ -51,14 +51,7 @@ void UiPass::Draw(engine::World& world, GpuResources& gpu, int width, int height
     if (!stage) return;
     // Fonts may be registered or replaced at any time; looking them up once a frame is cheap.
     faces_.clear();
-    engine::Matrix4x4 pixels =
-        engine::Matrix4x4::Ortho(0, static_cast<float>(width), static_cast<float>(height), 0, -1, 1);
-    gl.Viewport(0, 0, width, height);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.Enable(GL_BLEND);
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gpu.batch.Begin(pixels);
+    gpu.batch.BeginScreen(width, height);
     DrawTree(stage->root(), {0, 0}, 1, 1, gpu, 0);
     gpu.batch.End();
 }

@@ -84,7 +84,11 @@ TEST(Window, AClickThroughTheXServerIsATouchAndTheScreenShowsTheRenderedFrame) {
     // The click lands at (259, 400) of the window once the loading panel has settled; the screen is
     // dumped, then Escape goes to the window.
     const std::string script = dir / "drive.sh";
+    // Under AddressSanitizer the window's run is not checked for leaks: Mesa's GLX driver keeps
+    // allocations for the life of the process and is unloaded before the leak check, which then cannot
+    // name it to leave it out.
     std::ofstream(script) << "set -e\n"
+                          << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"\n"
                           << "'" << QB_QUILLABENT << "' --window --screen 540x960 --frames 1800 --data '"
                           << (dir / "data") << "' --package '" << package << "' --record '" << (dir / "input.txt")
                           << "' --screenshot '" << (dir / "last.png") << "' > '" << (dir / "log.txt") << "' 2>&1 &\n"
