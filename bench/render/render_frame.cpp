@@ -1,6 +1,6 @@
 // One headless frame drawn by the software renderer (Mesa, off-screen) at the phone's two usual
-// sizes, for a scene shaped like the overworld's: a lit road of boxes, capsule characters, a textured
-// backdrop, lines, a skeletal animation, a UI panel of images, text and a bar, and the GUI's label.
+// sizes, for a scene shaped like the overworld's: a lit road of boxes, capsule characters, a backdrop,
+// lines, a skeletal animation, a UI panel of images, text and a bar, and the GUI's label.
 // The baseline is the empty frame at the same size (clear, finish), measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,9 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/imgui.h"
-#include "engine/renderers.h"
+#include "engine/light.h"
+#include "engine/line_renderer.h"
+#include "engine/mesh.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "render/offscreen_context.h"
@@ -52,12 +54,12 @@ std::shared_ptr<engine::Texture2D> Checker(int size, engine::Color32 a, engine::
     return t;
 }
 
-void Shape(engine::World& w, engine::PrimitiveType type, Vector3 at, Vector3 scale, Color color) {
+void Shape(engine::World& w, const char* primitive, Vector3 at, Vector3 scale, Color color) {
     engine::GameObject* go = w.CreateGameObject("shape");
     go->transform()->set_position(at);
     go->transform()->set_localScale(scale);
-    go->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Primitive(type);
-    go->AddComponent<engine::MeshRenderer>()->set_color(color);
+    go->AddComponent<engine::MeshFilter>()->set_mesh(engine::Mesh::Primitive(primitive));
+    go->AddComponent<engine::MeshRenderer>()->color = color;
 }
 
 class FpsLabel : public engine::Component {
@@ -97,27 +99,19 @@ void BuildWorld(engine::World& w) {
     cam->transform()->SetPositionAndRotation({0, 4, -10}, engine::Quaternion::Euler({15, 0, 0}));
     cam->AddComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::SolidColor;
     w.CreateGameObject("sun")->AddComponent<engine::Light>()->transform()->set_eulerAngles({50, -30, 0});
-    Shape(w, engine::PrimitiveType::Plane, {0, 0, 10}, {3, 1, 4}, Color(0.35f, 0.6f, 0.3f));
+    Shape(w, "Plane", {0, 0, 20}, {30, 1, 60}, Color(0.35f, 0.6f, 0.3f));
     for (int i = 0; i < 20; ++i)
-        Shape(w, engine::PrimitiveType::Cube, {(i % 2 ? 2.5f : -2.5f), 0.5f, i * 2.0f}, {1, 1, 1},
-              Color(0.8f, 0.6f, 0.4f));
+        Shape(w, "Cube", {(i % 2 ? 2.5f : -2.5f), 0.5f, i * 2.0f}, {1, 1, 1}, Color(0.8f, 0.6f, 0.4f));
     for (int i = 0; i < 10; ++i)
-        Shape(w, engine::PrimitiveType::Capsule, {-2.0f + i * 0.45f, 1, 2.0f + i}, {0.5f, 0.5f, 0.5f},
-              Color(0.3f, 0.5f, 0.9f));
+        Shape(w, "Capsule", {-2.0f + i * 0.45f, 1, 2.0f + i}, {0.5f, 0.5f, 0.5f}, Color(0.3f, 0.5f, 0.9f));
     for (int i = 0; i < 4; ++i)
-        Shape(w, engine::PrimitiveType::Sphere, {-3.0f + i * 2, 2, 6}, {0.8f, 0.8f, 0.8f},
-              Color(0.9f, 0.2f, 0.2f));
-    engine::GameObject* backdrop = w.CreateGameObject("backdrop");
-    backdrop->transform()->set_position({0, 8, 40});
-    backdrop->transform()->set_localScale({80, 30, 1});
-    backdrop->AddComponent<engine::MeshFilter>()->sharedMesh =
-        engine::Mesh::Primitive(engine::PrimitiveType::Quad);
-    auto* sky = backdrop->AddComponent<engine::MeshRenderer>();
-    sky->set_shader("Unlit/Texture");
-    sky->sharedMaterial->set_mainTexture(Checker(512, {120, 170, 230}, {140, 190, 240}));
+        Shape(w, "Capsule", {-3.0f + i * 2, 2, 6}, {0.8f, 0.8f, 0.8f}, Color(0.9f, 0.2f, 0.2f));
+    Shape(w, "Quad", {0, 8, 40}, {80, 30, 1}, Color(0.55f, 0.75f, 0.95f));  // the backdrop
     for (int i = 0; i < 3; ++i) {
         auto* line = w.CreateGameObject("tracer")->AddComponent<engine::LineRenderer>();
-        line->positions = {{-4, 1.5f, 0}, {4, 1.5f + i, 20}};
+        line->set_positionCount(2);
+        line->SetPosition(0, {-4, 1.5f, 0});
+        line->SetPosition(1, {4, 1.5f + i, 20});
         line->startWidth = 0.02f;
         line->endWidth = 0.05f;
     }

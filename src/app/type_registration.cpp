@@ -1,5 +1,9 @@
 #include "app/type_registration.h"
 
+#include "combat/combat_host.h"
+#include "combat/combat_types.h"
+#include "combat/lua/lua_bindings.h"
+
 #include "ecs/ecs_types.h"
 #include "ecs/lua_bindings.h"
 #include "ecs/my_console.h"
@@ -17,6 +21,10 @@
 #include "services/lua_bindings.h"
 #include "services/service_types.h"
 #include "services/timer_lua_bindings.h"
+#include "shell/entry.h"
+#include "shell/game_context.h"
+#include "shell/logic_lua_bindings.h"
+#include "shell/logic_systems.h"
 #include "shell/lua_bindings.h"
 #include "shell/shell_types.h"
 #include "skeletal/skeleton_animation.h"
@@ -37,6 +45,14 @@ void RegisterAllTypes() {
     Oruvel::RegisterPlannerTypes();
     RegisterSdkTypes();
     Scripts::RegisterShellTypes();
+    Scripts::RegisterCombatTypes();
+    Scripts::RegisterLogicTypes();
+    // The combat components reach the game context, the start-up component and the Lua host
+    // through these, since the combat library sits below the shell.
+    combat::CombatHost::context = [] { return std::static_pointer_cast<GameMain::ECS::Context>(Scripts::GameContext::Inst()); };
+    combat::CombatHost::entry = []() -> GameMain::ECS::ICommonVarMethod* { return Scripts::Entry::Inst; };
+    combat::CombatHost::root = [] { return Scripts::GameContext::Inst()->Root(); };
+    combat::CombatHost::lua = []() -> ::LuaMgr* { return Scripts::Entry::LuaMgr.get(); };
 }
 
 void RegisterAllBindings() {
@@ -53,6 +69,8 @@ void RegisterAllBindings() {
     LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
     LuaMgr::AddBindings(RegisterSdkBindings);
     LuaMgr::AddBindings(Scripts::RegisterShellBindings);
+    LuaMgr::AddBindings(Scripts::RegisterCombatBindings);
+    LuaMgr::AddBindings(Scripts::RegisterLogicBindings);
 }
 
 }  // namespace app

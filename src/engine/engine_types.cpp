@@ -3,8 +3,10 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/light.h"
+#include "engine/line_renderer.h"
+#include "engine/mesh.h"
 #include "engine/navigation.h"
-#include "engine/renderers.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -30,9 +32,11 @@ void RegisterEngineTypes() {
         .Property<nlohmann::json>("controller", &Animator::ControllerDescription, &Animator::SetControllerDescription)
         .Field("speed", &Animator::speed);
 
+    RegisterMeshTypes();
     RegisterPhysicsTypes();
     RegisterNavigationTypes();
-    RegisterRenderingTypes();
+    RegisterLineRendererType();
+    RegisterLightType();
 }
 
 }  // namespace engine

@@ -1,179 +1,174 @@
 #include "engine/mesh.h"
 
-#include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "engine/type_registry.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kPrimitiveNames[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
-constexpr int kSegments = 24;  // around the round shapes
-constexpr int kRings = 16;     // pole to pole on the sphere
+using json = nlohmann::json;
 
-struct Builder {
-    Mesh& mesh;
+// Triangles wind clockwise seen from outside, as the engine's left-handed world draws front faces.
+std::shared_ptr<Mesh> MakeCube() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Cube";
+    for (int i = 0; i < 8; ++i)
+        m->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    // Faces by corner indices (bit 0: +x, bit 1: +y, bit 2: +z).
+    m->triangles = {0, 2, 3, 0, 3, 1,   // -z
+                    5, 7, 6, 5, 6, 4,   // +z
+                    4, 6, 2, 4, 2, 0,   // -x
+                    1, 3, 7, 1, 7, 5,   // +x
+                    2, 6, 7, 2, 7, 3,   // +y
+                    4, 0, 1, 4, 1, 5};  // -y
+    return m;
+}
 
-    int Vertex(Vector3 p, Vector3 n, Vector2 uv) {
-        mesh.vertices.push_back(p);
-        mesh.normals.push_back(n);
-        mesh.uv.push_back(uv);
-        return static_cast<int>(mesh.vertices.size()) - 1;
+std::shared_ptr<Mesh> MakeSquare(const char* name, bool upright) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    for (Vector2 c : {Vector2(-0.5f, -0.5f), Vector2(-0.5f, 0.5f), Vector2(0.5f, 0.5f), Vector2(0.5f, -0.5f)})
+        m->vertices.push_back(upright ? Vector3(c.x, c.y, 0) : Vector3(c.x, 0, c.y));
+    m->triangles = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+// Rings of `segments` vertices: a cylinder of height 1 between two hemispheres of radius 0.5.
+std::shared_ptr<Mesh> MakeCapsule() {
+    constexpr int segments = 12, capRings = 3;
+    auto m = std::make_shared<Mesh>();
+    m->name = "Capsule";
+    m->vertices.push_back({0, -1, 0});
+    std::vector<float> ringY, ringR;
+    for (int i = 1; i <= capRings; ++i) {
+        float a = mathf::kPi * 0.5f * (1.0f - static_cast<float>(i) / capRings);
+        ringY.push_back(-0.5f - 0.5f * std::sin(a));
+        ringR.push_back(0.5f * std::cos(a));
     }
-    // Winds the triangle clockwise seen from outside (its normals' side): in this left-handed space that
-    // is when (b - a) x (c - a) points along the normal.
-    void Triangle(int a, int b, int c) {
-        const auto& v = mesh.vertices;
-        const auto& n = mesh.normals;
-        Vector3 face = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
-        if (Vector3::Dot(face, n[a] + n[b] + n[c]) < 0) std::swap(b, c);
-        mesh.triangles.insert(mesh.triangles.end(), {a, b, c});
+    for (int i = capRings - 1; i >= 0; --i) {
+        ringY.push_back(-ringY[i]);
+        ringR.push_back(ringR[i]);
     }
-    void Quad(int a, int b, int c, int d) {
-        Triangle(a, b, c);
-        Triangle(a, c, d);
-    }
-    // A flat rectangle: corner + s*u + t*v for s, t in 0..1, facing `normal`.
-    void Face(Vector3 corner, Vector3 u, Vector3 v, Vector3 normal, int cells = 1) {
-        const int first = static_cast<int>(mesh.vertices.size());
-        for (int j = 0; j <= cells; ++j)
-            for (int i = 0; i <= cells; ++i) {
-                float s = static_cast<float>(i) / cells, t = static_cast<float>(j) / cells;
-                Vertex(corner + u * s + v * t, normal, {s, t});
-            }
-        for (int j = 0; j < cells; ++j)
-            for (int i = 0; i < cells; ++i) {
-                int a = first + j * (cells + 1) + i;
-                Quad(a, a + 1, a + cells + 2, a + cells + 1);
-            }
-    }
-    // A surface of revolution about y from rings given bottom to top: radius, height and the normal's
-    // horizontal and vertical parts.
-    struct Ring {
-        float radius, y, normalXZ, normalY;
-    };
-    void Revolve(const std::vector<Ring>& rings) {
-        const int first = static_cast<int>(mesh.vertices.size());
-        for (size_t r = 0; r < rings.size(); ++r)
-            for (int s = 0; s <= kSegments; ++s) {
-                float angle = 2.0f * static_cast<float>(M_PI) * s / kSegments;
-                float c = std::cos(angle), sn = std::sin(angle);
-                const Ring& ring = rings[r];
-                Vertex({ring.radius * c, ring.y, ring.radius * sn},
-                       Vector3(ring.normalXZ * c, ring.normalY, ring.normalXZ * sn).normalized(),
-                       {static_cast<float>(s) / kSegments, static_cast<float>(r) / (rings.size() - 1)});
-            }
-        for (size_t r = 0; r + 1 < rings.size(); ++r)
-            for (int s = 0; s < kSegments; ++s) {
-                int a = first + static_cast<int>(r) * (kSegments + 1) + s;
-                int b = a + kSegments + 1;
-                if (rings[r].radius > 0) Triangle(a, a + 1, b + 1);
-                if (rings[r + 1].radius > 0) Triangle(a, b + 1, b);
-            }
-    }
-    void Disc(float y, float radius, float normalY) {
-        int centre = Vertex({0, y, 0}, {0, normalY, 0}, {0.5f, 0.5f});
-        const int first = static_cast<int>(mesh.vertices.size());
-        for (int s = 0; s <= kSegments; ++s) {
-            float angle = 2.0f * static_cast<float>(M_PI) * s / kSegments;
-            float c = std::cos(angle), sn = std::sin(angle);
-            Vertex({radius * c, y, radius * sn}, {0, normalY, 0}, {0.5f + 0.5f * c, 0.5f + 0.5f * sn});
+    for (size_t r = 0; r < ringY.size(); ++r)
+        for (int s = 0; s < segments; ++s) {
+            float a = 2.0f * mathf::kPi * s / segments;
+            m->vertices.push_back({ringR[r] * std::cos(a), ringY[r], ringR[r] * std::sin(a)});
         }
-        for (int s = 0; s < kSegments; ++s) Triangle(centre, first + s, first + s + 1);
+    m->vertices.push_back({0, 1, 0});
+    const int top = static_cast<int>(m->vertices.size()) - 1;
+    const int rings = static_cast<int>(ringY.size());
+    auto at = [](int ring, int s) { return 1 + ring * segments + (s % segments); };
+    for (int s = 0; s < segments; ++s) m->triangles.insert(m->triangles.end(), {0, at(0, s), at(0, s + 1)});
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int s = 0; s < segments; ++s)
+            m->triangles.insert(m->triangles.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s),
+                                                     at(r + 1, s + 1), at(r, s + 1)});
+    for (int s = 0; s < segments; ++s)
+        m->triangles.insert(m->triangles.end(), {top, at(rings - 1, s + 1), at(rings - 1, s)});
+    return m;
+}
+
+// Null with `error` set when the description is not a whole mesh.
+std::shared_ptr<const Mesh> MeshFromJson(const json& d, std::string& error) {
+    if (d.is_string()) {
+        auto primitive = Mesh::Primitive(d.get_ref<const std::string&>());
+        if (!primitive) error = "unknown primitive '" + d.get<std::string>() + "'";
+        return primitive;
     }
-};
-
-// Rings of a hemisphere of radius r centred at height cy, on the side `dir` (+1 up, -1 down): from the
-// equator to the pole, or from the pole to the equator.
-void HemisphereRings(std::vector<Builder::Ring>& out, float r, float cy, int dir, int steps, bool fromPole) {
-    for (int i = 0; i <= steps; ++i) {
-        int k = fromPole ? steps - i : i;
-        float lat = static_cast<float>(M_PI) * 0.5f * k / steps;  // 0 at the equator
-        out.push_back({r * std::cos(lat), cy + dir * r * std::sin(lat), std::cos(lat), dir * std::sin(lat)});
+    if (!d.is_object() || !d.contains("vertices") || !d["vertices"].is_array()) {
+        error = "expected a primitive's name or {\"vertices\": [...], \"triangles\": [...]}";
+        return nullptr;
     }
-}
-
-}  // namespace
-
-const char* PrimitiveTypeName(PrimitiveType type) {
-    int i = static_cast<int>(type);
-    return i >= 0 && i < 6 ? kPrimitiveNames[i] : "";
-}
-
-bool ParsePrimitiveType(std::string_view name, PrimitiveType& out) {
-    for (int i = 0; i < 6; ++i)
-        if (name == kPrimitiveNames[i]) {
-            out = static_cast<PrimitiveType>(i);
-            return true;
-        }
-    return false;
-}
-
-std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
+    const json& v = d["vertices"];
+    if (v.size() % 3 != 0) {
+        error = "the vertex list is not whole x, y, z triples";
+        return nullptr;
+    }
     auto mesh = std::make_shared<Mesh>();
-    mesh->name = PrimitiveTypeName(type);
-    Builder b{*mesh};
-    switch (type) {
-        case PrimitiveType::Cube: {
-            const float h = 0.5f;
-            b.Face({-h, -h, -h}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});  // front (facing -z)
-            b.Face({h, -h, h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});    // back
-            b.Face({-h, -h, h}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});  // left
-            b.Face({h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});    // right
-            b.Face({-h, h, -h}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});    // top
-            b.Face({-h, -h, h}, {1, 0, 0}, {0, 0, -1}, {0, -1, 0});  // bottom
-            break;
+    for (size_t i = 0; i < v.size(); i += 3) {
+        if (!v[i].is_number() || !v[i + 1].is_number() || !v[i + 2].is_number()) {
+            error = "vertex " + std::to_string(i / 3) + " is not three numbers";
+            return nullptr;
         }
-        case PrimitiveType::Plane:
-            b.Face({-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0}, 10);
-            break;
-        case PrimitiveType::Quad:
-            b.Face({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
-            break;
-        case PrimitiveType::Sphere: {
-            std::vector<Builder::Ring> rings;
-            for (int i = 0; i <= kRings; ++i) {
-                float lat = static_cast<float>(M_PI) * (static_cast<float>(i) / kRings - 0.5f);
-                rings.push_back({0.5f * std::cos(lat), 0.5f * std::sin(lat), std::cos(lat), std::sin(lat)});
+        mesh->vertices.push_back({v[i].get<float>(), v[i + 1].get<float>(), v[i + 2].get<float>()});
+    }
+    if (d.contains("triangles")) {
+        const json& t = d["triangles"];
+        if (!t.is_array() || t.size() % 3 != 0) {
+            error = "the triangle list is not whole index triples";
+            return nullptr;
+        }
+        for (const json& index : t) {
+            if (!index.is_number_integer() || index.get<int64_t>() < 0 ||
+                index.get<int64_t>() >= static_cast<int64_t>(mesh->vertices.size())) {
+                error = "a triangle index is not one of the vertices";
+                return nullptr;
             }
-            rings.front().radius = rings.back().radius = 0;
-            b.Revolve(rings);
-            break;
+            mesh->triangles.push_back(index.get<int>());
         }
-        case PrimitiveType::Capsule: {
-            std::vector<Builder::Ring> rings;
-            HemisphereRings(rings, 0.5f, -0.5f, -1, kRings / 2, true);
-            HemisphereRings(rings, 0.5f, 0.5f, 1, kRings / 2, false);
-            rings.front().radius = rings.back().radius = 0;
-            b.Revolve(rings);
-            break;
-        }
-        case PrimitiveType::Cylinder:
-            b.Revolve({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}});
-            b.Disc(1, 0.5f, 1);
-            b.Disc(-1, 0.5f, -1);
-            break;
     }
     return mesh;
 }
 
-void Mesh::Bounds(Vector3& lo, Vector3& hi) const {
-    lo = hi = vertices.empty() ? Vector3() : vertices[0];
-    for (const Vector3& v : vertices) {
-        lo = Vector3::Min(lo, v);
-        hi = Vector3::Max(hi, v);
+}  // namespace
+
+std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view name) {
+    static const std::shared_ptr<const Mesh> cube = MakeCube();
+    static const std::shared_ptr<const Mesh> quad = MakeSquare("Quad", true);
+    static const std::shared_ptr<const Mesh> plane = MakeSquare("Plane", false);
+    static const std::shared_ptr<const Mesh> capsule = MakeCapsule();
+    if (name == "Cube") return cube;
+    if (name == "Quad") return quad;
+    if (name == "Plane") return plane;
+    if (name == "Capsule") return capsule;
+    return nullptr;
+}
+
+Vector3 Mesh::Centre() const {
+    if (vertices.empty()) return {};
+    Vector3 sum;
+    for (const Vector3& v : vertices) sum += v;
+    return sum / static_cast<float>(vertices.size());
+}
+
+void MeshFilter::SetDescription(const json& description) {
+    std::string error;
+    auto mesh = MeshFromJson(description, error);
+    if (!mesh) {
+        Log::Error("MeshFilter of '" + (gameObject() ? gameObject()->name() : std::string("?")) +
+                   "': " + error);
+        return;
     }
+    mesh_ = std::move(mesh);
 }
 
-Vector3 Mesh::boundsCenter() const {
-    Vector3 lo, hi;
-    Bounds(lo, hi);
-    return (lo + hi) * 0.5f;
+json MeshFilter::Description() const {
+    if (!mesh_) return nullptr;
+    if (!mesh_->name.empty()) return mesh_->name;
+    json vertices = json::array();
+    for (const Vector3& v : mesh_->vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    return {{"vertices", std::move(vertices)}, {"triangles", mesh_->triangles}};
 }
 
-Vector3 Mesh::boundsExtents() const {
-    Vector3 lo, hi;
-    Bounds(lo, hi);
-    return (hi - lo) * 0.5f;
+Vector3 MeshFilter::WorldCentre() const {
+    Transform* t = transform();
+    if (!mesh_ || mesh_->vertices.empty()) return t->position();
+    // The matrix once, then every vertex through it: the average of the placed vertices.
+    Matrix4x4 m = t->localToWorldMatrix();
+    Vector3 sum;
+    for (const Vector3& v : mesh_->vertices) sum += m.MultiplyPoint3x4(v);
+    return sum / static_cast<float>(mesh_->vertices.size());
+}
+
+void RegisterMeshTypes() {
+    RegisterComponent<MeshFilter>().Property<json>("mesh", &MeshFilter::Description,
+                                                   &MeshFilter::SetDescription);
+    RegisterComponent<MeshRenderer>().Field("color", &MeshRenderer::color);
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/game_object.h"
-#include "engine/json_limits.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
@@ -195,19 +195,14 @@ private:
 SceneFile::~SceneFile() = default;
 
 std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, std::string_view sourceName) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        ReportFault(sourceName, "", e.what());
+    JsonResult read = ReadJson(text);
+    if (!read.ok()) {
+        ReportFault(sourceName, "", read.error);
         return nullptr;
     }
+    json root = std::move(read.value);
     if (!root.is_object()) {
         ReportFault(sourceName, "", "the top level must be an object with \"objects\" or \"object\"");
-        return nullptr;
-    }
-    if (JsonDeeperThan(root)) {
-        ReportFault(sourceName, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return nullptr;
     }
     Fault fault;

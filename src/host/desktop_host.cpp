@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace host {
@@ -108,11 +109,13 @@ bool DesktopHost::Configure(const DesktopHostSettings& settings) {
 bool DesktopHost::LoadBehaviours(const std::string& path) {
     HostBehaviourSet set;
     std::string error;
-    bool ok = LoadHostBehaviours(path, set, error);
-    if (!ok)
-        engine::Log::Error("[Host] behaviour file " + path + ": " + error + "; the host answers nothing");
+    if (!LoadHostBehaviours(path, set, error)) {
+        engine::Log::Error(engine::JsonFault("[Host] behaviour file", path, error) +
+                           "; the host keeps the answers it had");
+        return false;
+    }
     SetBehaviours(std::move(set));
-    return ok;
+    return true;
 }
 
 void DesktopHost::SetBehaviours(HostBehaviourSet set) {

@@ -35,7 +35,7 @@ struct HostBehaviourSet {
     std::map<std::string, std::string, std::less<>> returns;  // method -> its string result
 };
 
-// False with `error` set (and `out` left empty) when the text is not a valid behaviour file.
+// False with `error` set (and `out` left as it was) when the text is not a valid behaviour file.
 bool ParseHostBehaviours(std::string_view text, HostBehaviourSet& out, std::string& error);
 // The same from a file.
 bool LoadHostBehaviours(const std::string& path, HostBehaviourSet& out, std::string& error);

@@ -6,7 +6,7 @@ namespace render {
 namespace {
 
 struct MeshVertex {
-    float x, y, z, nx, ny, nz, u, v;
+    float x, y, z, nx, ny, nz;
 };
 
 }  // namespace
@@ -17,63 +17,53 @@ MeshCache::~MeshCache() {
 
 void MeshCache::Free(Entry& entry) {
     gl.DeleteBuffers(1, &entry.vertexBuffer);
-    gl.DeleteBuffers(1, &entry.indexBuffer);
     gl.DeleteVertexArrays(1, &entry.vao);
-    entry.vao = entry.vertexBuffer = entry.indexBuffer = 0;
+    entry.vao = entry.vertexBuffer = 0;
 }
 
 void MeshCache::Upload(const engine::Mesh& mesh, Entry& entry) {
     const size_t n = mesh.vertices.size();
-    std::vector<MeshVertex> vertices(n);
-    for (size_t i = 0; i < n; ++i) {
-        const engine::Vector3 p = mesh.vertices[i];
-        const engine::Vector3 normal = i < mesh.normals.size() ? mesh.normals[i] : engine::Vector3(0, 0, -1);
-        const engine::Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : engine::Vector2();
-        vertices[i] = {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y};
-    }
-    // Indexes that name no vertex are dropped with their triangle.
-    std::vector<GLuint> indexes;
-    indexes.reserve(mesh.triangles.size());
+    std::vector<MeshVertex> vertices;
+    vertices.reserve(mesh.triangles.size());
     for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
-        const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
-        if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(a) >= n || static_cast<size_t>(b) >= n ||
-            static_cast<size_t>(c) >= n)
+        const int i[3] = {mesh.triangles[t], mesh.triangles[t + 1], mesh.triangles[t + 2]};
+        // Indexes that name no vertex are dropped with their triangle.
+        if (i[0] < 0 || i[1] < 0 || i[2] < 0 || static_cast<size_t>(i[0]) >= n ||
+            static_cast<size_t>(i[1]) >= n || static_cast<size_t>(i[2]) >= n)
             continue;
-        indexes.insert(indexes.end(), {GLuint(a), GLuint(b), GLuint(c)});
+        const engine::Vector3 a = mesh.vertices[i[0]], b = mesh.vertices[i[1]], c = mesh.vertices[i[2]];
+        // Clockwise seen from the front in this left-handed space: (b - a) x (c - a) points outwards.
+        const engine::Vector3 normal = engine::Vector3::Cross(b - a, c - a).normalized();
+        for (const engine::Vector3& p : {a, b, c})
+            vertices.push_back({p.x, p.y, p.z, normal.x, normal.y, normal.z});
     }
     if (!entry.vao) {
         gl.GenVertexArrays(1, &entry.vao);
         gl.GenBuffers(1, &entry.vertexBuffer);
-        gl.GenBuffers(1, &entry.indexBuffer);
     }
     gl.BindVertexArray(entry.vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                   vertices.data(), GL_STATIC_DRAW);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexes.size() * sizeof(GLuint)),
-                  indexes.data(), GL_STATIC_DRAW);
-    for (GLuint attribute = 0; attribute < 3; ++attribute) gl.EnableVertexAttribArray(attribute);
+    gl.EnableVertexAttribArray(0);
+    gl.EnableVertexAttribArray(1);
     gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
     gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                            reinterpret_cast<void*>(3 * sizeof(float)));
-    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                           reinterpret_cast<void*>(6 * sizeof(float)));
     gl.BindVertexArray(0);
-    entry.indexCount = static_cast<GLsizei>(indexes.size());
-    entry.revision = mesh.revision();
+    entry.vertexCount = static_cast<GLsizei>(vertices.size());
 }
 
 GpuMesh MeshCache::Get(const std::shared_ptr<const engine::Mesh>& mesh) {
     if (!mesh || mesh->vertices.empty() || mesh->triangles.empty()) return {};
     auto [it, added] = entries_.try_emplace(mesh.get());
     Entry& entry = it->second;
-    // A new mesh, one that changed, or another mesh now at the address of one that is gone.
-    if (added || entry.revision != mesh->revision() || entry.mesh.lock() != mesh) {
+    // A new mesh, or another mesh now at the address of one that is gone.
+    if (added || entry.mesh.lock() != mesh) {
         entry.mesh = mesh;
         Upload(*mesh, entry);
     }
-    return {entry.vao, entry.indexCount};
+    return {entry.vao, entry.vertexCount};
 }
 
 void MeshCache::Sweep() {

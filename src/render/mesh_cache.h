@@ -1,5 +1,5 @@
-// The engine's meshes as vertex arrays: copied on first use and again when the mesh says it changed,
-// let go of when the mesh is gone.
+// The engine's meshes as vertex arrays: copied on first use, let go of when the mesh is gone. Meshes
+// carry no normals: each triangle gets its face's, so shapes show their facets under the light.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@ namespace render {
 
 struct GpuMesh {
     GLuint vao = 0;
-    GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;  // three per triangle
 };
 
 class MeshCache {
@@ -29,9 +29,8 @@ public:
 private:
     struct Entry {
         std::weak_ptr<const engine::Mesh> mesh;
-        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
-        GLsizei indexCount = 0;
-        uint32_t revision = 0;
+        GLuint vao = 0, vertexBuffer = 0;
+        GLsizei vertexCount = 0;
     };
     void Upload(const engine::Mesh& mesh, Entry& entry);
     void Free(Entry& entry);

@@ -7,7 +7,9 @@
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
-#include "engine/renderers.h"
+#include "engine/light.h"
+#include "engine/line_renderer.h"
+#include "engine/mesh.h"
 #include "engine/transform.h"
 #include "skeletal/skeleton_animation.h"
 
@@ -24,35 +26,23 @@ uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
 in vec3 aPosition;
 in vec3 aNormal;
-in vec2 aUv;
 out vec3 vNormal;
-out vec2 vUv;
 void main() {
     vNormal = uNormalMatrix * aNormal;
-    vUv = vec2(aUv.x, 1.0 - aUv.y);  // meshes count v from the bottom of the picture, textures from the top
     gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kMeshFragmentShader = R"(#version 330 core
 uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 in vec3 vNormal;
-in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
-    if (uTextured != 0) base *= texture(uTexture, vUv);
-    if (uLit != 0) {
-        float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-        base.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    fragColor = base;
+    float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+    fragColor = vec4(uColor.rgb * (uAmbient + uLightColor * diffuse), uColor.a);
 }
 )";
 
@@ -60,17 +50,10 @@ constexpr Color kAmbient{0.45f, 0.45f, 0.5f, 1};
 // With no light in the scene: from above, behind and left of a viewer looking along +z.
 const Vector3 kDefaultToLight = Vector3(-0.3f, 0.8f, -0.5f).normalized();
 
-bool IsUnlit(const engine::Material& material) {
-    static constexpr std::string_view kUnlit[] = {"Unlit/Color", "Unlit/Texture", "Sprites/Default",
-                                                  "Hidden/Internal-Colored"};
-    if (!material.shader()) return false;
-    return std::find(std::begin(kUnlit), std::end(kUnlit), material.shader()->name()) != std::end(kUnlit);
-}
-
 struct MeshItem {
     Matrix4x4 model;
-    std::shared_ptr<engine::Mesh> mesh;
-    engine::Material* material;
+    std::shared_ptr<const engine::Mesh> mesh;
+    Color color;
     int layer;
 };
 struct SkeletonItem {
@@ -130,8 +113,8 @@ void Collect(const engine::World& world, SceneItems& out) {
                 out.lightFound = true;
             }
         }
-        if (filter && renderer && filter->sharedMesh && renderer->sharedMaterial)
-            out.meshes.push_back({model, filter->sharedMesh, renderer->sharedMaterial.get(), go->layer()});
+        if (filter && renderer && filter->mesh())
+            out.meshes.push_back({model, filter->mesh(), renderer->color, go->layer()});
         const auto& children = t->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({*it, model});
     }
@@ -205,24 +188,18 @@ void DrawSkeleton(const SkeletonItem& item, GpuResources& gpu) {
 void DrawLine(const LineItem& item, const Vector3& eye, bool orthographic, const Vector3& viewForward,
               GpuResources& gpu) {
     const engine::LineRenderer& line = *item.line;
-    const size_t n = line.positions.size();
+    const std::vector<Vector3>& positions = line.positions();
+    const size_t n = positions.size();
     if (n < 2) return;
     std::vector<Vector3> points(n);
     for (size_t i = 0; i < n; ++i)
-        points[i] = line.useWorldSpace ? line.positions[i] : item.model.MultiplyPoint3x4(line.positions[i]);
+        points[i] = line.useWorldSpace ? positions[i] : item.model.MultiplyPoint3x4(positions[i]);
     float total = 0;
     for (size_t i = 1; i < n; ++i) total += Vector3::Distance(points[i - 1], points[i]);
-    Color tint = Color::white();
-    GLuint texture = gpu.textures.white();
-    if (line.material) {
-        tint = line.material->GetColor("_Color");
-        texture = gpu.textures.Get(line.material->mainTexture());
-    }
     auto at = [&](float along) {
         const float t = total > 0 ? along / total : 0;
         const float width = line.startWidth + (line.endWidth - line.startWidth) * t;
-        Color c = Color::Lerp(line.startColor, line.endColor, t);
-        return std::pair{width, Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}};
+        return std::pair{width, Color::Lerp(line.startColor, line.endColor, t)};
     };
     float along = 0;
     for (size_t i = 1; i < n; ++i) {
@@ -240,18 +217,14 @@ void DrawLine(const LineItem& item, const Vector3& eye, bool orthographic, const
                                     b - side * (w1 * 0.5f)};
         const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
         // One colour per quad: the middle of the segment.
-        gpu.batch.Quad(texture, TextureKind::Picture, corners, uv, Color::Lerp(c0, c1, 0.5f));
+        gpu.batch.Quad(gpu.textures.white(), TextureKind::Picture, corners, uv, Color::Lerp(c0, c1, 0.5f));
     }
 }
 
 }  // namespace
 
 bool ScenePass::Init(std::string& error) {
-    if (!meshProgram_.Build(kMeshVertexShader, kMeshFragmentShader, {"aPosition", "aNormal", "aUv"}, error))
-        return false;
-    meshProgram_.Use();
-    gl.Uniform1i(meshProgram_.Uniform("uTexture"), 0);
-    return true;
+    return meshProgram_.Build(kMeshVertexShader, kMeshFragmentShader, {"aPosition", "aNormal"}, error);
 }
 
 void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int height) {
@@ -300,10 +273,10 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         std::vector<const MeshItem*> opaque, clear;
         for (const MeshItem& m : items.meshes) {
             if (Culled(*camera, m.layer)) continue;
-            (m.material->GetColor("_Color").a < 1 ? clear : opaque).push_back(&m);
+            (m.color.a < 1 ? clear : opaque).push_back(&m);
         }
         auto distance = [&](const MeshItem* m) {
-            return Vector3::Distance(eye, m->model.MultiplyPoint3x4(m->mesh->boundsCenter()));
+            return Vector3::Distance(eye, m->model.MultiplyPoint3x4(m->mesh->Centre()));
         };
         std::vector<std::pair<float, const MeshItem*>> near;
         for (const MeshItem* m : opaque) near.emplace_back(distance(m), m);
@@ -322,7 +295,6 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         gl.Uniform3f(meshProgram_.Uniform("uLightColor"), items.lightColor.r, items.lightColor.g,
                      items.lightColor.b);
         gl.Uniform3f(meshProgram_.Uniform("uAmbient"), kAmbient.r, kAmbient.g, kAmbient.b);
-        gl.ActiveTexture(GL_TEXTURE0);
         auto drawMesh = [&](const MeshItem& m) {
             GpuMesh gpuMesh = gpu.meshes.Get(m.mesh);
             if (!gpuMesh.vao) return;
@@ -331,18 +303,14 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
             const float normal3[9] = {normal.at(0, 0), normal.at(1, 0), normal.at(2, 0),
                                       normal.at(0, 1), normal.at(1, 1), normal.at(2, 1),
                                       normal.at(0, 2), normal.at(1, 2), normal.at(2, 2)};
-            const Color c = m.material->GetColor("_Color");
+            const Color c = m.color;
             gl.UniformMatrix4fv(meshProgram_.Uniform("uModelViewProjection"), 1, GL_FALSE, mvp.m);
             gl.UniformMatrix3fv(meshProgram_.Uniform("uNormalMatrix"), 1, GL_FALSE, normal3);
             gl.Uniform4f(meshProgram_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-            gl.Uniform1i(meshProgram_.Uniform("uLit"), IsUnlit(*m.material) ? 0 : 1);
-            const bool textured = m.material->mainTexture() != nullptr;
-            gl.Uniform1i(meshProgram_.Uniform("uTextured"), textured ? 1 : 0);
-            if (textured) gl.BindTexture(GL_TEXTURE_2D, gpu.textures.Get(m.material->mainTexture()));
             // Front faces wind clockwise; a mirroring scale turns them round.
             gl.FrontFace(Determinant3(m.model) < 0 ? GL_CCW : GL_CW);
             gl.BindVertexArray(gpuMesh.vao);
-            gl.DrawElements(GL_TRIANGLES, gpuMesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            gl.DrawArrays(GL_TRIANGLES, 0, gpuMesh.vertexCount);
         };
         gl.Disable(GL_BLEND);
         for (const MeshItem* m : opaque) drawMesh(*m);

@@ -1,9 +1,8 @@
 // The 3D part of a frame: every enabled camera in depth order (lowest first) clears its viewport as its
 // clear flags say and draws the objects whose layer its culling mask holds —
-//   meshes (MeshFilter + MeshRenderer) with their material's colour and texture; "Standard" and any
-//     shader not known to be unlit is lit by the scene's first directional light (or, with none, by a
-//     light from above and behind the viewer) plus an ambient part; opaque ones first, nearest first,
-//     then those whose colour is see-through, farthest first
+//   meshes (MeshFilter + MeshRenderer) in their renderer's colour, each face lit by the scene's first
+//     directional light (or, with none, by a light from above and behind the viewer) plus an ambient
+//     part; opaque ones first, nearest first, then those whose colour is see-through, farthest first
 //   skeletal animations, each attachment a textured quad cut from its atlas region, in slot order
 //   line renderers as strips that face the camera
 #pragma once

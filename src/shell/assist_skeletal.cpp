@@ -66,7 +66,7 @@ engine::GameObject* Assist::CreateSkeletalAnimation(const std::string& skeletonN
     skeletal::Material material{shaderName, skeletonName + ".png", texture};
     std::shared_ptr<const skeletal::Atlas> atlas = skeletal::ParseAtlas(*atlasText, material);
     std::shared_ptr<const skeletal::SkeletonData> data =
-        atlas ? skeletal::ReadSkeletonJson(*skeletonJson, atlas) : nullptr;
+        atlas ? skeletal::ReadSkeletonJson(*skeletonJson, atlas, skeletonName + ".json") : nullptr;
     if (!data) return nullptr;  // the reader said what was wrong
 
     engine::GameObject* go = engine::GameObject::Create(skeletonName);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/json_reader.h"
 #include "ui/package_def.h"
 
 namespace ui {
@@ -425,13 +426,12 @@ void CheckInstances(const PackageDef& pkg) {
 }  // namespace
 
 bool ParsePackage(std::string_view text, std::string_view nameGiven, PackageDef& out, std::string& fault) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        fault = std::string("not JSON (") + e.what() + ")";
+    engine::JsonResult read = engine::ReadJson(text);
+    if (!read.ok()) {
+        fault = read.error;
         return false;
     }
+    const json& root = read.value;
     try {
         if (!root.is_object()) Fail("package", "must be an object");
         auto name = String(root, "name", "package");

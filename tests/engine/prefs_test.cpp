@@ -1,23 +1,41 @@
-// Preferences: kinds by key, persistence across processes, durability under SIGKILL, a damaged store.
+// Preferences: kinds by key, persistence across processes, durability under SIGKILL, a damaged store,
+// and a disk that refuses for a while (full, I/O errors, another process holding the store).
+#include "engine/prefs.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
-#include "engine/prefs.h"
+#include "support/faulty_sqlite_vfs.h"
 #include "support/test_world.h"
 
 using namespace engine;
 
 namespace {
 
+// Past the store's retry interval (the tests' own, short), so the next call tries the disk again.
+constexpr std::chrono::milliseconds kRetry{50};
+void WaitForRetry() {
+    std::this_thread::sleep_for(kRetry * 2);
+}
+
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Prefs::SetStorePath(dir / "prefs.sqlite"); }
-    void TearDown() override { Prefs::Close(); }
+    void SetUp() override {
+        Prefs::SetStorePath(dir / "prefs.sqlite");
+        Prefs::SetRetryInterval(kRetry);
+    }
+    void TearDown() override {
+        Prefs::Close();
+        Prefs::SetRetryInterval(std::chrono::seconds(1));
+    }
     qbtest::TempDir dir;
 };
 
@@ -94,11 +112,147 @@ TEST_F(PrefsTest, ADamagedStoreIsKeptAsideAndANewOneTakesItsPlace) {
     qbtest::LogCapture log;
     Prefs::SetInt("fresh", 1);
     EXPECT_EQ(Prefs::GetInt("fresh"), 1);
-    EXPECT_TRUE(log.Contains("could not be read; kept it as"));
+    EXPECT_TRUE(log.Contains("could not be read (file is not a database); kept it as"));
     int kept = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path()))
         kept += e.path().filename().string().find("prefs.sqlite.unreadable-") == 0;
     EXPECT_EQ(kept, 1);
+}
+
+int KeptAside(const std::string& folder) {
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        kept += e.path().filename().string().find("prefs.sqlite.unreadable-") == 0;
+    return kept;
+}
+
+// Another process's hold on the store: a connection of its own, on SQLite's own VFS.
+class OtherConnection {
+public:
+    explicit OtherConnection(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, "unix");
+    }
+    ~OtherConnection() { sqlite3_close(db_); }
+    void Exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A disk that refuses every write for a while. Nothing is reported as stored that was not: the writes
+// return false, read back from memory, wait, and reach the disk when it takes writes again; one error
+// line for the whole streak and one line for the recovery.
+TEST_F(PrefsTest, WritesTheDiskRefusesWaitAndAreStoredWhenItTakesThemAgain) {
+    struct Case {
+        const char* label;
+        std::function<std::function<void()>(qbtest::FaultySqliteVfs&, const std::string&)>
+            refuse;  // returns the end of it
+    };
+    const Case cases[] = {
+        {"full disk",
+         [](qbtest::FaultySqliteVfs& vfs, const std::string&) {
+             vfs.Set(qbtest::FaultySqliteVfs::Fault::FullDisk);
+             return std::function<void()>([&vfs] { vfs.Set(qbtest::FaultySqliteVfs::Fault::None); });
+         }},
+        {"I/O errors",
+         [](qbtest::FaultySqliteVfs& vfs, const std::string&) {
+             vfs.Set(qbtest::FaultySqliteVfs::Fault::IoError);
+             return std::function<void()>([&vfs] { vfs.Set(qbtest::FaultySqliteVfs::Fault::None); });
+         }},
+        {"locked by another process",
+         [](qbtest::FaultySqliteVfs&, const std::string& path) {
+             auto other = std::make_shared<OtherConnection>(path);
+             other->Exec("BEGIN EXCLUSIVE");
+             return std::function<void()>([other] { other->Exec("COMMIT"); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = dir / (std::string(c.label) + ".sqlite");
+        qbtest::FaultySqliteVfs vfs;
+        Prefs::SetStorePath(path);
+        ASSERT_TRUE(Prefs::SetInt("kept", 1));
+        ASSERT_TRUE(Prefs::SetInt("gone", 1));
+        qbtest::LogCapture log;
+        std::function<void()> end = c.refuse(vfs, path);
+        EXPECT_FALSE(Prefs::SetInt("kept", 2));
+        EXPECT_FALSE(Prefs::DeleteKey("gone"));
+        for (int i = 0; i < 50; ++i) EXPECT_FALSE(Prefs::SetString("step", std::to_string(i)));
+        EXPECT_FALSE(Prefs::Save());
+        WaitForRetry();
+        EXPECT_FALSE(Prefs::Save());  // tried again, still refused, not logged again
+        EXPECT_EQ(Prefs::GetInt("kept"), 2);
+        EXPECT_FALSE(Prefs::HasKey("gone"));
+        EXPECT_EQ(log.messages(LogLevel::Error).size(), 1u);
+
+        end();
+        WaitForRetry();
+        EXPECT_TRUE(Prefs::Save());
+        EXPECT_EQ(
+            log.Count("Preferences store '" + path + "': writes reach the disk again; stored 3 that waited"),
+            1);
+        EXPECT_EQ(log.messages(LogLevel::Error).size(), 1u);
+        Prefs::Close();
+        EXPECT_EQ(Prefs::GetInt("kept"), 2);
+        EXPECT_FALSE(Prefs::HasKey("gone"));
+        EXPECT_EQ(Prefs::GetString("step"), "49");
+        EXPECT_EQ(KeptAside(dir.path()), 0);
+        Prefs::Close();
+    }
+}
+
+// A healthy store that cannot be opened at start-up (the disk, not the file, is at fault) is kept as it
+// is; the game runs on from memory and finds the stored values once the store opens.
+TEST_F(PrefsTest, AStoreThatCannotBeOpenedNowIsKeptAndOpenedLater) {
+    using Fault = qbtest::FaultySqliteVfs::Fault;
+    struct Case {
+        const char* label;
+        Fault fault;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"full disk", Fault::FullDisk, false},
+        {"I/O errors", Fault::IoError, false},
+        {"cannot open", Fault::CannotOpen, false},
+        {"locked by another process", Fault::None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = dir / (std::string(c.label) + ".sqlite");
+        Prefs::SetStorePath(path);
+        ASSERT_TRUE(Prefs::SetInt("launches", 5));
+        Prefs::Close();
+        std::error_code ec;
+        std::filesystem::remove(path + "-shm", ec);  // as after a reboot: the shared memory is made anew
+
+        qbtest::FaultySqliteVfs vfs;
+        vfs.Set(c.fault);
+        std::unique_ptr<OtherConnection> other;
+        if (c.locked) {
+            other = std::make_unique<OtherConnection>(path);
+            other->Exec("PRAGMA locking_mode=EXCLUSIVE");
+            other->Exec("BEGIN EXCLUSIVE");
+        }
+        qbtest::LogCapture log;
+        EXPECT_EQ(Prefs::GetInt("launches", -1), -1);
+        EXPECT_FALSE(Prefs::SetInt("seen", 1));
+        EXPECT_EQ(Prefs::GetInt("seen"), 1);
+        ASSERT_EQ(log.messages(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.messages(LogLevel::Error)[0].find("cannot be opened now"), std::string::npos);
+        EXPECT_EQ(KeptAside(dir.path()), 0);
+
+        vfs.Set(Fault::None);
+        other.reset();
+        WaitForRetry();
+        EXPECT_EQ(Prefs::GetInt("launches"), 5);
+        EXPECT_TRUE(log.Contains("Preferences store '" + path + "' is open again"));
+        Prefs::Close();
+        EXPECT_EQ(Prefs::GetInt("launches"), 5);
+        EXPECT_EQ(Prefs::GetInt("seen"), 1);
+        Prefs::Close();
+    }
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(DesktopHostSettings, AMalformedFileIsAnErrorAndChangesNothing) {
         qbtest::LogCapture log;
         EXPECT_FALSE(LoadDesktopHostSettings(dir / "host.json", s)) << text;
         EXPECT_EQ(s.startupObject, "Before") << text;
-        EXPECT_TRUE(log.Contains("[Host] settings file " + (dir / "host.json"))) << text;
+        EXPECT_TRUE(log.Contains("[Host] settings file '" + (dir / "host.json") + "': ")) << text;
     }
     DesktopHostSettings s;
     EXPECT_FALSE(LoadDesktopHostSettings(dir / "absent.json", s));

@@ -1,11 +1,15 @@
 // The 3D part of a frame, read back from the off-screen renderer: cameras in depth order with their clear
-// flags and viewports, meshes with their materials and the light, culling masks, textures, see-through
-// colours, line renderers and skeletal attachments.
+// flags and viewports, meshes in their colour under the light, culling masks, the primitives' faces,
+// see-through colours, line renderers and skeletal attachments.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/camera.h"
 #include "engine/game_object.h"
-#include "engine/renderers.h"
+#include "engine/light.h"
+#include "engine/line_renderer.h"
+#include "engine/mesh.h"
 #include "engine/transform.h"
 #include "render_fixture.h"
 #include "skeletal/atlas.h"
@@ -42,16 +46,24 @@ engine::Camera* AddCamera(engine::World& world, const char* name, float depth, e
     return camera;
 }
 
-engine::MeshRenderer* AddShape(engine::World& world, engine::PrimitiveType type, const char* shader,
-                               Color color, Vector3 position = {}, Vector3 scale = {1, 1, 1}) {
-    engine::GameObject* go = world.CreateGameObject(engine::PrimitiveTypeName(type));
+engine::MeshRenderer* AddShape(engine::World& world, const char* primitive, Color color,
+                               Vector3 position = {}, Vector3 scale = {1, 1, 1}) {
+    engine::GameObject* go = world.CreateGameObject(primitive);
     go->transform()->set_position(position);
     go->transform()->set_localScale(scale);
-    go->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Primitive(type);
+    go->AddComponent<engine::MeshFilter>()->set_mesh(engine::Mesh::Primitive(primitive));
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
-    renderer->set_shader(shader);
-    renderer->set_color(color);
+    renderer->color = color;
     return renderer;
+}
+
+// What faces towards a camera looking along +z show under the default light (from behind the viewer).
+bool Greenish(Color32 c) {
+    return c.g > 150 && c.r < 60 && c.b < 60;
+}
+// (The ambient part is a little blue.)
+bool Greyish(Color32 c) {
+    return c.r > 80 && c.r < 150 && std::abs(c.r - c.g) < 4 && std::abs(c.r - c.b) < 10;
 }
 
 TEST(ScenePass, CamerasDrawInDepthOrderWithTheirClearFlagsAndViewports) {
@@ -68,11 +80,8 @@ TEST(ScenePass, CamerasDrawInDepthOrderWithTheirClearFlagsAndViewports) {
     engine::Camera* last = AddCamera(world, "last", 3, engine::CameraClearFlags::Nothing, Color::white());
     last->cullingMask = 1 << 4;
     AddCamera(world, "off", 9, engine::CameraClearFlags::SolidColor, Color::white())->set_enabled(false);
-    AddShape(world, engine::PrimitiveType::Quad, "Unlit/Color", Color::green(), {0, 0, 0}, {20, 20, 1})
-        ->gameObject()
-        ->set_layer(3);
-    AddShape(world, engine::PrimitiveType::Cube, "Unlit/Color", Color(0.5f, 0.5f, 0.5f), {0, 0, 0},
-             {0.5f, 0.5f, 0.5f})
+    AddShape(world, "Quad", Color::green(), {0, 0, 0}, {20, 20, 1})->gameObject()->set_layer(3);
+    AddShape(world, "Cube", Color(0.5f, 0.5f, 0.5f), {0, 0, 0}, {0.5f, 0.5f, 0.5f})
         ->gameObject()
         ->set_layer(4);
 
@@ -80,18 +89,18 @@ TEST(ScenePass, CamerasDrawInDepthOrderWithTheirClearFlagsAndViewports) {
     ASSERT_TRUE(picture);
     EXPECT_TRUE(Near(AtScreen(*picture, 8, 56), Color32(255, 0, 0)));   // top left: the full camera
     EXPECT_TRUE(Near(AtScreen(*picture, 56, 56), Color32(0, 0, 255)));  // top right: the right camera
-    EXPECT_TRUE(Near(AtScreen(*picture, 8, 8), Color32(0, 255, 0)));    // bottom: over both
-    EXPECT_TRUE(Near(AtScreen(*picture, 56, 8), Color32(0, 255, 0)));
-    EXPECT_TRUE(Near(AtScreen(*picture, 32, 32), Color32(128, 128, 128)));  // the last camera's cube
+    EXPECT_TRUE(Greenish(AtScreen(*picture, 8, 8)));                    // bottom: over both
+    EXPECT_TRUE(Greenish(AtScreen(*picture, 56, 8)));
+    EXPECT_TRUE(Greyish(AtScreen(*picture, 32, 32)));  // the last camera's cube
 }
 
-TEST(ScenePass, MeshesShowTheirMaterialLitByTheDirectionalLight) {
+TEST(ScenePass, MeshesShowTheirColourLitByTheDirectionalLight) {
     qbtest::HeadlessWorld world(Screen());
     engine::Camera* camera =
         AddCamera(world, "camera", 0, engine::CameraClearFlags::SolidColor, Color::black());
     camera->cullingMask = ~(1 << 8);
     // A cube whose front face (towards the camera) is what the middle pixel shows.
-    engine::MeshRenderer* cube = AddShape(world, engine::PrimitiveType::Cube, "Standard", Color::white());
+    engine::MeshRenderer* cube = AddShape(world, "Cube", Color::white());
     engine::GameObject* sun = world.CreateGameObject("sun");
     sun->AddComponent<engine::Light>();
 
@@ -106,12 +115,15 @@ TEST(ScenePass, MeshesShowTheirMaterialLitByTheDirectionalLight) {
     EXPECT_GT(behind, 60);
     EXPECT_LT(behind, 160);
 
-    // Unlit shaders show the colour as it is; a culled layer shows nothing.
-    cube->set_shader("Unlit/Color");
-    cube->set_color(Color(1, 0.5f, 0));
-    auto unlit = rendertest::Draw(world);
-    ASSERT_TRUE(unlit);
-    EXPECT_TRUE(Near(AtScreen(*unlit, 32, 32), Color32(255, 128, 0), 2));
+    // The colour is the renderer's (seen in the ambient part only, which treats red and green alike); a
+    // culled layer shows nothing.
+    cube->color = Color(1, 0.5f, 0);
+    auto coloured = rendertest::Draw(world);
+    ASSERT_TRUE(coloured);
+    const Color32 c = AtScreen(*coloured, 32, 32);
+    EXPECT_NEAR(c.r, behind, 2);
+    EXPECT_NEAR(c.g, c.r / 2, 2);
+    EXPECT_EQ(c.b, 0);
     cube->gameObject()->set_layer(8);
     auto culled = rendertest::Draw(world);
     ASSERT_TRUE(culled);
@@ -121,13 +133,11 @@ TEST(ScenePass, MeshesShowTheirMaterialLitByTheDirectionalLight) {
 TEST(ScenePass, EveryPrimitiveFacesOutwards) {
     // Culling removes back faces: a shape wound the wrong way would show the inside of its far side, which
     // faces away from the default light (from behind the viewer) and gets the ambient part only.
-    for (auto type :
-         {engine::PrimitiveType::Cube, engine::PrimitiveType::Sphere, engine::PrimitiveType::Capsule,
-          engine::PrimitiveType::Cylinder, engine::PrimitiveType::Quad}) {
-        SCOPED_TRACE(engine::PrimitiveTypeName(type));
+    for (const char* type : {"Cube", "Capsule", "Quad"}) {
+        SCOPED_TRACE(type);
         qbtest::HeadlessWorld world(Screen());
         AddCamera(world, "camera", 0, engine::CameraClearFlags::SolidColor, Color::black());
-        AddShape(world, type, "Standard", Color::white(), {0, 0, 0}, {0.7f, 0.7f, 0.7f});
+        AddShape(world, type, Color::white(), {0, 0, 0}, {0.7f, 0.7f, 0.7f});
         auto picture = rendertest::Draw(world);
         ASSERT_TRUE(picture);
         EXPECT_GT(AtScreen(*picture, 32, 32).r, 200);
@@ -137,46 +147,22 @@ TEST(ScenePass, EveryPrimitiveFacesOutwards) {
     AddCamera(world, "camera", 0, engine::CameraClearFlags::SolidColor, Color::black())
         ->transform()
         ->SetPositionAndRotation({0, 5, 0}, engine::Quaternion::Euler({90, 0, 0}));
-    AddShape(world, engine::PrimitiveType::Plane, "Standard", Color::white());
+    AddShape(world, "Plane", Color::white(), {0, 0, 0}, {10, 1, 10});
     auto picture = rendertest::Draw(world);
     ASSERT_TRUE(picture);
     EXPECT_GT(AtScreen(*picture, 32, 32).r, 200);
 }
 
-TEST(ScenePass, TexturesKeepTheirTopAtTheTopAndSeeThroughColoursBlend) {
+TEST(ScenePass, SeeThroughColoursBlendOverWhatLiesBehind) {
     qbtest::HeadlessWorld world(Screen());
-    engine::Camera* camera =
-        AddCamera(world, "camera", 0, engine::CameraClearFlags::SolidColor, Color::black());
-    camera->orthographic = true;
-    camera->orthographicSize = 0.5f;
-    // Picture rows start at the top: red, green over blue, white.
-    auto checker = std::make_shared<engine::Texture2D>(2, 2);
-    checker->SetPixel(0, 0, {255, 0, 0});
-    checker->SetPixel(1, 0, {0, 255, 0});
-    checker->SetPixel(0, 1, {0, 0, 255});
-    checker->SetPixel(1, 1, {255, 255, 255});
-    engine::MeshRenderer* quad =
-        AddShape(world, engine::PrimitiveType::Quad, "Unlit/Texture", Color::white());
-    quad->sharedMaterial->set_mainTexture(checker);
-    auto picture = rendertest::Draw(world);
-    ASSERT_TRUE(picture);
-    EXPECT_TRUE(Near(AtScreen(*picture, 4, 60), Color32(255, 0, 0)));
-    EXPECT_TRUE(Near(AtScreen(*picture, 60, 60), Color32(0, 255, 0)));
-    EXPECT_TRUE(Near(AtScreen(*picture, 4, 4), Color32(0, 0, 255)));
-    EXPECT_TRUE(Near(AtScreen(*picture, 60, 4), Color32(255, 255, 255)));
-
-    // A change of the pixels shows in the next frame.
-    checker->SetPixel(0, 0, {255, 255, 0});
-    auto changed = rendertest::Draw(world);
-    ASSERT_TRUE(changed);
-    EXPECT_TRUE(Near(AtScreen(*changed, 4, 60), Color32(255, 255, 0)));
-
-    // Half see-through white over the black background.
-    quad->sharedMaterial->set_mainTexture(nullptr);
-    quad->set_color(Color(1, 1, 1, 0.5f));
-    auto blended = rendertest::Draw(world);
-    ASSERT_TRUE(blended);
-    EXPECT_TRUE(Near(AtScreen(*blended, 32, 32), Color32(128, 128, 128), 3));
+    AddCamera(world, "camera", 0, engine::CameraClearFlags::SolidColor, Color::black());
+    engine::MeshRenderer* quad = AddShape(world, "Quad", Color::white(), {0, 0, 0}, {5, 5, 1});
+    auto opaque = rendertest::Draw(world);
+    ASSERT_TRUE(opaque);
+    quad->color = Color(1, 1, 1, 0.5f);
+    auto half = rendertest::Draw(world);
+    ASSERT_TRUE(half);
+    EXPECT_NEAR(AtScreen(*half, 32, 32).r, AtScreen(*opaque, 32, 32).r / 2.0, 2);
 }
 
 TEST(ScenePass, LineRenderersAreStripsOfTheirWidthAndColour) {
@@ -186,14 +172,18 @@ TEST(ScenePass, LineRenderersAreStripsOfTheirWidthAndColour) {
     camera->orthographic = true;
     camera->orthographicSize = 1;  // 32 pixels per unit
     auto* line = world.CreateGameObject("line")->AddComponent<engine::LineRenderer>();
-    line->positions = {{-2, 0, 0}, {2, 0, 0}};
+    line->set_positionCount(2);
+    line->SetPosition(0, {-2, 0, 0});
+    line->SetPosition(1, {2, 0, 0});
     line->startWidth = line->endWidth = 0.25f;  // 8 pixels
     line->startColor = line->endColor = Color::yellow();
     // In the object's own space, moved up by its transform.
     auto* local = world.CreateGameObject("local")->AddComponent<engine::LineRenderer>();
     local->transform()->set_position({0, 0.5f, 0});
     local->useWorldSpace = false;
-    local->positions = {{0, -2, 0}, {0, 2, 0}};
+    local->set_positionCount(2);
+    local->SetPosition(0, {0, -2, 0});
+    local->SetPosition(1, {0, 2, 0});
     local->startWidth = local->endWidth = 0.25f;
     local->startColor = local->endColor = Color::green();
 

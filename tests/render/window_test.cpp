@@ -22,7 +22,9 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
-bool Have(const char* program) { return std::system(("command -v " + std::string(program) + " > /dev/null").c_str()) == 0; }
+bool Have(const char* program) {
+    return std::system(("command -v " + std::string(program) + " > /dev/null").c_str()) == 0;
+}
 
 // An X window dump (xwd) of a true-colour screen as a picture; null when it is not one.
 std::shared_ptr<engine::Texture2D> ReadXwd(const std::string& bytes) {
@@ -31,12 +33,15 @@ std::shared_ptr<engine::Texture2D> ReadXwd(const std::string& bytes) {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + i * 4;
         return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     };
-    const uint32_t headerSize = card(0), format = card(2), width = card(4), height = card(5), byteOrder = card(7);
-    const uint32_t bitsPerPixel = card(11), bytesPerLine = card(12), masks[3] = {card(14), card(15), card(16)};
+    const uint32_t headerSize = card(0), format = card(2), width = card(4), height = card(5),
+                   byteOrder = card(7);
+    const uint32_t bitsPerPixel = card(11), bytesPerLine = card(12),
+                   masks[3] = {card(14), card(15), card(16)};
     const uint32_t colours = card(19);
     // Pixels are packed at their bit size; lines may be longer than their pixels.
     const uint32_t stride = bitsPerPixel / 8;
-    if (format != 2 || (stride != 3 && stride != 4) || width == 0 || height == 0 || bytesPerLine < width * stride)
+    if (format != 2 || (stride != 3 && stride != 4) || width == 0 || height == 0 ||
+        bytesPerLine < width * stride)
         return nullptr;
     const size_t pixels = headerSize + size_t(colours) * 12;
     if (pixels + size_t(bytesPerLine) * height > bytes.size()) return nullptr;
@@ -90,8 +95,9 @@ TEST(Window, AClickThroughTheXServerIsATouchAndTheScreenShowsTheRenderedFrame) {
     std::ofstream(script) << "set -e\n"
                           << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"\n"
                           << "'" << QB_QUILLABENT << "' --window --screen 540x960 --frames 1800 --data '"
-                          << (dir / "data") << "' --package '" << package << "' --record '" << (dir / "input.txt")
-                          << "' --screenshot '" << (dir / "last.png") << "' > '" << (dir / "log.txt") << "' 2>&1 &\n"
+                          << (dir / "data") << "' --package '" << package << "' --record '"
+                          << (dir / "input.txt") << "' --screenshot '" << (dir / "last.png") << "' > '"
+                          << (dir / "log.txt") << "' 2>&1 &\n"
                           << "pid=$!\n"
                           << "wid=$(xdotool search --sync --onlyvisible --name Quillabent | head -1)\n"
                           << "sleep 1.5\n"
@@ -103,7 +109,8 @@ TEST(Window, AClickThroughTheXServerIsATouchAndTheScreenShowsTheRenderedFrame) {
                           << "xdotool windowfocus --sync $wid || true\n"
                           << "xdotool key --window $wid Escape\n"
                           << "wait $pid\n";
-    const int status = std::system(("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + script + "'").c_str());
+    const int status =
+        std::system(("timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + script + "'").c_str());
     const std::string log = ReadFile(dir / "log.txt");
     ASSERT_EQ(status, 0) << log;
     EXPECT_NE(log.find("[Game] back key: the game quits"), std::string::npos) << log;
@@ -147,7 +154,6 @@ TEST(Window, AClickThroughTheXServerIsATouchAndTheScreenShowsTheRenderedFrame) {
             const engine::Color b = MeanColour(*rendered, x0, y0, x1, y1);
             const float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
             differing += d > 0.04f ? 1 : 0;
-
         }
     EXPECT_LE(differing, 3) << "of " << columns * rows << " cells";
 }
