@@ -10,6 +10,8 @@
 #include "ecs/my_console_lua_bindings.h"
 #include "engine/audio_source.h"
 #include "engine/type_registry.h"
+#include "games/games_types.h"
+#include "games/lua_bindings.h"
 #include "lua/lua_bindings.h"
 #include "lua/lua_components.h"
 #include "lua/lua_mgr.h"
@@ -44,6 +46,7 @@ void RegisterAllTypes() {
     Scripts::RegisterServiceTypes();
     Oruvel::RegisterPlannerTypes();
     RegisterSdkTypes();
+    Scripts::RegisterGamesTypes();
     Scripts::RegisterShellTypes();
     Scripts::RegisterCombatTypes();
     Scripts::RegisterLogicTypes();
@@ -68,6 +71,7 @@ void RegisterAllBindings() {
     LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
     LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
     LuaMgr::AddBindings(RegisterSdkBindings);
+    LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
     LuaMgr::AddBindings(Scripts::RegisterShellBindings);
     LuaMgr::AddBindings(Scripts::RegisterCombatBindings);
     LuaMgr::AddBindings(Scripts::RegisterLogicBindings);

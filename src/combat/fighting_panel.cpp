@@ -44,6 +44,8 @@ CSFightingPanel::~CSFightingPanel() {
 }
 
 void CSFightingPanel::OnDestroy() {
+    for (auto& unbind : unbinds_) unbind();
+    unbinds_.clear();
     _JoyStick.reset();
     if (View) View->Dispose();
     View.reset();
@@ -78,8 +80,13 @@ void CSFightingPanel::BindTexts(const std::shared_ptr<ui::UiButton>& button, con
             if (*field) (*field)->set_text(now.ToString());
         });
     };
-    _Fire->BindProperty(curProperty, write(&cur));
-    _Fire->BindProperty(maxProperty, write(&max));
+    for (auto [property, field] : {std::pair{curProperty, &cur}, std::pair{maxProperty, &max}}) {
+        auto listener = write(field);
+        _Fire->BindProperty(property, listener);
+        unbinds_.push_back([fire = _Fire, name = std::string(property), listener] {
+            if (fire) fire->UnbindProperty(name, listener);
+        });
+    }
 }
 
 void CSFightingPanel::Load() {
@@ -114,11 +121,13 @@ void CSFightingPanel::Load() {
     if (View && _Fire && _Fire->CrossHair) _Fire->CrossHair->SetRect(View->GetChild("CrossHair"));
     if (_Health) {
         if (HpProgressBar) HpProgressBar->set_value(_Health->CurrentHealthProgress());
-        _Health->BindProperty(EP::CurrentHealthProgress,
-                              MakeListener([this](std::string_view, const Value&, const Value& now) {
-                                  if (HpProgressBar && now.kind() == ValueKind::Int32)
-                                      HpProgressBar->set_value(now.AsInt32());
-                              }));
+        auto listener = MakeListener([this](std::string_view, const Value&, const Value& now) {
+            if (HpProgressBar && now.kind() == ValueKind::Int32) HpProgressBar->set_value(now.AsInt32());
+        });
+        _Health->BindProperty(EP::CurrentHealthProgress, listener);
+        unbinds_.push_back([health = _Health, listener] {
+            if (health) health->UnbindProperty(EP::CurrentHealthProgress, listener);
+        });
     }
     if (View) {
         BtnGun1 = ui::As<ui::UiButton>(View->GetChild("BtnGun1"));
@@ -169,12 +178,16 @@ void CSFightingPanel::Load() {
         });
     auto playOn = [this](const char* property, const char* transition, int32_t* counter) {
         ui::Transition* t = View->GetTransition(transition);
-        if (Context* ctx = combat::GameCtx())
-            ctx->BindProperty(property,
-                              MakeListener([t, counter](std::string_view, const Value&, const Value&) {
-                                  ++*counter;
-                                  if (t) t->Play();
-                              }));
+        std::shared_ptr<Context> ctx = combat::GameCtxShared();
+        if (!ctx) return;
+        auto listener = MakeListener([t, counter](std::string_view, const Value&, const Value&) {
+            ++*counter;
+            if (t) t->Play();
+        });
+        ctx->BindProperty(property, listener);
+        unbinds_.push_back([weak = std::weak_ptr<Context>(ctx), name = std::string(property), listener] {
+            if (auto c = weak.lock()) c->UnbindProperty(name, listener);
+        });
     };
     playOn(GCP::IsShootTarget, "Hit", &HitPlays);
     playOn(GCP::IsPlayerHurt, "Hurt", &HurtPlays);

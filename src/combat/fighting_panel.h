@@ -7,7 +7,9 @@
 // desktop builds, the development keys).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "ecs/entity_component.h"
@@ -77,6 +79,9 @@ private:
     void ToggleAim();
     void DesktopKeys();
     bool _IsDifficult = false;
+    // What the panel bound on the context and the player, undone when it goes: their listeners point
+    // into the panel, and the context outlives every match.
+    std::vector<std::function<void()>> unbinds_;
 };
 
 }  // namespace Scripts

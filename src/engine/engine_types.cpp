@@ -7,6 +7,7 @@
 #include "engine/line_renderer.h"
 #include "engine/mesh.h"
 #include "engine/navigation.h"
+#include "engine/text_mesh.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -31,6 +32,11 @@ void RegisterEngineTypes() {
     RegisterComponent<Animator>()
         .Property<nlohmann::json>("controller", &Animator::ControllerDescription, &Animator::SetControllerDescription)
         .Field("speed", &Animator::speed);
+
+    RegisterComponent<TextMesh>()
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("characterSize", &TextMesh::characterSize);
 
     RegisterMeshTypes();
     RegisterPhysicsTypes();

@@ -72,8 +72,8 @@ struct Span {
 };
 
 TEST_F(RunFeatures, TheTraceHoldsEveryFrameWithItsPhasesAndTheScriptCallsInside) {
-    const std::string input = Write("input.txt", "40 key down Escape\n41 key up Escape\n");
-    qbtest::GameLog run = Run("--frames 60 --input '" + input + "' --trace '" + (dir_ / "trace.json") + "'");
+    const std::string input = Write("input.txt", "100 key down Escape\n101 key up Escape\n");
+    qbtest::GameLog run = Run("--frames 150 --input '" + input + "' --trace '" + (dir_ / "trace.json") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
     const nlohmann::json trace = nlohmann::json::parse(ReadFile(dir_ / "trace.json"));
     std::vector<Span> spans;
@@ -92,12 +92,12 @@ TEST_F(RunFeatures, TheTraceHoldsEveryFrameWithItsPhasesAndTheScriptCallsInside)
             if (s != &inner && s->Holds(inner)) return true;
         return false;
     };
-    // The back key quits in frame 40: forty frames, each the parent of its phases.
-    ASSERT_EQ(named("Frame").size(), 40u);
+    // The back key quits in frame 100: a hundred frames, each the parent of its phases.
+    ASSERT_EQ(named("Frame").size(), 100u);
     for (const char* phase :
          {"Input", "Start", "Update", "AsyncPoll", "LateUpdate", "OnGUI", "Draw", "Destroy"}) {
         SCOPED_TRACE(phase);
-        EXPECT_EQ(named(phase).size(), 40u);
+        EXPECT_EQ(named(phase).size(), 100u);
         for (const Span* s : named(phase)) EXPECT_TRUE(inside(*s, "Frame"));
     }
     // The root feature and the timer tick run in Entry's Update (the tick once more in the start-up chain,

@@ -77,6 +77,17 @@ TEST_F(FightingPanel, TheFireButtonsHoldTheTriggerAndTheSliderScalesTheLookSensi
     EXPECT_FLOAT_EQ(panel->_CameraSensitivityProgress->Float(), 100.0f);
 }
 
+// The context lives on after a match: a panel that is gone must leave none of its listeners on it (a
+// later match's first hit ran the old panel's, on freed memory).
+TEST_F(FightingPanel, APanelThatIsGoneLeavesNoListenerBehind) {
+    engine::Destroy(panel->gameObject());
+    world.RunFrames(1);
+    combat::GameCtx()->SP(GCP::IsShootTarget, Value(true));
+    combat::GameCtx()->SP(GCP::IsPlayerHurt, Value(true));
+    health->TakeDamage(nullptr, 1, {}, {1, 0, 0}, true);
+    fire->SP(EP::CurBulletCounterBig, Value(3));
+}
+
 TEST_F(FightingPanel, AGunChangeWhileReloadingIsStoredButStartsNoSwitch) {
     auto* p = player->GetComponent<PlayerComponent>();
     p->SwitchSelectedIndex = 0;

@@ -1,14 +1,23 @@
 #include "game_run.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace qbintegration {
 
 int GameRun::Find(const std::string& message, int from) const {
     for (int i = from; i < static_cast<int>(lines.size()); ++i)
         if (lines[i].message == message) return i;
+    return -1;
+}
+
+int GameRun::FindPrefix(const std::string& prefix, int from) const {
+    for (int i = from; i < static_cast<int>(lines.size()); ++i)
+        if (lines[i].message.rfind(prefix, 0) == 0) return i;
     return -1;
 }
 
@@ -63,6 +72,19 @@ GameRun RunCommand(const std::string& command) {
     int status = pclose(out);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::string PackSample() {
+    std::string package =
+        std::filesystem::temp_directory_path() / ("qb-integration-package-" + std::to_string(getpid()));
+    std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) + "/scripts/pack-game.sh' '" +
+                          QB_BINARY_DIR + "' '" + package + "' > /dev/null";
+    return std::system(command.c_str()) == 0 ? package : std::string();
+}
+
+GameRun RunQuillabent(const std::string& package, const std::string& data, const std::string& extra) {
+    return RunCommand(std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data + "' --package '" +
+                      package + "' " + extra + " 2>&1");
 }
 
 }  // namespace qbintegration

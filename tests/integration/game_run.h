@@ -1,5 +1,11 @@
-// Runs of the real executable as the integration tests read them: the lines it printed (frame, level,
-// message) and its exit code.
+// Running the real quillabent on a packed sample game and reading its log back: what the integration
+// tests share.
+//
+//   Line, GameRun   the log lines of one run (frame, level letter, message) and its exit code
+//   ParseLine       one terminal line into its parts
+//   RunCommand      runs a shell command (stderr joined to stdout) and reads every line it prints
+//   PackSample      packs the sample game once into a scratch folder (scripts/pack-game.sh)
+//   RunQuillabent   runs the executable with the Android identity on a package and a data folder
 #pragma once
 
 #include <string>
@@ -19,6 +25,8 @@ struct GameRun {
 
     // The index of the first line equal to `message` at or after `from`, or -1.
     int Find(const std::string& message, int from = 0) const;
+    // The index of the first line that begins with `prefix` at or after `from`, or -1.
+    int FindPrefix(const std::string& prefix, int from = 0) const;
     bool Has(const std::string& message) const { return Find(message) >= 0; }
     bool HasPart(const std::string& part) const;
     // The first line containing `part`, or nullptr.
@@ -29,7 +37,11 @@ struct GameRun {
 // "[    12] I message" and "[    12] Loading  42% title".
 Line ParseLine(const std::string& raw);
 
-// Runs a shell command (its stderr joined to stdout) and reads every line it prints.
 GameRun RunCommand(const std::string& command);
+
+// The sample game's package in a fresh scratch folder, packed by the build's packer; empty on failure.
+std::string PackSample();
+
+GameRun RunQuillabent(const std::string& package, const std::string& data, const std::string& extra);
 
 }  // namespace qbintegration

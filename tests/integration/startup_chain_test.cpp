@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "game_run.h"
 #include "shell/manifest.h"
 #include "shell/scripts_assist.h"
 #include "support/test_world.h"
@@ -24,11 +25,8 @@ using qbintegration::GameRun;
 class StartupChain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        package = new std::string(fs::temp_directory_path() /
-                                  ("qb-integration-package-" + std::to_string(getpid())));
-        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) +
-                              "/scripts/pack-game.sh' '" + QB_BINARY_DIR + "' '" + *package + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        package = new std::string(qbintegration::PackSample());
+        ASSERT_FALSE(package->empty()) << "scripts/pack-game.sh failed";
     }
     static void TearDownTestSuite() {
         std::error_code ec;
@@ -46,9 +44,7 @@ protected:
     }
 
     GameRun RunGame(const std::string& pkg, const std::string& extra = "--frames 150") {
-        std::string command = std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data +
-                              "' --package '" + pkg + "' " + extra + " 2>&1";
-        return qbintegration::RunCommand(command);
+        return qbintegration::RunQuillabent(pkg, data, extra);
     }
 
     // Reads (or writes) the run's preferences between runs.
@@ -158,6 +154,14 @@ TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
     ASSERT_GE(tick1, 0);
     ASSERT_GE(tick2, 0);
     EXPECT_EQ(run.lines[tick2].frame - run.lines[tick1].frame, 30);
+    // The overworld is made once: one stage, one road.
+    int stages = 0, roads = 0;
+    for (const qbintegration::Line& l : run.lines) {
+        stages += l.message == "==================== GameMgr Awake ====================";
+        roads += l.message == "[Road] NextGamePrepare(0, 1)";
+    }
+    EXPECT_EQ(stages, 1);
+    EXPECT_EQ(roads, 1);
 }
 
 TEST_F(StartupChain, ANewerStoredVersionExtractsAgainAndStoresTheCurrentOne) {

@@ -54,7 +54,7 @@ TEST(LoadingPanelPicture, BarAndTitleAreDrawnInsideTheirRectangles) {
     ASSERT_TRUE(qbtest::PackSampleGame(package));
     qbtest::GameLog run = qbtest::RunQuillabent(
         QB_QUILLABENT, "--data '" + (dir / "data") + "' --package '" + package +
-                           "' --screen 540x960 --frames 20 " + "--screenshot-every 1 '" + shots + "'");
+                           "' --screen 540x960 --frames 60 " + "--screenshot-every 1 '" + shots + "'");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
     const int half = run.FindStart("Loading  50% ");
     ASSERT_GE(half, 0) << run.Text();

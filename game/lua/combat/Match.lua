@@ -32,18 +32,25 @@ local function loadBundle()
     return bundle
 end
 
--- The systems the combat components and the scripts share, under the root feature.
+-- The systems the combat components and the scripts share, under the root feature, and the one driver
+-- that steps the current match: added with the first match and kept for the next ones (a feature keeps
+-- its systems for good), idle while no match runs.
+local shared = nil
+
 local function addSystems(ctx)
+    if shared then return end
     local root = ctx._System
-    local systems = {}
     for _, make in ipairs({ S.WeaponSystem, S.CampSystem, S.InputSystem, S.MovementSystem, S.HealthSystem,
                             S.CollisionSystem, S.SensorSystem, S.AiSystem, S.ResourceSystem, S.LogicSystem }) do
         local sys = make()
         root:Add(sys, ctx)
         sys:Initialize()
-        systems[#systems + 1] = sys
     end
-    return systems
+    local driver = GameMain.ECS.LuaSystem({ Execute = function()
+        if Match.current then Match.current:Step() end
+    end }, "Scripts.CombatMatch")
+    root:Add(driver, ctx)
+    shared = true
 end
 
 function Match.Start(options, onEnd)
@@ -80,7 +87,7 @@ function Match.Start(options, onEnd)
         cruise = {},
     }
     for i = 1, 4 do m.points.cruise[i] = m.arena.transform:Find("Cruise_" .. i) end
-    m.systems = addSystems(m.ctx)
+    addSystems(m.ctx)
     m:SpawnPlayer()
     m:SpawnCorpse()
     for camp = 1, 2 do
@@ -90,8 +97,6 @@ function Match.Start(options, onEnd)
     m.ctx:SP(GCP.Diffcult, true)
     m:MakeHud()
     m.startTime = Time.time
-    m.driver = GameMain.ECS.LuaSystem({ Execute = function() m:Step() end }, "Scripts.CombatMatch")
-    m.ctx._System:Add(m.driver, m.ctx)
     log(string.format("match started: %d v %d, %d s, win score %d, autoplay %s", m.botsPerCamp, m.botsPerCamp,
         m.duration, m.winScore, tostring(options.autoplay)))
     Match.current = m
@@ -123,6 +128,7 @@ end
 
 function Match:SpawnCorpse()
     local go = GameObject.Instantiate(self.bundle:LoadTemplate("DeadBody"))
+    self.corpse = go
     self.corpseEntity = self.ctx:CreateEntity(go)
     self.corpseEntity:Load()
     Global.SceneBuilder._DeadBodyEntity = self.corpseEntity
@@ -214,12 +220,30 @@ function Match:Finish(blue, red)
         "hurt_effects=%d",
         r.seconds, r.blueDead, r.redDead, r.respawns, r.playerDeaths, r.botsReplanned, r.bots, r.plans,
         r.playerShots, r.playerHits, r.botShots, r.botHits, r.hitEffects, r.hurtEffects))
+    self:TearDown()
+    if self.onEnd then self.onEnd(r) end
+end
+
+-- Everything the match made goes: its entities, objects, HUD package and bundle, so the next match (the
+-- road plays one at every combat station) starts from nothing and a long run does not grow.
+function Match:TearDown()
+    Match.current = nil
+    local entities = { self.playerEntity, self.corpseEntity }
     for _, bot in ipairs(self.bots) do
         bot.health.Property.IsRunning = false
         bot.fire.IsFire = false
+        entities[#entities + 1] = bot.entity
     end
     self.player.health.Property.IsRunning = false
-    if self.onEnd then self.onEnd(r) end
+    for _, entity in ipairs(entities) do entity:Destory() end
+    local objects = { self.arena, self.player.go }
+    for _, bot in ipairs(self.bots) do objects[#objects + 1] = bot.go end
+    for _, go in ipairs(objects) do Object.Destroy(go) end
+    if self.corpse then Object.Destroy(self.corpse) end
+    Global.SceneBuilder._PlayerEntity = nil
+    Global.SceneBuilder._DeadBodyEntity = nil
+    ui.UiPackage.RemovePackage("Fighting")
+    self.bundle:Unload(true)
 end
 
 return Match
