@@ -20,14 +20,11 @@ std::vector<Ref<Camera>>& Enabled() {
 
 }  // namespace
 
-void Camera::OnEnable() {
-    Enabled().push_back(this);
-}
+void Camera::OnEnable() { Enabled().push_back(this); }
 
 void Camera::OnDisable() {
     auto& cams = Enabled();
-    cams.erase(std::remove_if(cams.begin(), cams.end(),
-                              [this](const Ref<Camera>& c) { return !c || c.get() == this; }),
+    cams.erase(std::remove_if(cams.begin(), cams.end(), [this](const Ref<Camera>& c) { return !c || c.get() == this; }),
                cams.end());
 }
 
@@ -47,9 +44,7 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-std::string Camera::clearFlagsName() const {
-    return kClearFlagNames[static_cast<int>(clearFlags)];
-}
+std::string Camera::clearFlagsName() const { return kClearFlagNames[static_cast<int>(clearFlags)]; }
 
 void Camera::set_clearFlagsName(const std::string& name) {
     for (int i = 0; i < 4; ++i)
@@ -117,13 +112,9 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     return {v.x * pixelWidth() + rect.x * sx, v.y * pixelHeight() + rect.y * sy, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
-}
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
-}
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
 Ray Camera::ViewportPointToRay(Vector3 vp) const {
     // One placement of the camera for both ends: a tap's pick asks for a ray every time.
@@ -141,8 +132,6 @@ Ray Camera::ViewportPointToRay(Vector3 vp) const {
     return Ray(eye + turn * (direction * nearClipPlane), turn * direction);
 }
 
-Ray Camera::ScreenPointToRay(Vector3 screen) const {
-    return ViewportPointToRay(ScreenToViewportPoint(screen));
-}
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 }  // namespace engine
