@@ -7,6 +7,7 @@
 #include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
+#include "engine/trace.h"
 #include "lua/lua_helper.h"
 
 namespace {
@@ -217,6 +218,7 @@ bool HasOwnerPath(std::string_view funcName) {
 bool LuaMgr::CallByPath(CallShape shape, std::string_view funcName, const ValueList& args, Value* result) {
     lua_State* L = calls_ ? calls_->state() : nullptr;  // null once the environment that made it has closed
     if (!L) return false;
+    engine::TraceSpan span(funcName, engine::TraceSpan::Copy);
     if (shape == CallShape::OwnerFirst) return CallWithOwner(L, funcName, args, result);
     // The hot path: every frame's calls into the scripts come this way.
     int handler = calls_->Begin(L, funcName, shape == CallShape::ScriptTableFirst, result ? 1 : 0);

@@ -170,7 +170,20 @@ void RestrictFiles(lua_State* L, const std::string& root) {
     KeepOnly(L, "os", {"clock", "date", "difftime", "time"});
 }
 
+// The registry key of the debug library as Lua made it, for host code.
+const char kHostDebugKey = 0;
+
 void RestrictDebug(lua_State* L) {
+    lua_getglobal(L, "debug");
+    lua_newtable(L);
+    lua_pushnil(L);
+    while (lua_next(L, -3)) {
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kHostDebugKey);
+    lua_pop(L, 1);
     KeepOnly(L, "debug", {"traceback", "getinfo"});
     lua_getglobal(L, "debug");
     Wrap(L, lua_gettop(L), "getinfo", GetInfoWithoutFunctions);
@@ -198,6 +211,13 @@ bool IsInsideFolder(const std::string& root, const std::string& path) {
     std::vector<fs::path> targetParts = parts(target);
     return targetParts.size() >= folderParts.size() &&
            std::equal(folderParts.begin(), folderParts.end(), targetParts.begin());
+}
+
+void PushHostDebugLibrary(lua_State* L) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kHostDebugKey) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        luaL_requiref(L, LUA_DBLIBNAME, luaopen_debug, 0);  // a state made without the sandbox
+    }
 }
 
 void OpenSandboxedLibraries(lua_State* L, const std::string& fileRoot) {

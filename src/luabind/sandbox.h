@@ -16,6 +16,8 @@
 //
 //   OpenSandboxedLibraries(L, root)   opens the standard libraries so restricted
 //   IsInsideFolder(root, path)        the file rule above (an empty root holds nothing)
+//   PushHostDebugLibrary(L)           the whole debug library, for chunks the host runs for itself (a
+//                                     script reload rebinding upvalues); kept where scripts cannot reach
 #pragma once
 
 #include <lua.h>
@@ -27,5 +29,7 @@ namespace luabind {
 void OpenSandboxedLibraries(lua_State* L, const std::string& fileRoot);
 
 bool IsInsideFolder(const std::string& root, const std::string& path);
+
+void PushHostDebugLibrary(lua_State* L);
 
 }  // namespace luabind
