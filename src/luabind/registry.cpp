@@ -42,7 +42,7 @@ const Registry::PathSegments* Registry::SplitPathAgain(lua_State* L, std::string
     constexpr size_t kMaxCachedPaths = 1024;
     PathMemo& memo = pathMemo_[(reinterpret_cast<uintptr_t>(path.data()) >> 3) % pathMemo_.size()];
     if (auto it = paths_.find(path); it != paths_.end()) {
-        memo = {path.data(), &it->first, &it->second};
+        memo = {path.data(), path.size(), &it->first, &it->second};
         return &it->second;
     }
     if (paths_.size() >= kMaxCachedPaths) return nullptr;
@@ -63,7 +63,7 @@ const Registry::PathSegments* Registry::SplitPathAgain(lua_State* L, std::string
         start = dot + 1;
     }
     auto it = paths_.emplace(std::string(path), std::move(segments)).first;
-    memo = {path.data(), &it->first, &it->second};
+    memo = {path.data(), path.size(), &it->first, &it->second};
     return &it->second;
 }
 

@@ -142,7 +142,7 @@ public:
     };
     const PathSegments* SplitPath(lua_State* L, std::string_view path) {
         const PathMemo& memo = pathMemo_[(reinterpret_cast<uintptr_t>(path.data()) >> 3) % pathMemo_.size()];
-        if (memo.data == path.data() && memo.text->size() == path.size() &&
+        if (memo.data == path.data() && memo.size == path.size() &&
             std::char_traits<char>::compare(memo.text->data(), path.data(), path.size()) == 0)
             return memo.segments;
         return SplitPathAgain(L, path);
@@ -160,6 +160,7 @@ private:
     // long-lived string), confirmed by comparing the text: no hashing of the path on a hit.
     struct PathMemo {
         const char* data = nullptr;
+        size_t size = 0;
         const std::string* text = nullptr;
         const PathSegments* segments = nullptr;
     };
