@@ -119,6 +119,9 @@ int Run(const Options& o) {
 
     engine::Application::Configure(o.platform, o.dataRoot);
     engine::Application::SetScriptSettings(o.scriptSettings);
+    // Before the Lua environment is first made, which reads them.
+    if (o.scriptTimeLimitSeconds >= 0) LuaMgr::Settings.callTimeLimitSeconds = o.scriptTimeLimitSeconds;
+    if (o.luaMemoryLimitMiB >= 0) LuaMgr::Settings.memoryLimitBytes = static_cast<size_t>(o.luaMemoryLimitMiB) << 20;
     if (!WritableFolder(engine::Application::persistentDataPath())) {
         Fatal("the data folder '" + o.dataRoot + "' cannot be written");
         return 1;
