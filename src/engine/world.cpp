@@ -36,7 +36,9 @@ void Guarded(Component* c, const char* call, Fn&& fn) {
 
 }  // namespace
 
-World::World(WorldSettings settings) : settings_(settings), previous_(gCurrent) { gCurrent = this; }
+World::World(WorldSettings settings) : settings_(settings), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 World::~World() {
     for (Transform* root : std::vector<Transform*>(roots_))
@@ -53,7 +55,9 @@ World::~World() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 World& World::Require() {
     if (!gCurrent) {
@@ -168,7 +172,8 @@ void World::Destroy(Object* object, float delay) {
         go->destroyPending_ = true;
     } else if (Component* c = object->AsComponent()) {
         if (c->gameObject_ && c == c->gameObject_->transform_) {
-            Log::Error("Destroy: a Transform cannot be destroyed; destroy its object '" + c->name() + "' instead");
+            Log::Error("Destroy: a Transform cannot be destroyed; destroy its object '" + c->name() +
+                       "' instead");
             return;
         }
         if (c->destroyPending_) return;
@@ -210,7 +215,10 @@ void World::DestroyNow(Component* c) {
     routines_.StopOwnedBy(c);  // OnDestroy may have started one
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it != go->components_.end()) go->components_.erase(it);
+    if (it != go->components_.end()) {
+        go->components_.erase(it);
+        ++go->componentsVersion_;
+    }
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -254,6 +262,7 @@ void World::DestroyTree(GameObject* go) {
     // Components go before the object, the transform last, so handles between them never dangle.
     while (go->components_.size() > 1) go->components_.pop_back();
     go->components_.clear();
+    ++go->componentsVersion_;
     size_t index = go->worldIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -472,8 +481,14 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     return all;
 }
 
-void Destroy(Object* object, float delay) { World::Require().Destroy(object, delay); }
-void DestroyImmediate(Object* object) { World::Require().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject* object) { World::Require().DontDestroyOnLoad(object); }
+void Destroy(Object* object, float delay) {
+    World::Require().Destroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+    World::Require().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Require().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

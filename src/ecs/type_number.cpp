@@ -1,0 +1,23 @@
+#include "ecs/type_number.h"
+
+#include "ecs/string_map.h"
+
+namespace GameMain::ECS {
+
+uint32_t TypeNumber(std::string_view name) {
+    static StringMap<uint32_t> numbers;
+    auto it = numbers.find(name);
+    if (it != numbers.end()) return it->second;
+    const auto next = static_cast<uint32_t>(numbers.size());
+    numbers.emplace(std::string(name), next);
+    return next;
+}
+
+TypeNumberList TypeNumbers(const std::vector<std::string>& names) {
+    TypeNumberList out;
+    out.reserve(names.size());
+    for (const std::string& name : names) out.push_back(TypeNumber(name));
+    return out;
+}
+
+}  // namespace GameMain::ECS
