@@ -91,6 +91,7 @@ private:
     friend class World;
     friend class Component;
     friend class SceneBuilder;
+    friend class ObjectCopier;
     GameObject(World* world, std::string name);
     void Attach(std::unique_ptr<Component> component);
 

@@ -132,6 +132,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class SceneBuilder;
+    friend class ObjectCopier;
 
     enum ListId { kUpdateList, kLateList, kFixedList, kGuiList, kListCount };
     struct CallbackList {
