@@ -6,6 +6,7 @@
 //     Set / Get / Remove / IsHasKey / Clear / Count / GetValues / SetValues / ToString
 //     AddFromOther / IsHasAny / IsHasAnyConflict / MissingDifference / ReplaceWithMissingDifference
 //   ConditionEntry                 one key with its value
+//   ConditionKey                   a condition name held once for the process, compared by pointer
 //   ConditionPredicate             the filter of the MissingDifference family
 //
 // World states are written on the main thread while planner workers read them, so every operation
@@ -49,12 +50,21 @@ private:
     std::atomic<bool> held_{false};
 };
 
-// One condition: its name, the name's hash (compared first), and its value.
+// One condition: its name, the name's hash, and its value (the form GetValues and SetValues use).
 struct ConditionEntry {
     std::string Key;
     size_t Hash = 0;
     Value Val;
 };
+
+// A condition name held once for the process: every state holding the name points to the same key, so
+// states compare names by pointer and copy them as pointers. Keys are never freed.
+struct ConditionKey {
+    std::string text;
+    size_t hash;
+};
+// The key of a name (made on first use; safe from any thread).
+const ConditionKey* InternConditionKey(std::string_view text, size_t hash);
 
 // Called with (key, self's value, other's value or empty when other lacks the key).
 using ConditionPredicate = std::function<bool(std::string_view key, const Value& mine, const Value& theirs)>;
@@ -62,22 +72,32 @@ using ConditionPredicate = std::function<bool(std::string_view key, const Value&
 // The values of one state, in insertion order.
 class ConditionBuffer {
 public:
+    struct Slot {
+        const ConditionKey* key;
+        Value val;
+    };
+
     ConditionBuffer();
     int Count() const { return count_; }
-    const ConditionEntry& At(int i) const { return entries_[static_cast<size_t>(i)]; }
+    const Slot& At(int i) const { return slots_[static_cast<size_t>(i)]; }
     // Null when the key is absent.
-    const ConditionEntry* Find(std::string_view key, size_t hash) const;
-    void Set(std::string_view key, size_t hash, const Value& value);
+    const Slot* Find(const ConditionKey* key) const {
+        for (int i = 0; i < count_; ++i)
+            if (slots_[static_cast<size_t>(i)].key == key) return &slots_[static_cast<size_t>(i)];
+        return nullptr;
+    }
+    const Slot* Find(std::string_view text, size_t hash) const;
+    void Set(const ConditionKey* key, const Value& value);
     // Adds an entry known to be absent.
-    void Append(std::string_view key, size_t hash, const Value& value);
+    void Append(const ConditionKey* key, const Value& value);
     // Becomes a copy of other (which is not this buffer).
     void CopyFrom(const ConditionBuffer& other);
-    bool Remove(std::string_view key, size_t hash);
+    bool Remove(std::string_view text, size_t hash);
     void Clear();
 
 private:
-    // Slots past count_ keep their key storage so that refilling them allocates nothing.
-    std::vector<ConditionEntry> entries_;
+    // Slots past count_ keep their value storage so that refilling them allocates nothing.
+    std::vector<Slot> slots_;
     int count_ = 0;
 };
 
@@ -137,6 +157,11 @@ public:
     // As above, counting only conflicts that `changes` does not resolve (its value for k differs from
     // this state's too).
     bool IsHasAnyConflict(const Precondition& changes, const Precondition& other) const;
+    // As a search's goal, whether an action qualifies: its effects achieve some entry of this state
+    // (effects.IsHasAny(*this)), its preconditions contradict none unless the effects repair it
+    // (IsHasAnyConflict(effects, *preconditions)), and its effects contradict none
+    // (IsHasAnyConflict(effects)); the three tests under one taking of the locks.
+    bool AdmitsAction(const Precondition& effects, const Precondition* preconditions) const;
     // Counts this state's entries whose value differs from other's, stopping once the count exceeds
     // stopAt.
     int MissingDifference(const Precondition& other, int stopAt = NoLimit) const;
@@ -154,8 +179,11 @@ public:
 private:
     template <class Fn>
     int Select(const Precondition& other, int stopAt, const ConditionPredicate& predicate, Fn&& take) const;
+    bool HasAnyLocked(const Precondition& other) const;
+    bool HasAnyConflictLocked(const Precondition& other) const;
+    bool HasAnyConflictLocked(const Precondition& changes, const Precondition& other) const;
     bool ReadTyped(std::string_view key, GameMain::ECS::ValueKind kind, Value& out) const;
-    void InsertLocked(const ConditionEntry& e) { current_->Set(e.Key, e.Hash, e.Val); }
+    void InsertLocked(const ConditionBuffer::Slot& e) { current_->Set(e.key, e.val); }
 
     mutable StateLock lock_;
     std::string name_;
