@@ -5,7 +5,6 @@
 #include "ecs/entity_component.h"
 #include "ecs/module_logs.h"
 #include "ecs/storage_adapter.h"
-#include "ecs/string_map.h"
 #include "engine/world.h"
 
 namespace GameMain::ECS {
@@ -41,8 +40,7 @@ size_t Entity::UpdateNames(engine::GameObject* go) const {
     namesVersion_ = go->componentsVersion();
     if (oneChange && n == names_.size() + 1 && SamePrefix(go, names_.size(), 0)) {
         engine::Component* c = go->componentAt(n - 1);
-        std::string_view name = c->TypeName();
-        names_.push_back({name, TypeNumber(name), c});
+        names_.push_back({c, TypeNumber(c->TypeName())});
     } else if (oneChange && n + 1 == names_.size()) {
         size_t gone = 0;
         while (gone < n && names_[gone].component == go->componentAt(gone)) ++gone;
@@ -67,8 +65,7 @@ size_t Entity::RebuildNames(engine::GameObject* go) const {
     names_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         engine::Component* c = go->componentAt(i);
-        std::string_view name = c->TypeName();
-        names_[i] = {name, TypeNumber(name), c};
+        names_[i] = {c, TypeNumber(c->TypeName())};
     }
     UpdateTypeMask();
     return n;
@@ -82,12 +79,11 @@ void Entity::UpdateTypeMask() const {
 }
 
 int Entity::IndexOf(std::string_view comType, size_t n) const {
+    const uint32_t type = FindTypeNumber(comType);
+    if (type == kNoTypeNumber) return -1;  // a name no component has had
     for (size_t i = 0; i < n; ++i) {
         const KnownName& known = names_[i];
-        if (known.name.size() == comType.size() &&
-            SameText(known.name.data(), comType.data(), comType.size()) &&
-            (leaving_.empty() || !IsLeaving(known.component)))
-            return static_cast<int>(i);
+        if (known.type == type && (leaving_.empty() || !IsLeaving(known.component))) return static_cast<int>(i);
     }
     return -1;
 }

@@ -243,12 +243,11 @@ private:
     bool HasTypeAbove63(uint32_t type, size_t n) const;
     bool IsLeaving(const engine::Component* c) const;
 
-    // The type names (and their numbers) of the scene object's components by position, kept in step
-    // with the object's component list by its version, so a name is read from its component once.
+    // The type numbers of the scene object's components by position, kept in step with the object's
+    // component list by its version, so a type name is read from its component once.
     struct KnownName {
-        std::string_view name;
-        uint32_t type;
         engine::Component* component;
+        uint32_t type;
     };
     mutable std::vector<KnownName> names_;
     // The object and its component list's version that names_ was last brought up to, and the type

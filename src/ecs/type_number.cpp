@@ -4,13 +4,28 @@
 
 namespace GameMain::ECS {
 
-uint32_t TypeNumber(std::string_view name) {
+namespace {
+
+StringMap<uint32_t>& Numbers() {
     static StringMap<uint32_t> numbers;
+    return numbers;
+}
+
+}  // namespace
+
+uint32_t TypeNumber(std::string_view name) {
+    StringMap<uint32_t>& numbers = Numbers();
     auto it = numbers.find(name);
     if (it != numbers.end()) return it->second;
     const auto next = static_cast<uint32_t>(numbers.size());
     numbers.emplace(std::string(name), next);
     return next;
+}
+
+uint32_t FindTypeNumber(std::string_view name) {
+    const StringMap<uint32_t>& numbers = Numbers();
+    auto it = numbers.find(name);
+    return it == numbers.end() ? kNoTypeNumber : it->second;
 }
 
 TypeNumberList TypeNumbers(const std::vector<std::string>& names) {
