@@ -136,6 +136,18 @@ void World::Delist(Component* c) {
     }
 }
 
+// The children as they were when the walk reached them (a component's OnEnable or OnDisable may move
+// or destroy them), held on one stack that every level of the walk shares.
+template <class Fn>
+void World::ForChildrenAsTheyAre(GameObject* go, Fn&& fn) {
+    const size_t from = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), go->transform_->children_.begin(), go->transform_->children_.end());
+    const size_t to = walkStack_.size();
+    for (size_t i = from; i < to; ++i)
+        if (Transform* child = walkStack_[i].get()) fn(child->gameObject());
+    walkStack_.resize(from);
+}
+
 void World::OnHierarchyActivated(GameObject* go) {
     // Objects below an inactive child stay inactive.
     if (!go->activeSelf_) return;
@@ -143,9 +155,7 @@ void World::OnHierarchyActivated(GameObject* go) {
         Component* c = go->components_[i].get();
         if (!c->destroyPending_) Activate(c);
     }
-    std::vector<Ref<Transform>> children(go->transform_->children_.begin(), go->transform_->children_.end());
-    for (auto& child : children)
-        if (child) OnHierarchyActivated(child->gameObject());
+    ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyActivated(child); });
 }
 
 void World::OnHierarchyDeactivated(GameObject* go) {
@@ -154,9 +164,7 @@ void World::OnHierarchyDeactivated(GameObject* go) {
         Deactivate(c);
         routines_.StopOwnedBy(c);
     }
-    std::vector<Ref<Transform>> children(go->transform_->children_.begin(), go->transform_->children_.end());
-    for (auto& child : children)
-        if (child) OnHierarchyDeactivated(child->gameObject());
+    ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyDeactivated(child); });
 }
 
 // ---- destruction ------------------------------------------------------------------------------------
