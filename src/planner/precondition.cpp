@@ -84,7 +84,8 @@ const ConditionKey* InternConditionKey(std::string_view text, size_t hash) {
     auto [first, last] = table->keys.equal_range(hash);
     for (auto it = first; it != last; ++it)
         if (it->second->text == text) return it->second.get();
-    auto key = std::make_unique<ConditionKey>(ConditionKey{std::string(text), hash});
+    const uint64_t bit = uint64_t{1} << (table->keys.size() % 64);
+    auto key = std::make_unique<ConditionKey>(ConditionKey{std::string(text), hash, bit});
     const ConditionKey* made = key.get();
     table->keys.emplace(hash, std::move(key));
     return made;
@@ -108,7 +109,7 @@ void ConditionBuffer::Set(const ConditionKey* key, const Value& value) {
     for (int i = 0; i < count_; ++i) {
         Slot& e = slots_[static_cast<size_t>(i)];
         if (e.key == key) {
-            e.val = value;
+            Assign(e, value);
             return;
         }
     }
@@ -116,6 +117,7 @@ void ConditionBuffer::Set(const ConditionKey* key, const Value& value) {
 }
 
 void ConditionBuffer::Append(const ConditionKey* key, const Value& value) {
+    bits_ |= value.empty() ? ~uint64_t{0} : key->bit;
     if (static_cast<size_t>(count_) < slots_.size()) {
         Slot& e = slots_[static_cast<size_t>(count_)];
         e.key = key;
@@ -132,6 +134,7 @@ void ConditionBuffer::CopyFrom(const ConditionBuffer& other) {
         const Slot& e = other.slots_[static_cast<size_t>(i)];
         Append(e.key, e.val);
     }
+    bits_ = other.bits_;
 }
 
 bool ConditionBuffer::Remove(std::string_view text, size_t hash) {
@@ -154,6 +157,7 @@ void ConditionBuffer::Clear() {
         if (v.kind() == ValueKind::Object) v = Value();
     }
     count_ = 0;
+    bits_ = 0;
 }
 
 // ---- pool -----------------------------------------------------------------------------------------------
@@ -176,6 +180,7 @@ void Precondition::CopyFrom(const Precondition* old) {
         current_->CopyFrom(*old->current_);
     else
         current_->Clear();
+    Publish();
 }
 
 void Precondition::WarmUp(int count) {
@@ -220,9 +225,10 @@ void Precondition::Set(std::string_view key, const Value& value) {
     size_t hash = ConditionHash(key);
     std::lock_guard<StateLock> guard(lock_);
     if (const ConditionBuffer::Slot* e = current_->Find(key, hash))
-        const_cast<Value&>(e->val) = value;
+        current_->Assign(*e, value);
     else
         current_->Append(InternConditionKey(key, hash), value);
+    Publish();
 }
 
 void Precondition::Remove(std::string_view key) {
@@ -240,6 +246,7 @@ bool Precondition::IsHasKey(std::string_view key) const {
 void Precondition::Clear() {
     std::lock_guard<StateLock> guard(lock_);
     current_->Clear();
+    Publish();
 }
 
 Value Precondition::GetValue(std::string_view key) const {
@@ -322,6 +329,7 @@ void Precondition::SetValues(const std::vector<ConditionEntry>& values) {
         const size_t hash = ConditionHash(e.Key);
         current_->Set(InternConditionKey(e.Key, hash), e.Val);
     }
+    Publish();
 }
 
 std::string Precondition::ToString() const {
@@ -349,6 +357,7 @@ void Precondition::AddFromOther(const Precondition& other) {
     LockSet locks(&lock_, &other.lock_);
     const ConditionBuffer& from = *other.current_;
     for (int i = 0; i < from.Count(); ++i) InsertLocked(from.At(i));
+    Publish();
 }
 
 // The set tests over the current buffers; the callers hold the locks.
@@ -400,6 +409,12 @@ bool Precondition::IsHasAnyConflict(const Precondition& changes, const Precondit
 }
 
 bool Precondition::AdmitsAction(const Precondition& effects, const Precondition* preconditions) const {
+    // Effects that share no key with this state achieve none of it (unless it holds an empty value,
+    // which its bits show as all of them); the two summaries say so without the locks, each as its
+    // state stood at some moment, as a locked look would.
+    const uint64_t mine = publishedBits_.load(std::memory_order_acquire);
+    if (mine != ~uint64_t{0} && (mine & effects.publishedBits_.load(std::memory_order_acquire)) == 0)
+        return false;
     LockSet locks(&lock_, &effects.lock_, preconditions ? &preconditions->lock_ : nullptr);
     return effects.HasAnyLocked(*this) && !(preconditions && HasAnyConflictLocked(effects, *preconditions)) &&
            !HasAnyConflictLocked(effects);
@@ -449,10 +464,13 @@ int Precondition::MissingDifference(const Precondition& other, Precondition* dif
         int count =
             Select(other, stopAt, predicate, [&](const ConditionBuffer::Slot& e) { picked.push_back(e); });
         for (const ConditionBuffer::Slot& e : picked) difference->InsertLocked(e);
+        difference->Publish();
         return count;
     }
-    return Select(other, stopAt, predicate,
-                  [difference](const ConditionBuffer::Slot& e) { difference->InsertLocked(e); });
+    int count = Select(other, stopAt, predicate,
+                       [difference](const ConditionBuffer::Slot& e) { difference->InsertLocked(e); });
+    difference->Publish();
+    return count;
 }
 
 int Precondition::ReplaceWithMissingDifference(const Precondition& other, int stopAt,
@@ -465,6 +483,7 @@ int Precondition::ReplaceWithMissingDifference(const Precondition& other, int st
     // When other is this state, the selection read the old buffer, which is what it must compare with.
     current_->Clear();
     current_ = spare;
+    Publish();
     return count;
 }
 

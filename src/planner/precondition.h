@@ -62,6 +62,7 @@ struct ConditionEntry {
 struct ConditionKey {
     std::string text;
     size_t hash;
+    uint64_t bit;  // one of 64, by the order keys were made: a state's summary of its keys
 };
 // The key of a name (made on first use; safe from any thread).
 const ConditionKey* InternConditionKey(std::string_view text, size_t hash);
@@ -88,17 +89,26 @@ public:
     }
     const Slot* Find(std::string_view text, size_t hash) const;
     void Set(const ConditionKey* key, const Value& value);
+    // Gives the entry (one of this buffer's) a new value.
+    void Assign(const Slot& entry, const Value& value) {
+        const_cast<Slot&>(entry).val = value;
+        if (value.empty()) bits_ = ~uint64_t{0};
+    }
     // Adds an entry known to be absent.
     void Append(const ConditionKey* key, const Value& value);
     // Becomes a copy of other (which is not this buffer).
     void CopyFrom(const ConditionBuffer& other);
     bool Remove(std::string_view text, size_t hash);
     void Clear();
+    // The bits of the keys held (at least: a removed key's bit stays until the buffer is cleared), or
+    // every bit while an entry holds an empty value, which equals the value of any absent key.
+    uint64_t Bits() const { return bits_; }
 
 private:
     // Slots past count_ keep their value storage so that refilling them allocates nothing.
     std::vector<Slot> slots_;
     int count_ = 0;
+    uint64_t bits_ = 0;
 };
 
 class Precondition {
@@ -183,12 +193,18 @@ private:
     bool HasAnyConflictLocked(const Precondition& other) const;
     bool HasAnyConflictLocked(const Precondition& changes, const Precondition& other) const;
     bool ReadTyped(std::string_view key, GameMain::ECS::ValueKind kind, Value& out) const;
-    void InsertLocked(const ConditionBuffer::Slot& e) { current_->Set(e.key, e.val); }
+    void InsertLocked(const ConditionBuffer::Slot& e) { current_->Set(e.key, e.val); }  // then Publish
+
+    // Every operation that changes the current buffer ends by publishing its bits (under the lock).
+    void Publish() { publishedBits_.store(current_->Bits(), std::memory_order_release); }
 
     mutable StateLock lock_;
     std::string name_;
     ConditionBuffer buffers_[2];
     ConditionBuffer* current_ = &buffers_[0];
+    // The current buffer's Bits, readable without the lock: two states with no bit in common share no
+    // key, which decides AdmitsAction without taking a lock.
+    std::atomic<uint64_t> publishedBits_{0};
     bool inPool_ = false;
 };
 
