@@ -129,7 +129,8 @@ TEST(AdmitsAction, GivesWhatTheThreeTestsGive) {
     std::mt19937 rng(5);
     const char* keys[] = {"a", "b", "c", "d", "e"};
     const Value values[] = {Value(true), Value(false), Value(1), Value(), Value("x")};
-    Owned goal, effects, preconditions;
+    Precondition goalState, effectState, preconditionState;  // not from the pool: left flipped
+    Precondition *goal = &goalState, *effects = &effectState, *preconditions = &preconditionState;
     auto fill = [&](Precondition& p) {
         p.Clear();
         for (const char* k : keys)
@@ -145,7 +146,7 @@ TEST(AdmitsAction, GivesWhatTheThreeTestsGive) {
         const bool expected = effects->IsHasAny(*goal) &&
                               !(withPreconditions && goal->IsHasAnyConflict(*effects, *preconditions)) &&
                               !goal->IsHasAnyConflict(*effects);
-        ASSERT_EQ(goal->AdmitsAction(*effects, withPreconditions ? preconditions.get() : nullptr), expected)
+        ASSERT_EQ(goal->AdmitsAction(*effects, withPreconditions ? preconditions : nullptr), expected)
             << "case " << i << ": goal " << goal->ToString() << " effects " << effects->ToString();
     }
 }
