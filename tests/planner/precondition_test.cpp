@@ -153,13 +153,14 @@ TEST(AdmitsAction, GivesWhatTheThreeTestsGive) {
 
 TEST(ReplaceWithMissingDifference, FlipsBuffersAndKeepsOnlyTheSelection) {
     Owned goal({{"a", true}, {"b", 1}, {"c", "x"}}), effects({{"a", true}, {"c", "y"}});
-    ASSERT_EQ(goal->CurrentBufferIndex(), 0);
+    // A state from the pool may have been left on either buffer by its last user.
+    const int first = goal->CurrentBufferIndex();
     EXPECT_EQ(goal->ReplaceWithMissingDifference(*effects), 2);
-    EXPECT_EQ(goal->CurrentBufferIndex(), 1);
+    EXPECT_EQ(goal->CurrentBufferIndex(), 1 - first);
     EXPECT_EQ(goal->ToString(), "'b':1'c':x");
     // The second call reads the buffer the first one wrote and writes the first buffer again.
     EXPECT_EQ(goal->ReplaceWithMissingDifference(*effects, 1), 1);
-    EXPECT_EQ(goal->CurrentBufferIndex(), 0);
+    EXPECT_EQ(goal->CurrentBufferIndex(), first);
     EXPECT_EQ(goal->ToString(), "'b':1");
     // Entries set afterwards land in the current buffer.
     goal->Set("d", 4);
