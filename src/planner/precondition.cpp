@@ -118,6 +118,7 @@ void ConditionBuffer::Set(const ConditionKey* key, const Value& value) {
 
 void ConditionBuffer::Append(const ConditionKey* key, const Value& value) {
     bits_ |= value.empty() ? ~uint64_t{0} : key->bit;
+    if (value.kind() == ValueKind::Object) holdsObjects_ = true;
     if (static_cast<size_t>(count_) < slots_.size()) {
         Slot& e = slots_[static_cast<size_t>(count_)];
         e.key = key;
@@ -152,12 +153,14 @@ bool ConditionBuffer::Remove(std::string_view text, size_t hash) {
 
 void ConditionBuffer::Clear() {
     // Objects are let go at once; texts keep their storage for the next fill.
-    for (int i = 0; i < count_; ++i) {
-        Value& v = slots_[static_cast<size_t>(i)].val;
-        if (v.kind() == ValueKind::Object) v = Value();
-    }
+    if (holdsObjects_)
+        for (int i = 0; i < count_; ++i) {
+            Value& v = slots_[static_cast<size_t>(i)].val;
+            if (v.kind() == ValueKind::Object) v = Value();
+        }
     count_ = 0;
     bits_ = 0;
+    holdsObjects_ = false;
 }
 
 // ---- pool -----------------------------------------------------------------------------------------------

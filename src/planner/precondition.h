@@ -93,6 +93,7 @@ public:
     void Assign(const Slot& entry, const Value& value) {
         const_cast<Slot&>(entry).val = value;
         if (value.empty()) bits_ = ~uint64_t{0};
+        if (value.kind() == GameMain::ECS::ValueKind::Object) holdsObjects_ = true;
     }
     // Adds an entry known to be absent.
     void Append(const ConditionKey* key, const Value& value);
@@ -109,6 +110,7 @@ private:
     std::vector<Slot> slots_;
     int count_ = 0;
     uint64_t bits_ = 0;
+    bool holdsObjects_ = false;  // some entry may hold an object, which Clear lets go of
 };
 
 class Precondition {
