@@ -9,8 +9,11 @@
 // N workers and one worker in turn, several rounds, and gives the ratio of the medians:
 //   speedup = median plans/s with N workers / median plans/s with one;  scaling = speedup / N
 // (target: scaling at least 0.85). The workers poll without sleeping, so N workers and the delivering
-// thread want N + 1 idle cores: pin the run with taskset to cores that are free.
+// thread want N + 1 idle cores: pin the run with taskset to cores that are free. cpu_scaling compares
+// the workers' processor time per plan (one worker's over N's), which tells contention between the
+// workers apart from cores taken by other programs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -148,8 +151,15 @@ std::vector<std::unique_ptr<TestBrain>> WorkerAgents(bool workshop) {
 
 struct Throughput {
     double plansPerSecond = 0;
+    double workerCpuPerPlan = 0;  // seconds of the workers' processor time per plan
     long long plans = 0, steps = 0, allocations = 0;
 };
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // The planner manager with `workers` worker threads and the agents, each posting its next request as
 // soon as the last one is delivered (on this thread), so the queue never runs dry; measured for about
@@ -189,15 +199,19 @@ Throughput MeasureWorkers(int workers, std::vector<std::unique_ptr<TestBrain>>& 
     out.steps = 0;
     const long long allocationsBefore = gAllocations.load();
     const long long deliveredBefore = delivered;
+    // The workers' processor time is the process's less this (delivering) thread's.
+    const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     Clock::time_point start = Clock::now();
     double elapsed = 0;
     do {
         deliver(batch);
         elapsed = Seconds(start);
     } while (elapsed < seconds);
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
     out.allocations = gAllocations.load() - allocationsBefore;
     out.plans = delivered - deliveredBefore;
     out.plansPerSecond = static_cast<double>(out.plans) / elapsed;
+    out.workerCpuPerPlan = cpu / static_cast<double>(out.plans);
     loop.reposting = false;
     deliver(batch);  // the requests still out
     return out;
@@ -215,14 +229,19 @@ void Workers(benchmark::State& state, bool workshop) {
     constexpr int kRounds = 5;
     constexpr double kWindow = 0.25;
     auto agents = WorkerAgents(workshop);
-    std::vector<double> many, one;
+    std::vector<double> many, one, manyCpu, oneCpu;
     long long plans = 0, steps = 0, allocations = 0;
     double seconds = 0;
     for (auto _ : state) {
         for (int r = 0; r < kRounds; ++r) {
-            if (workers > 1) one.push_back(MeasureWorkers(1, agents, kWindow).plansPerSecond);
+            if (workers > 1) {
+                Throughput single = MeasureWorkers(1, agents, kWindow);
+                one.push_back(single.plansPerSecond);
+                oneCpu.push_back(single.workerCpuPerPlan);
+            }
             Throughput t = MeasureWorkers(workers, agents, kWindow);
             many.push_back(t.plansPerSecond);
+            manyCpu.push_back(t.workerCpuPerPlan);
             plans += t.plans;
             steps += t.steps;
             allocations += t.allocations;
@@ -234,11 +253,15 @@ void Workers(benchmark::State& state, bool workshop) {
     Report(state, plans, steps, allocations, seconds);
     const double manyRate = Median(many);
     state.counters["plans_per_s"] = manyRate;
+    state.counters["worker_cpu_us_per_plan"] = Median(manyCpu) * 1e6;
     if (workers > 1) {
         const double oneRate = Median(one);
         state.counters["one_worker_plans_per_s"] = oneRate;
         state.counters["speedup"] = manyRate / oneRate;
         state.counters["scaling"] = manyRate / oneRate / workers;
+        // Processor time per plan with one worker against with N: below 1 when the workers slow each
+        // other down (locks, shared memory), whatever share of the cores the machine leaves them.
+        state.counters["cpu_scaling"] = Median(oneCpu) / Median(manyCpu);
     }
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
 }
