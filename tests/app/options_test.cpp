@@ -22,7 +22,8 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
                                    "--input", script, "--log-level=error", "--screen", "540x960", "--realtime",
                                    "--window", "--screenshot=s.png", "--script-setting", "autoplay=0",
                                    "--script-setting=start=combat=now", "--screenshot-every", "5", "shots",
-                                   "--screenshot-at=7,3,7", "--screenshot-dir", "chosen"},
+                                   "--screenshot-at=7,3,7", "--screenshot-dir", "chosen", "--script-time-limit=2.5",
+                                   "--lua-memory-limit", "64"},
                                   o, error))
         << error;
     EXPECT_EQ(o.platform, engine::Platform::Linux);
