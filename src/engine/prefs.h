@@ -2,7 +2,7 @@
 //
 // A write that returns true is durable (a committed transaction, synced to disk), so a process killed at
 // any moment keeps every write that had returned true. A write the disk refuses (full, an I/O error,
-// another process holding the store) returns false: the value is held in memory, where reads see it,
+// another process holding the store, a folder or file made read-only) returns false: the value is held in memory, where reads see it,
 // and waits with the other refused writes (one per key, the latest) until a later write or Save()
 // stores them all in one transaction; while the store is failing that is tried at most once per retry
 // interval (a second).
