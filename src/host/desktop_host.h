@@ -39,6 +39,7 @@ struct HostCall {
     std::string method;
     std::vector<std::string> args;  // JavaArg::Text() of each argument, credentials as kRedacted
     std::string result;             // kRedacted for a secret result
+    bool threw = false;             // answered with an exception (the behaviour file's "throws")
     double gameTime = 0;            // when the call was made
 };
 
