@@ -128,6 +128,12 @@ void DesktopHost::SetBehaviours(HostBehaviourSet set) {
         if (b.after.empty()) ScheduleLocked(now + b.at, b.object, b.answer, b.data);
 }
 
+std::vector<std::string> DesktopHost::MethodNames() {
+    std::vector<std::string> names;
+    for (const MethodEntry& entry : HostMethods()) names.push_back(entry.name);
+    return names;
+}
+
 std::vector<HostCall> DesktopHost::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;

@@ -60,6 +60,8 @@ public:
     void ClearCalls();
     // Answers scheduled and not yet delivered.
     size_t pendingAnswers() const;
+    // The names of the host class's methods, in the order the README lists them.
+    static std::vector<std::string> MethodNames();
     const std::string& startupObject() const { return startupObject_; }
 
     void OnPhase(engine::FramePhase phase) override;

@@ -8,34 +8,6 @@
 namespace sdktest {
 namespace {
 
-// Every method of the host class the game calls.
-const std::vector<std::string> kHostMethods = {
-    "initVideo",
-    "loadInteractionAd",
-    "showInteractionAd",
-    "LoadBanner",
-    "showBanner",
-    "HideBanner",
-    "LoadNative",
-    "showNative",
-    "CloseNative",
-    "showVideo",
-    "umEvent",
-    "umEventObject",
-    "initUM",
-    "login",
-    "nebulaFirstEvent",
-    "nebulaActiveEvent",
-    "wxPay",
-    "wxZoblPay",
-    "setPlayerInfo",
-    "showToast",
-    "setVibrator",
-    "Jim",
-    "eg",
-    "Si",
-};
-
 class HostExceptions : public SdkWorld {
 protected:
     HostExceptions() {
@@ -87,7 +59,7 @@ TEST_F(HostExceptions, ACallAnsweredWithAnExceptionReportsNothingAsDone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Throw(kHostMethods, "the host broke");
+        Throw(host::DesktopHost::MethodNames(), "the host broke");
         Lua("got = {}; r = ''");
 
         Lua(c.chunk);
@@ -106,7 +78,7 @@ TEST_F(HostExceptions, ACallAnsweredWithAnExceptionReportsNothingAsDone) {
     }
 
     // A host message whose handler calls the host twice goes on past the first exception.
-    Throw(kHostMethods, "the host broke");
+    Throw(host::DesktopHost::MethodNames(), "the host broke");
     EXPECT_TRUE(entry->SendMessage("OnSplashFinish", engine::MessageArg("")));
     EXPECT_EQ(desktop.calls().size(), 2u) << "initVideo, then the interstitial";
 }
