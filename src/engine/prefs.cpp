@@ -19,6 +19,9 @@ namespace {
 
 enum Kind { kInt = 1, kFloat = 2, kString = 3 };
 
+// How long the first try of a write waits for another connection's lock, in milliseconds.
+constexpr int kBusyWaitMs = 200;
+
 using Value = std::variant<int, float, std::string>;
 
 struct StringHash {
@@ -85,12 +88,14 @@ public:
     // at most once per retry interval, so a locked or full disk does not cost every write its wait.
     bool Flush(bool now) {
         if (pending_.empty() && !pendingEraseAll_) return true;
-        if (!db_) {
-            if (!now && waiting_) return false;
-            return Open() && pending_.empty() && !pendingEraseAll_;
-        }
+        // A store that could not be opened is tried again here too (Open keeps to the retry interval),
+        // so the writer's idle ticks and the flush when the app goes to the background reach it.
+        if (!db_) return Open() && pending_.empty() && !pendingEraseAll_;
         if (!now && failing_ && Clock::now() < retryAt_) return false;
         if (readOnly_ && !Reopen()) return false;
+        // The first try rides out another connection's short commit; the retries of a streak do not
+        // wait, or a store held by another process would stall a frame at every retry.
+        sqlite3_busy_timeout(db_, failing_ ? 0 : kBusyWaitMs);
         const size_t count = pending_.size() + (pendingEraseAll_ ? 1 : 0);
         std::string failed;
         int failedCode = SQLITE_OK;
@@ -216,8 +221,9 @@ private:
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         sqlite3_extended_result_codes(db_, 1);
-        // Short: a store locked by another process is retried later rather than waited for in a frame.
-        sqlite3_busy_timeout(db_, 200);
+        // Short, and only for the first try: a store locked by another process is retried later rather
+        // than waited for in a frame.
+        sqlite3_busy_timeout(db_, waiting_ ? 0 : kBusyWaitMs);
         // WAL with full sync: each commit reaches the disk before the call returns.
         const char* setup =
             "PRAGMA journal_mode=WAL;"

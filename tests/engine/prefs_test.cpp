@@ -328,4 +328,42 @@ TEST_F(PrefsTest, AFolderMadeReadOnlyWhileRunningLosesNoWrite) {
     Prefs::Close();
 }
 
+// While another process holds the store, only the first try of a streak waits for its lock; the retries
+// that follow (one a second) cost no frame a wait. The waits are SQLite's sleeps as the fault VFS counts
+// them, not timed.
+TEST_F(PrefsTest, AStoreHeldByAnotherProcessMakesOnlyTheFirstTryWait) {
+    using Hold = qbtest::OtherProcessLock::Hold;
+    struct Case {
+        const char* label;
+        Hold hold;  // WholeFile: taken while the store is closed, so it is the open that waits
+    };
+    const Case cases[] = {{"its writes held", Hold::Writes}, {"the whole file held", Hold::WholeFile}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = dir / (std::string(c.label) + ".sqlite");
+        qbtest::OtherProcessLock other(path);
+        qbtest::FaultySqliteVfs vfs;  // no fault: it only counts the waits
+        Prefs::SetStorePath(path);
+        ASSERT_TRUE(Prefs::SetInt("a", 1));
+        if (c.hold == Hold::WholeFile) Prefs::Close();
+        ASSERT_TRUE(other.Take(c.hold));
+
+        EXPECT_FALSE(Prefs::SetInt("a", 2));
+        const long long first = vfs.sleptMicroseconds();
+        EXPECT_GT(first, 0) << "the first try waits a little";
+        for (int i = 0; i < 3; ++i) {
+            WaitForRetry();
+            EXPECT_FALSE(Prefs::Save());
+        }
+        EXPECT_EQ(vfs.sleptMicroseconds(), first) << "the retries do not wait";
+
+        other.Release();
+        WaitForRetry();
+        EXPECT_TRUE(Prefs::Save());
+        Prefs::Close();
+        EXPECT_EQ(Prefs::GetInt("a"), 2);
+        Prefs::Close();
+    }
+}
+
 }  // namespace
