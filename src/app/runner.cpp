@@ -7,16 +7,22 @@
 #include <memory>
 
 #include "app/fatal.h"
+#include "app/frame_output.h"
+#include "app/input_recorder.h"
+#include "app/lua_api_file.h"
 #include "app/package_install.h"
+#include "app/script_watch.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
 #include "ecs/app_const.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
+#include "engine/trace.h"
 #include "engine/world.h"
 #include "host/desktop_host.h"
 #include "host/host_settings.h"
+#include "lua/lua_mgr.h"
 #include "sdk/sdk_settings.h"
 #include "shell/shell_settings.h"
 #include "shell/shutdown.h"
@@ -49,26 +55,48 @@ void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& 
     if (HasFile(hostFile)) host::LoadDesktopHostSettings(hostFile, hostSettings);
 }
 
-long long RunFrames(engine::World& world, const Options& o) {
+long long RunFrames(engine::World& world, const Options& o, FrameOutput& output, InputRecorder& recorder,
+                    ScriptWatch& watch) {
     // Frames land on multiples of the step, so the end time allows for the rounding of their sum.
     const bool timed = o.seconds >= 0;
     const double endTime = o.seconds - 1e-9;
     while (!world.quitRequested() && !gStopRequested) {
         if (o.frames >= 0 && world.clock().frame >= o.frames) break;
         if (timed && world.clock().unscaledTime >= endTime) break;
+        bool open = true;
+        recorder.Around(world.input(), [&] { open = output.BeforeStep(world); });
+        if (!open) break;  // the window was closed
+        watch.Poll();
         world.Step();
+        output.AfterStep(world);
     }
+    output.Finish(world);
     return world.clock().frame;
 }
 
 }  // namespace
 
+int WriteScriptApi(const Options& o) {
+    RegisterAllTypes();
+    RegisterAllBindings();
+    std::string error;
+    const bool written = WriteLuaApi(LuaMgr::LuaEnv().L(), o.luaApiFile, error);
+    if (!written) Fatal(error);
+    Scripts::ShutDownShell();
+    return written ? 0 : 1;
+}
+
 int Run(const Options& o) {
+    if (!o.luaApiFile.empty()) return WriteScriptApi(o);
     StartTerminalLog(o.logLevel);
     if (o.logLevel <= static_cast<int>(engine::LogLevel::Assert)) StartProgressLine();
-    if (o.window) engine::Log::Warning("This build has no window; running headless");
-    if (!o.screenshot.empty())
-        engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
+    // The window (or the off-screen context) first: without a display there is nothing to start.
+    FrameOutput output;
+    std::string outputError;
+    if (!output.Open(o, outputError)) {
+        Fatal((o.window ? "--window: " : "screenshots: ") + outputError);
+        return 1;
+    }
 
     engine::Application::Configure(o.platform, o.dataRoot);
     engine::Application::SetScriptSettings(o.scriptSettings);
@@ -84,10 +112,11 @@ int Run(const Options& o) {
 
     RegisterAllTypes();
     RegisterAllBindings();
+    if (!o.traceFile.empty()) engine::Trace::Start();
     bool loaded = false;
     {
         engine::WorldSettings settings;
-        settings.paceToWallClock = o.realtime;
+        settings.paceToWallClock = o.realtime || o.window;
         settings.screenWidth = o.screenWidth;
         settings.screenHeight = o.screenHeight;
         engine::World world(settings);
@@ -97,15 +126,21 @@ int Run(const Options& o) {
         std::string scene = engine::Application::streamingAssetsFolder() + "/" + kFirstScene;
         loaded = engine::LoadScene(scene);
         if (loaded) {
-            if (!o.inputScript.empty()) world.input().LoadScript(o.inputScript);
+            InputRecorder recorder(o.recordFile);
+            if (!o.inputScript.empty())
+                recorder.Around(world.input(), [&] { world.input().LoadScript(o.inputScript); });
+            ScriptWatch watch;
+            if (o.watch) watch.Start();
             std::signal(SIGINT, OnStopSignal);
             std::signal(SIGTERM, OnStopSignal);
-            long long frames = RunFrames(world, o);
+            long long frames = RunFrames(world, o, output, recorder, watch);
+            recorder.Write(frames);
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
         } else {
             Fatal("the first scene could not be loaded; nothing to run");
         }
     }
+    if (!o.traceFile.empty()) engine::Trace::Stop(o.traceFile);
     // The scene is gone; what still holds script functions lets go before the Lua state closes.
     Scripts::ShutDownShell();
     return loaded ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "combat/bot_interfaces.h"
 #include "combat/fps_actions.h"
+#include "engine/trace.h"
 
 namespace Scripts {
 namespace {
@@ -157,6 +158,7 @@ FPSActionSet* FPSPlanner::CalcActionSubset(const FPSActionSet& actions, FPSActio
 std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPSActionSet& availableActions,
                                             const AIStringBoolDictionary& worldState, const Goal& goal,
                                             IGoap* goap) {
+    engine::TraceSpan span("FPSPlanner.MakePlan");
     // One result object for every way out, so it is built in place: a moved deque allocates anew.
     std::optional<FPSPlan> plan;
     for (FPSAction* a : availableActions) a->DoReset();

@@ -1,6 +1,7 @@
 #include "ecs/system.h"
 
 #include "ecs/module_logs.h"
+#include "engine/trace.h"
 
 namespace GameMain::ECS {
 namespace {
@@ -110,6 +111,7 @@ void EcsSystem::Initialize() {
 void EcsSystem::Execute() {
     for (size_t i = 0; i < executeSystems_.size(); ++i) {
         std::shared_ptr<IExecuteSystem> s = executeSystems_[i];
+        engine::TraceSpan span(typeid(*s));
         s->Execute();
     }
 }

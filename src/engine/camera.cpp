@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
 namespace engine {
 namespace {
+
+constexpr const char* kClearFlagNames[] = {"Skybox", "SolidColor", "Depth", "Nothing"};
 
 std::vector<Ref<Camera>>& Enabled() {
     static std::vector<Ref<Camera>> cameras;
@@ -39,6 +42,17 @@ Camera* Camera::main() {
     for (auto& c : Enabled())
         if (c && c->world() == w && c->CompareTag("MainCamera")) return c.get();
     return nullptr;
+}
+
+std::string Camera::clearFlagsName() const { return kClearFlagNames[static_cast<int>(clearFlags)]; }
+
+void Camera::set_clearFlagsName(const std::string& name) {
+    for (int i = 0; i < 4; ++i)
+        if (name == kClearFlagNames[i]) {
+            clearFlags = static_cast<CameraClearFlags>(i);
+            return;
+        }
+    Log::Error("Camera on '" + this->name() + "': unknown clear flags '" + name + "'");
 }
 
 float Camera::pixelWidth() const {

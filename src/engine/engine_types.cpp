@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
+#include "engine/light.h"
 #include "engine/line_renderer.h"
 #include "engine/mesh.h"
 #include "engine/navigation.h"
@@ -24,7 +25,9 @@ void RegisterEngineTypes() {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("cullingMask", &Camera::cullingMask);
+        .Field("cullingMask", &Camera::cullingMask)
+        .Property("clearFlags", &Camera::clearFlagsName, &Camera::set_clearFlagsName)
+        .Property("rect", &Camera::rectValues, &Camera::set_rectValues);
 
     RegisterComponent<Animator>()
         .Property<nlohmann::json>("controller", &Animator::ControllerDescription, &Animator::SetControllerDescription)
@@ -39,6 +42,7 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterNavigationTypes();
     RegisterLineRendererType();
+    RegisterLightType();
 }
 
 }  // namespace engine

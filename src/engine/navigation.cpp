@@ -14,6 +14,7 @@
 #include "engine/game_object.h"
 #include "engine/game_time.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -281,11 +282,20 @@ bool NavigationService::Path(Vector3 from, Vector3 to, NavMeshPath& path) const 
     return !path.corners.empty();
 }
 
-bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) { return Nav().Sample(source, maxDistance, hit); }
-bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) { return Nav().Path(from, to, path); }
+bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) {
+    TraceSpan span("NavMesh.SamplePosition");
+    return Nav().Sample(source, maxDistance, hit);
+}
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+    TraceSpan span("NavMesh.CalculatePath");
+    return Nav().Path(from, to, path);
+}
 bool NavMesh::HasMesh() { return Nav().HasMesh(); }
 
-bool NavMeshSurface::BuildNavMesh() { return world()->Service<NavigationService>().Build(*this); }
+bool NavMeshSurface::BuildNavMesh() {
+    TraceSpan span("NavMesh.Build");
+    return world()->Service<NavigationService>().Build(*this);
+}
 void NavMeshSurface::Start() {
     BuildNavMesh();
     world()->Service<NavigationService>().ObstaclesChanged();  // the build saw the obstacles as they are
@@ -352,6 +362,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 void NavMeshAgent::Update() {
+    TraceSpan span("NavMeshAgent");
     if (corners_.empty() || stopped_) {
         velocity_ = {};
         return;

@@ -11,6 +11,7 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -310,6 +311,7 @@ void PhysicsWorld::SyncToTransforms() {
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::FixedStep) return;
+    TraceSpan span("Physics");
     SyncFromTransforms(true);
     impl_->world.stepSimulation(static_cast<btScalar>(World::Require().clock().fixedDeltaTime), 0);
     SyncToTransforms();

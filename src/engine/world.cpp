@@ -6,10 +6,14 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/transform.h"
 
 namespace engine {
 namespace {
+
+// The trace's names of the service phases, in FramePhase order.
+constexpr const char* kPhaseNames[] = {"Input", "FixedStep", "AsyncPoll", "Tweens", "Animators", "Draw", "EndOfFrame"};
 
 World* gCurrent = nullptr;
 
@@ -264,6 +268,7 @@ void World::DestroyTree(GameObject* go) {
 }
 
 void World::RunDestruction() {
+    TraceSpan span("Destroy");
     for (size_t i = 0; i < delayedDestroy_.size();) {
         if (clock_.time + 1e-9 >= delayedDestroy_[i].at) {
             Ref<Object> due = delayedDestroy_[i].object;
@@ -306,6 +311,7 @@ void World::AdvanceClock() {
 }
 
 void World::RunStarts() {
+    TraceSpan span("Start");
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].get();
         if (!c) continue;
@@ -319,6 +325,7 @@ void World::RunStarts() {
 }
 
 void World::RunList(ListId id, void (Component::*call)(), const char* what) {
+    TraceSpan span(what);
     auto& items = lists_[id].items;
     const size_t count = items.size();  // components enlisted during the pass run next frame
     for (size_t i = 0; i < count; ++i) {
@@ -350,6 +357,7 @@ void World::Compact(ListId id) {
 }
 
 void World::RunServices(FramePhase phase) {
+    TraceSpan span(kPhaseNames[static_cast<int>(phase)]);
     for (size_t i = 0; i < serviceOrder_.size(); ++i) {
         try {
             serviceOrder_[i]->OnPhase(phase);
@@ -360,6 +368,7 @@ void World::RunServices(FramePhase phase) {
 }
 
 void World::Step() {
+    TraceSpan frame("Frame");
     World* saved = gCurrent;
     gCurrent = this;
     AdvanceClock();
@@ -379,13 +388,19 @@ void World::Step() {
 
     RunList(kUpdateList, &Component::Update, "Update");
     RunServices(FramePhase::AsyncPoll);
-    routines_.Resume(false);
+    {
+        TraceSpan routines("Routines");
+        routines_.Resume(false);
+    }
     RunServices(FramePhase::Tweens);
     RunServices(FramePhase::Animators);
     RunList(kLateList, &Component::LateUpdate, "LateUpdate");
     RunList(kGuiList, &Component::OnGUI, "OnGUI");
     RunServices(FramePhase::Draw);
-    routines_.Resume(true);
+    {
+        TraceSpan routines("Routines.EndOfFrame");
+        routines_.Resume(true);
+    }
     RunServices(FramePhase::EndOfFrame);
     RunDestruction();
 

@@ -7,6 +7,7 @@
 #include "ecs/lua_value.h"
 #include "ecs/module_logs.h"
 #include "engine/bundle.h"
+#include "engine/trace.h"
 #include "lua/lua_helper.h"
 
 namespace {
@@ -231,6 +232,7 @@ bool TooManyArguments(const ValueList& args) {
 
 bool LuaMgr::CallByPath(const std::string& funcName, bool withScriptTable, const ValueList& args, Value* result) {
     if (!HasLuaEnv() || !_ScriptTable) return false;
+    engine::TraceSpan span(funcName, engine::TraceSpan::Copy);
     lua_State* L = LuaEnv().L();
     int base = lua_gettop(L);
     lua_pushcfunction(L, luabind::Traceback);
@@ -259,6 +261,7 @@ Value LuaMgr::CallLuaFuncReturn(const std::string& funcName, const ValueList& ar
 
 void LuaMgr::CallLuaFunc(const std::string& funcName, const ValueList& args) {
     if (!HasLuaEnv() || !_ScriptTable) return;
+    engine::TraceSpan span(funcName, engine::TraceSpan::Copy);
     lua_State* L = LuaEnv().L();
     int base = lua_gettop(L);
     _ScriptTable.Push(L);

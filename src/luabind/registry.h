@@ -102,6 +102,11 @@ public:
         return it == byKey_.end() ? nullptr : it->second.get();
     }
     ClassInfo* FindDynamic(const std::type_info& type) const;
+    // Every bound class, in no particular order (the Lua API file lists them).
+    template <class F>
+    void ForEachClass(F&& f) const {
+        for (const auto& [key, cls] : byKey_) f(*cls);
+    }
     ClassInfo* Create(TypeKey key, const std::type_info& type, std::string_view name);
 
     const std::shared_ptr<StateLife>& life() const { return life_; }

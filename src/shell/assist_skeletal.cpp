@@ -63,7 +63,7 @@ engine::GameObject* Assist::CreateSkeletalAnimation(const std::string& skeletonN
         return nullptr;
     }
     // The atlas is drawn with one material: the shader and the texture.
-    skeletal::Material material{shaderName, skeletonName + ".png"};
+    skeletal::Material material{shaderName, skeletonName + ".png", texture};
     std::shared_ptr<const skeletal::Atlas> atlas = skeletal::ParseAtlas(*atlasText, material);
     std::shared_ptr<const skeletal::SkeletonData> data =
         atlas ? skeletal::ReadSkeletonJson(*skeletonJson, atlas, skeletonName + ".json") : nullptr;

@@ -121,6 +121,20 @@ ButtonMode ParseButtonMode(const std::string& name, const std::string& where) {
     Fail(where, "unknown button mode \"" + name + "\" (Common, Check or Radio)");
 }
 
+AlignType ParseAlign(const std::string& name, const std::string& where) {
+    if (name == "left") return AlignType::Left;
+    if (name == "center") return AlignType::Center;
+    if (name == "right") return AlignType::Right;
+    Fail(where, "unknown align \"" + name + "\" (left, center or right)");
+}
+
+VertAlignType ParseVerticalAlign(const std::string& name, const std::string& where) {
+    if (name == "top") return VertAlignType::Top;
+    if (name == "middle") return VertAlignType::Middle;
+    if (name == "bottom") return VertAlignType::Bottom;
+    Fail(where, "unknown verticalAlign \"" + name + "\" (top, middle or bottom)");
+}
+
 void ParseTransitionItem(const json& j, const std::string& where, TransitionItem& item) {
     if (!j.is_object()) Fail(where, "a transition item must be an object");
     item.target = String(j, "target", where).value_or("");
@@ -205,6 +219,8 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
     node.fontSize = Int(j, "fontSize", where);
     node.texture = String(j, "texture", where);
     node.color = ColorField(j, where);
+    if (auto align = String(j, "align", where)) node.align = ParseAlign(*align, where);
+    if (auto valign = String(j, "verticalAlign", where)) node.verticalAlign = ParseVerticalAlign(*valign, where);
     if (auto mode = String(j, "mode", where)) node.mode = ParseButtonMode(*mode, where);
     node.selected = Bool(j, "selected", where);
     node.controller = String(j, "controller", where).value_or("");
