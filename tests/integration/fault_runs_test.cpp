@@ -135,13 +135,15 @@ TEST_F(FaultRuns, ADiskThatFillsUpDuringTheFirstExtractionIsMendedByTheNextStart
 // replaced, so every extracted file stays whole; the game goes on through the second start-up; the
 // values the scripts stored are all there at the next start, once the folder takes writes again.
 TEST_F(FaultRuns, ADataFolderMadeReadOnlyWhileRunningKeepsTheSandboxWholeAndLosesNoValue) {
-    const std::string installed = Install(R"({"behaviours": [{"at": 4.0, "answer": "OnWxLogin"}]})");
+    const std::string installed = Install(R"({"behaviours": [{"at": 6.0, "answer": "OnWxLogin"}]})");
     const std::vector<std::string> files = ManifestFiles(installed);
     qbtest::GiveToNobody(dir.path());
+    // Paced to the wall clock, so the folder turns read-only (once the first start-up is done, in well
+    // under a second) long before the host's login answer at 6 s of game time.
     std::unique_ptr<qbtest::ReadOnlyTree> readOnly;
     int madeReadOnlyAt = -1;
     GameRun run = qbintegration::RunQuillabent(
-        installed, data, "--realtime --seconds 6",
+        installed, data, "--realtime --seconds 8",
         [&](const qbintegration::Line& line) {
             if (!readOnly && line.message == "[Game] net handle called: the scripts take over") {
                 readOnly = std::make_unique<qbtest::ReadOnlyTree>(data);
