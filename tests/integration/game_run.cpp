@@ -55,7 +55,7 @@ Line ParseLine(const std::string& raw) {
     return line;
 }
 
-GameRun RunCommand(const std::string& command) {
+GameRun RunCommand(const std::string& command, const std::function<void(const Line&)>& onLine) {
     GameRun run;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;
@@ -66,6 +66,7 @@ GameRun RunCommand(const std::string& command) {
         if (!current.empty() && current.back() == '\n') {
             current.pop_back();
             run.lines.push_back(ParseLine(current));
+            if (onLine) onLine(run.lines.back());
             current.clear();
         }
     }
@@ -82,9 +83,11 @@ std::string PackSample() {
     return std::system(command.c_str()) == 0 ? package : std::string();
 }
 
-GameRun RunQuillabent(const std::string& package, const std::string& data, const std::string& extra) {
-    return RunCommand(std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data + "' --package '" +
-                      package + "' " + extra + " 2>&1");
+GameRun RunQuillabent(const std::string& package, const std::string& data, const std::string& extra,
+                      const std::function<void(const Line&)>& onLine, const std::string& prefix) {
+    return RunCommand(prefix + "'" + QB_QUILLABENT + "' --platform android --data '" + data +
+                          "' --package '" + package + "' " + extra + " 2>&1",
+                      onLine);
 }
 
 }  // namespace qbintegration

@@ -3,11 +3,13 @@
 //
 //   Line, GameRun   the log lines of one run (frame, level letter, message) and its exit code
 //   ParseLine       one terminal line into its parts
-//   RunCommand      runs a shell command (stderr joined to stdout) and reads every line it prints
+//   RunCommand      runs a shell command (stderr joined to stdout) and reads every line it prints, showing
+//                   each to a callback as it arrives
 //   PackSample      packs the sample game once into a scratch folder (scripts/pack-game.sh)
 //   RunQuillabent   runs the executable with the Android identity on a package and a data folder
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,11 +39,14 @@ struct GameRun {
 // "[    12] I message" and "[    12] Loading  42% title".
 Line ParseLine(const std::string& raw);
 
-GameRun RunCommand(const std::string& command);
+// `onLine` (when given) sees each line as it arrives, while the program still runs.
+GameRun RunCommand(const std::string& command, const std::function<void(const Line&)>& onLine = {});
 
 // The sample game's package in a fresh scratch folder, packed by the build's packer; empty on failure.
 std::string PackSample();
 
-GameRun RunQuillabent(const std::string& package, const std::string& data, const std::string& extra);
+// `prefix` goes before the executable (another user, say).
+GameRun RunQuillabent(const std::string& package, const std::string& data, const std::string& extra,
+                      const std::function<void(const Line&)>& onLine = {}, const std::string& prefix = {});
 
 }  // namespace qbintegration
