@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 args=("$@")
 if [ ${#args[@]} -eq 0 ]; then
-  args=(--seconds 30)
+  args=(--seconds 75)  # the road: stations, picks, a paper sheet and a museum visit
 fi
 exec ./build/default/bin/quillabent --platform android --data build/default/run-data \
   --package build/default/package "${args[@]}"

@@ -49,7 +49,9 @@ function(qb_test_suite folder)
                                                      QB_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QB_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "QB_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+                       ENVIRONMENT_MODIFICATION
+                       "LSAN_OPTIONS=set:suppressions=${CMAKE_SOURCE_DIR}/tests/lsan_suppressions.txt")
 endfunction()
 
 # qb_bench(<name> DEPS <targets...>): one Google Benchmark program.

@@ -2,7 +2,7 @@
 // credentials and the time-outs. Parses it, checks the settings, writes them out as a settings file and
 // reads that again, and hands them to a backend client.
 //
-// Promises checked: a refused file leaves empty (default) settings; the addresses carry no trailing
+// Promises checked: a refused file leaves the settings as they were; the addresses carry no trailing
 // '/'; the ad key is empty or 32 lower-case hex digits; time-outs are 0 or more; settings written as a
 // file read back the same.
 #include <nlohmann/json.hpp>
@@ -21,7 +21,8 @@ bool Same(const SdkSettings& a, const SdkSettings& b) {
     return a.backendUrl == b.backendUrl && a.downloadUrl == b.downloadUrl && a.wechatAppId == b.wechatAppId &&
            a.redPacketAppId == b.redPacketAppId && a.adAppId == b.adAppId && a.adAppKey == b.adAppKey &&
            a.interstitialPlacementId == b.interstitialPlacementId &&
-           a.connectTimeoutSeconds == b.connectTimeoutSeconds && a.timeoutSeconds == b.timeoutSeconds;
+           a.connectTimeoutSeconds == b.connectTimeoutSeconds && a.timeoutSeconds == b.timeoutSeconds &&
+           a.maxAnswerBytes == b.maxAnswerBytes;
 }
 
 nlohmann::json Written(const SdkSettings& s) {
@@ -33,17 +34,19 @@ nlohmann::json Written(const SdkSettings& s) {
             {"adAppKey", s.adAppKey},
             {"interstitialPlacementId", s.interstitialPlacementId},
             {"connectTimeoutSeconds", s.connectTimeoutSeconds},
-            {"timeoutSeconds", s.timeoutSeconds}};
+            {"timeoutSeconds", s.timeoutSeconds},
+            {"maxAnswerBytes", s.maxAnswerBytes}};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
-    SdkSettings settings;
-    settings.adAppId = "left over";
+    SdkSettings before;
+    before.adAppId = "left over";
+    SdkSettings settings = before;
     if (!sdk::ParseSdkSettings(text, settings, "fuzz")) {
-        Check(Same(settings, SdkSettings{}));
+        Check(Same(settings, before));
         return 0;
     }
     Check(settings.backendUrl.empty() || settings.backendUrl.back() != '/');

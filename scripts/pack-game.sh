@@ -16,6 +16,7 @@ rm -rf "$out"
 "$pack" --out "$out" \
   --bundle loading.abpack=game/ui/loading \
   --bundle sound.abpack=game/sound --prefix Assets/Res/Sound \
+  --bundle combat.abpack=game/combat \
   --bundle lua.abpack=game/lua --prefix Assets/Res/LuaBytes --ext .lua=.bytes \
   --copy game/lua=lua \
   --copy game/package/first_scene.json \

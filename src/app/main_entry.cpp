@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     app::Options options;
     std::string error;
     if (!app::ParseOptions(args, options, error)) {
-        std::fprintf(stderr, "quillabent: %s\n%s", engine::Printable(error).c_str(), app::UsageText().c_str());
+        std::fprintf(stderr, "quillabent: %s\n%s", engine::Printable(error).c_str(),
+                     app::UsageText().c_str());
         return 2;
     }
     if (options.help) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,22 @@ struct Options {
     std::string dataRoot = "qb-data";
     std::string package;  // the package folder to install; empty: the one next to the executable
     std::string inputScript;
-    std::string screenshot;
+    std::string screenshot;         // the last frame's picture
+    long long screenshotEvery = 0;  // every Nth frame into screenshotEveryFolder
+    std::string screenshotEveryFolder;
+    std::set<long long> screenshotFrames;  // chosen frames into screenshotFolder
+    std::string screenshotFolder;          // empty: "screenshots" under the data root
+    std::string traceFile;                 // --trace: a Chrome trace-event file of the run
+    std::string recordFile;                // --record: the run's input as an input script
+    std::string luaApiFile;                // --lua-api: write the scripts' API annotations and stop
     int logLevel = static_cast<int>(engine::LogLevel::Info);  // lowest level printed; above Assert: none
     bool window = false;
     bool realtime = false;
+    bool watch = false;  // --watch: reload changed script files between frames
     int screenWidth = 1080, screenHeight = 1920;
     std::map<std::string, std::string, std::less<>> scriptSettings;  // --script-setting KEY=VALUE
+    double scriptTimeLimitSeconds = -1;                              // -1: the Lua host's default
+    long long luaMemoryLimitMiB = -1;                                // -1: the Lua host's default
     bool help = false;
     bool version = false;
 };

@@ -29,7 +29,8 @@ bool InstallPackage(const std::string& packageFolder, const std::string& streami
     fs::copy(packageFolder, streamingFolder,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        Fatal("cannot install the package '" + packageFolder + "' into '" + streamingFolder + "': " + ec.message());
+        Fatal("cannot install the package '" + packageFolder + "' into '" + streamingFolder +
+              "': " + ec.message());
         return false;
     }
     return true;

@@ -7,16 +7,23 @@
 #include <memory>
 
 #include "app/fatal.h"
+#include "app/frame_output.h"
+#include "app/input_recorder.h"
+#include "app/lua_api_file.h"
 #include "app/package_install.h"
+#include "app/script_watch.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
 #include "ecs/app_const.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
+#include "engine/trace.h"
 #include "engine/world.h"
 #include "host/desktop_host.h"
 #include "host/host_settings.h"
+#include "lua/lua_mgr.h"
+#include "luabind/watchdog.h"
 #include "sdk/sdk_settings.h"
 #include "shell/shell_settings.h"
 #include "shell/shutdown.h"
@@ -24,10 +31,28 @@
 namespace app {
 namespace {
 
-volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gStopSignal = 0;
 
-void OnStopSignal(int) {
-    gStopRequested = 1;
+// The first termination signal ends the running script (the Lua host raises an error in it) and then
+// the run, cleanly, after the frame; a second one, when the clean stop is stuck (in native code, say),
+// ends the process at once as the signal would.
+void OnStopSignal(int signal) {
+    if (gStopSignal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gStopSignal = signal;
+    luabind::InterruptCalls(signal);
+}
+
+void HandleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 bool HasFile(const std::string& path) {
@@ -49,29 +74,54 @@ void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& 
     if (HasFile(hostFile)) host::LoadDesktopHostSettings(hostFile, hostSettings);
 }
 
-long long RunFrames(engine::World& world, const Options& o) {
+long long RunFrames(engine::World& world, const Options& o, FrameOutput& output, InputRecorder& recorder,
+                    ScriptWatch& watch) {
     // Frames land on multiples of the step, so the end time allows for the rounding of their sum.
     const bool timed = o.seconds >= 0;
     const double endTime = o.seconds - 1e-9;
-    while (!world.quitRequested() && !gStopRequested) {
+    while (!world.quitRequested() && !gStopSignal) {
         if (o.frames >= 0 && world.clock().frame >= o.frames) break;
         if (timed && world.clock().unscaledTime >= endTime) break;
+        bool open = true;
+        recorder.Around(world.input(), [&] { open = output.BeforeStep(world); });
+        if (!open) break;  // the window was closed
+        watch.Poll();
         world.Step();
+        output.AfterStep(world);
     }
+    output.Finish(world);
     return world.clock().frame;
 }
 
 }  // namespace
 
+int WriteScriptApi(const Options& o) {
+    RegisterAllTypes();
+    RegisterAllBindings();
+    std::string error;
+    const bool written = WriteLuaApi(LuaMgr::LuaEnv().L(), o.luaApiFile, error);
+    if (!written) Fatal(error);
+    Scripts::ShutDownShell();
+    return written ? 0 : 1;
+}
+
 int Run(const Options& o) {
+    if (!o.luaApiFile.empty()) return WriteScriptApi(o);
     StartTerminalLog(o.logLevel);
     if (o.logLevel <= static_cast<int>(engine::LogLevel::Assert)) StartProgressLine();
-    if (o.window) engine::Log::Warning("This build has no window; running headless");
-    if (!o.screenshot.empty())
-        engine::Log::Warning("Screenshots need a window; --screenshot is ignored headless");
+    // The window (or the off-screen context) first: without a display there is nothing to start.
+    FrameOutput output;
+    std::string outputError;
+    if (!output.Open(o, outputError)) {
+        Fatal((o.window ? "--window: " : "screenshots: ") + outputError);
+        return 1;
+    }
 
     engine::Application::Configure(o.platform, o.dataRoot);
     engine::Application::SetScriptSettings(o.scriptSettings);
+    // Before the Lua environment is first made, which reads them.
+    if (o.scriptTimeLimitSeconds >= 0) LuaMgr::Settings.callTimeLimitSeconds = o.scriptTimeLimitSeconds;
+    if (o.luaMemoryLimitMiB >= 0) LuaMgr::Settings.memoryLimitBytes = static_cast<size_t>(o.luaMemoryLimitMiB) << 20;
     if (!WritableFolder(engine::Application::persistentDataPath())) {
         Fatal("the data folder '" + o.dataRoot + "' cannot be written");
         return 1;
@@ -84,31 +134,43 @@ int Run(const Options& o) {
 
     RegisterAllTypes();
     RegisterAllBindings();
+    if (!o.traceFile.empty()) engine::Trace::Start();
     bool loaded = false;
     {
         engine::WorldSettings settings;
-        settings.paceToWallClock = o.realtime;
+        settings.paceToWallClock = o.realtime || o.window;
         settings.screenWidth = o.screenWidth;
         settings.screenHeight = o.screenHeight;
         engine::World world(settings);
         world.targetFrameRate = engine::Application::targetFrameRate();
         world.Service<host::DesktopHost>().Configure(hostSettings);
 
+        HandleStopSignals();
         std::string scene = engine::Application::streamingAssetsFolder() + "/" + kFirstScene;
         loaded = engine::LoadScene(scene);
         if (loaded) {
-            if (!o.inputScript.empty()) world.input().LoadScript(o.inputScript);
-            std::signal(SIGINT, OnStopSignal);
-            std::signal(SIGTERM, OnStopSignal);
-            long long frames = RunFrames(world, o);
+            InputRecorder recorder(o.recordFile);
+            if (!o.inputScript.empty())
+                recorder.Around(world.input(), [&] { world.input().LoadScript(o.inputScript); });
+            ScriptWatch watch;
+            if (o.watch) watch.Start();
+            long long frames = RunFrames(world, o, output, recorder, watch);
+            recorder.Write(frames);
+            if (gStopSignal)
+                engine::Log::Info("Quillabent stopping on signal " + std::to_string(gStopSignal));
+            // The script that was running has been ended; what shuts down from here runs its scripts as
+            // usual.
+            luabind::ClearInterrupt();
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
         } else {
             Fatal("the first scene could not be loaded; nothing to run");
         }
     }
+    if (!o.traceFile.empty()) engine::Trace::Stop(o.traceFile);
     // The scene is gone; what still holds script functions lets go before the Lua state closes.
     Scripts::ShutDownShell();
-    return loaded ? 0 : 1;
+    if (!loaded) return 1;
+    return gStopSignal ? 128 + gStopSignal : 0;
 }
 
 }  // namespace app

@@ -1,11 +1,17 @@
 #include "app/type_registration.h"
 
+#include "combat/combat_host.h"
+#include "combat/combat_types.h"
+#include "combat/lua/lua_bindings.h"
+
 #include "ecs/ecs_types.h"
 #include "ecs/lua_bindings.h"
 #include "ecs/my_console.h"
 #include "ecs/my_console_lua_bindings.h"
 #include "engine/audio_source.h"
 #include "engine/type_registry.h"
+#include "games/games_types.h"
+#include "games/lua_bindings.h"
 #include "lua/lua_bindings.h"
 #include "lua/lua_components.h"
 #include "lua/lua_mgr.h"
@@ -17,6 +23,10 @@
 #include "services/lua_bindings.h"
 #include "services/service_types.h"
 #include "services/timer_lua_bindings.h"
+#include "shell/entry.h"
+#include "shell/game_context.h"
+#include "shell/logic_lua_bindings.h"
+#include "shell/logic_systems.h"
 #include "shell/lua_bindings.h"
 #include "shell/shell_types.h"
 #include "skeletal/skeleton_animation.h"
@@ -36,7 +46,16 @@ void RegisterAllTypes() {
     Scripts::RegisterServiceTypes();
     Oruvel::RegisterPlannerTypes();
     RegisterSdkTypes();
+    Scripts::RegisterGamesTypes();
     Scripts::RegisterShellTypes();
+    Scripts::RegisterCombatTypes();
+    Scripts::RegisterLogicTypes();
+    // The combat components reach the game context, the start-up component and the Lua host
+    // through these, since the combat library sits below the shell.
+    combat::CombatHost::context = [] { return std::static_pointer_cast<GameMain::ECS::Context>(Scripts::GameContext::Inst()); };
+    combat::CombatHost::entry = []() -> GameMain::ECS::ICommonVarMethod* { return Scripts::Entry::Inst; };
+    combat::CombatHost::root = [] { return Scripts::GameContext::Inst()->Root(); };
+    combat::CombatHost::lua = []() -> ::LuaMgr* { return Scripts::Entry::LuaMgr.get(); };
 }
 
 void RegisterAllBindings() {
@@ -52,7 +71,10 @@ void RegisterAllBindings() {
     LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
     LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
     LuaMgr::AddBindings(RegisterSdkBindings);
+    LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
     LuaMgr::AddBindings(Scripts::RegisterShellBindings);
+    LuaMgr::AddBindings(Scripts::RegisterCombatBindings);
+    LuaMgr::AddBindings(Scripts::RegisterLogicBindings);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <set>
 
 #include "ecs/assist.h"
 #include "ecs/module_logs.h"
@@ -21,6 +22,9 @@ engine::Ref<MyConsole> gInstance;
 std::mutex gPathMutex;
 std::string gSandBoxPath;
 std::string gOutLogPath;
+// Files this process has made anew. The file is the run's: a later console on the same path (the
+// shell's loading stage runs again after a login) writes on after the lines already there.
+std::set<std::string> gStartedFiles;
 
 // Local time as "HH:mm:ss:fff".
 std::string ClockText() {
@@ -91,15 +95,17 @@ void MyConsole::Awake() {
 
 void MyConsole::Start() {
     const std::string path = LogFilePath();
+    bool first = false;
     {
         std::lock_guard lock(gPathMutex);
         gOutLogPath = path;
+        first = gStartedFiles.insert(path).second;
     }
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    if (first) std::filesystem::remove(path, ec);
     ECSLog::Inst().Log("MyConsole()");
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    writer_.open(path, std::ios::out | std::ios::trunc);
+    writer_.open(path, std::ios::out | (first ? std::ios::trunc : std::ios::app));
     if (!writer_) ECSLog::Inst().Error("MyConsole: cannot write the log file {0}", {path});
 }
 

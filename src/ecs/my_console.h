@@ -2,8 +2,9 @@
 //
 //   capture     every entry of the engine's log, from any thread, becomes a record
 //               "[HH:mm:ss:fff No.n] text" with its stack trace and level
-//   log file    "my_console.log", deleted and opened anew when the console starts; one record a frame is
-//               written, newest first, after the frame's updates
+//   log file    "my_console.log", deleted and opened anew when the process's first console on that path
+//               starts (a later one writes on after its lines); one record a frame is written, newest
+//               first, after the frame's updates
 //   window      while Visible: window 123456 "Console" with a page of records (10 a page with stack
 //               traces, 40 without), a toolbar to page, follow the last page, toggle stack traces, close
 //   GetHtmlForLog   the records as HTML, for sending

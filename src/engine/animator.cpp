@@ -7,6 +7,7 @@
 
 #include "engine/game_object.h"
 #include "engine/game_time.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ const AnimatorState* AnimatorLayer::Find(std::string_view state) const {
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& d, std::string_view source) {
     auto fail = [&](const std::string& what) -> std::shared_ptr<const AnimatorController> {
-        Log::Error("Animator controller '" + std::string(source) + "': " + what);
+        Log::Error(JsonFault("Animator controller", source, what));
         return nullptr;
     };
     if (!d.is_object() || !d.contains("layers") || !d["layers"].is_array() || d["layers"].empty())
@@ -50,7 +51,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
         for (size_t si = 0; si < l["states"].size(); ++si) {
             const json& s = l["states"][si];
             std::string sat = at + ".states[" + std::to_string(si) + "]";
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return fail(sat + ": a state needs a \"name\"");
+            // An empty name could never be played, and a layer whose first state had one had no default.
+            const bool named = s.is_object() && s.contains("name") && s["name"].is_string() &&
+                               !s["name"].get_ref<const std::string&>().empty();
+            if (!named) return fail(sat + ": a state needs a \"name\"");
             AnimatorState state;
             state.name = s["name"].get<std::string>();
             if (s.contains("length")) {
@@ -99,10 +103,15 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view source) {
+    JsonResult read = ReadJson(text);
+    if (!read.ok()) {
+        Log::Error(JsonFault("Animator controller", source, read.error));
+        return nullptr;
+    }
     try {
-        return FromJson(json::parse(text.begin(), text.end()), source);
+        return FromJson(read.value, source);
     } catch (const json::exception& e) {
-        Log::Error("Animator controller '" + std::string(source) + "': " + e.what());
+        Log::Error(JsonFault("Animator controller", source, e.what()));
         return nullptr;
     }
 }

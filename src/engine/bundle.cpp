@@ -2,6 +2,7 @@
 
 #include "engine/bundle_archive.h"
 #include "engine/bundle_service.h"
+#include "engine/file_path.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
 #include "engine/texture.h"
@@ -23,6 +24,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
     return World::Require().Service<BundleService>().loaded();
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadedFrom(std::string_view path) {
+    const std::string name = AsciiLower(PathFileName(path));
+    for (const auto& bundle : GetAllLoadedAssetBundles())
+        if (bundle && bundle->name() == name && bundle->path() == path) return bundle;
+    return nullptr;
 }
 
 void AssetBundle::UnloadAllAssetBundles() {

@@ -5,6 +5,7 @@
 //   AssetBundleCreateRequest         a load under way: isDone, progress 0..1, bundle, error
 //   AssetBundle                      a loaded bundle: asset names, bytes, textures, templates; Unload
 //   GetAllLoadedAssetBundles / UnloadAllAssetBundles   the bundles the current world has loaded
+//   AssetBundle::LoadedFrom          the loaded bundle of a path, for callers that ask for it again
 //
 // A path may be a plain file path or a "file://" address (the Android package folder is named so).
 // Loaded bundles are tracked by name, the file name in lower case ("lua.abpack"), as the phone engine
@@ -58,6 +59,9 @@ public:
     // Loads at once; null (with the error line) on failure.
     static std::shared_ptr<AssetBundle> LoadFromFile(std::string_view path);
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
+    // The loaded bundle that was loaded from exactly this path, or null: a caller that asks for a bundle
+    // again (the loading stage runs once more after a login) takes it instead of a refused second load.
+    static std::shared_ptr<AssetBundle> LoadedFrom(std::string_view path);
     static void UnloadAllAssetBundles();
 
     // The tracking name: the file name in lower case ("lua.abpack").

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 
 namespace engine {
 namespace {
+
+constexpr const char* kClearFlagNames[] = {"Skybox", "SolidColor", "Depth", "Nothing"};
 
 std::vector<Ref<Camera>>& Enabled() {
     static std::vector<Ref<Camera>> cameras;
@@ -34,9 +37,22 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    for (Camera* c : allCameras())
-        if (c->CompareTag("MainCamera")) return c;
+    // Asked for on every pick and every projection: walks the list without copying it.
+    World* w = World::Current();
+    for (auto& c : Enabled())
+        if (c && c->world() == w && c->CompareTag("MainCamera")) return c.get();
     return nullptr;
+}
+
+std::string Camera::clearFlagsName() const { return kClearFlagNames[static_cast<int>(clearFlags)]; }
+
+void Camera::set_clearFlagsName(const std::string& name) {
+    for (int i = 0; i < 4; ++i)
+        if (name == kClearFlagNames[i]) {
+            clearFlags = static_cast<CameraClearFlags>(i);
+            return;
+        }
+    Log::Error("Camera on '" + this->name() + "': unknown clear flags '" + name + "'");
 }
 
 float Camera::pixelWidth() const {
@@ -101,10 +117,19 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScree
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
 Ray Camera::ViewportPointToRay(Vector3 vp) const {
-    Vector3 nearPoint = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane});
-    if (orthographic) return Ray(nearPoint, transform()->forward());
-    Vector3 farPoint = ViewportToWorldPoint({vp.x, vp.y, nearClipPlane + 1.0f});
-    return Ray(nearPoint, farPoint - nearPoint);
+    // One placement of the camera for both ends: a tap's pick asks for a ray every time.
+    Transform* t = transform();
+    const Vector3 eye = t->position();
+    const Quaternion turn = t->rotation();
+    const float ndcX = vp.x * 2.0f - 1.0f, ndcY = vp.y * 2.0f - 1.0f;
+    if (orthographic) {
+        Vector3 view{ndcX * orthographicSize * aspect(), ndcY * orthographicSize, nearClipPlane};
+        return Ray(eye + turn * view, turn * Vector3::forward());
+    }
+    // Every view point of the pixel lies on the line from the eye through the near point.
+    const float tn = std::tan(fieldOfView * mathf::kDeg2Rad * 0.5f);
+    const Vector3 direction{ndcX * tn * aspect(), ndcY * tn, 1.0f};
+    return Ray(eye + turn * (direction * nearClipPlane), turn * direction);
 }
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }

@@ -4,12 +4,17 @@
 // the camera along its forward axis. Viewport points run 0..1 over the camera's rect.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
 
 namespace engine {
+
+// What a camera does to its viewport before drawing: fill it with the background colour (a sky is drawn
+// as that colour), clear only the depth so it draws over the cameras before it, or leave it as it is.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 class Camera final : public Component {
     ENGINE_COMPONENT("Engine.Camera")
@@ -30,6 +35,15 @@ public:
     Rect rect{0, 0, 1, 1};  // normalised viewport on the screen
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     int cullingMask = -1;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+
+    // Scene files name the clear flags ("Skybox", "SolidColor", "Depth", "Nothing"); an unknown name is
+    // an error line and keeps the flags.
+    std::string clearFlagsName() const;
+    void set_clearFlagsName(const std::string& name);
+    // The viewport as (x, y, width, height) for scene files.
+    Vector4 rectValues() const { return {rect.x, rect.y, rect.width, rect.height}; }
+    void set_rectValues(Vector4 v) { rect = {v.x, v.y, v.z, v.w}; }
 
     float pixelWidth() const;
     float pixelHeight() const;

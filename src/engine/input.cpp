@@ -63,7 +63,40 @@ KeyCode KeyCodeFromName(std::string_view name) {
 }
 
 void InputState::Queue(const InputEvent& event, long long frame) {
-    queue_.push_back({frame <= 0 ? nextFrame_ : frame, event});
+    const long long due = frame <= 0 ? nextFrame_ : frame;
+    queue_.push_back({due, event});
+    if (onQueued) onQueued(due, event);
+}
+
+std::string InputScriptLine(long long frame, const InputEvent& e) {
+    // The shortest text of each number that reads back to the same float.
+    auto number = [](float v) {
+        char text[32];
+        auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+        return ec == std::errc() ? std::string(text, end) : std::string("0");
+    };
+    auto name = [](const std::string& n) {
+        return n.empty() || n.find_first_of(" \t\r\n#") != std::string::npos ? std::string() : n;
+    };
+    const std::string at = std::to_string(frame) + " ";
+    const std::string point = number(e.position.x) + " " + number(e.position.y);
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::TouchBegan: return at + "touch " + std::to_string(e.id) + " began " + point;
+        case K::TouchMoved: return at + "touch " + std::to_string(e.id) + " moved " + point;
+        case K::TouchEnded: return at + "touch " + std::to_string(e.id) + " ended " + point;
+        case K::TouchCanceled: return at + "touch " + std::to_string(e.id) + " canceled " + point;
+        case K::MouseMove: return at + "mouse move " + point;
+        case K::MouseDown: return at + "mouse down " + std::to_string(e.id);
+        case K::MouseUp: return at + "mouse up " + std::to_string(e.id);
+        case K::Scroll: return at + "scroll " + point;
+        case K::KeyDown: return at + "key down " + KeyCodeName(e.key);
+        case K::KeyUp: return at + "key up " + KeyCodeName(e.key);
+        case K::Axis: return name(e.name).empty() ? std::string() : at + "axis " + e.name + " " + number(e.value);
+        case K::ButtonDown: return name(e.name).empty() ? std::string() : at + "button down " + e.name;
+        case K::ButtonUp: return name(e.name).empty() ? std::string() : at + "button up " + e.name;
+    }
+    return {};
 }
 
 size_t InputState::pendingEvents() const { return queue_.size(); }

@@ -10,6 +10,7 @@
 // phase Ended and is gone the frame after.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -67,10 +68,16 @@ struct InputEvent {
     static InputEvent Axis(std::string axis, float v) { return {Kind::Axis, 0, {}, KeyCode::None, std::move(axis), v}; }
 };
 
+// The event as a line of an input script ("120 touch 0 began 540.5 960"), which ParseScript reads back
+// to the same event; empty for an axis or button whose name a script line cannot hold (a space in it).
+std::string InputScriptLine(long long frame, const InputEvent& event);
+
 class InputState {
 public:
     // Queues an event for the given frame (0: the next frame to run). Events of one frame apply in order.
     void Queue(const InputEvent& event, long long frame = 0);
+    // While set, told of every event queued, with the frame it is due (a recorder of a run's input).
+    std::function<void(long long frame, const InputEvent& event)> onQueued;
     // An input script: one event per line, "<frame> <event>"; see ParseScript in input.cpp for the forms.
     // Bad lines are skipped with an error line naming the source and line; returns the events queued.
     int LoadScript(const std::string& path);

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/game_time.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 
@@ -46,6 +48,50 @@ void AddBox(const BoxCollider& box, std::vector<float>& verts, std::vector<int>&
     }
 }
 
+// The largest grid a build may lay out; beyond it Recast's allocations grow past what a level needs.
+constexpr double kMaxGridCells = 4000.0 * 4000.0;
+// Recast keeps span heights, and so the agent's height and climb in cells, in 13 bits, and eroded
+// distances in a byte.
+constexpr double kMaxCellsUp = RC_SPAN_MAX_HEIGHT;
+constexpr double kMaxRadiusCells = 255;
+
+// Why the surface's settings cannot lay out a grid over these bounds; empty when they can. Recast checks
+// none of this: an empty grid makes its rasteriser write outside its arrays, and a count that does not
+// fit an int is undefined when converted.
+std::string GridFault(const NavMeshSurface& s, const float bmin[3], const float bmax[3]) {
+    struct Size {
+        const char* name;
+        float value;
+        bool zeroAllowed;  // no erosion, no steps
+    };
+    const Size sizes[] = {{"cellSize", s.cellSize, false},
+                          {"cellHeight", s.cellHeight, false},
+                          {"agentHeight", s.agentHeight, false},
+                          {"agentRadius", s.agentRadius, true},
+                          {"agentClimb", s.agentClimb, true}};
+    for (const Size& z : sizes)
+        if (!std::isfinite(z.value) || z.value < 0 || (z.value == 0 && !z.zeroAllowed))
+            return std::string(z.name) + " " + std::to_string(z.value) + " is not a " +
+                   (z.zeroAllowed ? "finite size of 0 or more" : "finite size above 0");
+    if (!std::isfinite(s.agentSlope) || s.agentSlope < 0 || s.agentSlope > 90)
+        return "agentSlope " + std::to_string(s.agentSlope) + " is not an angle from 0 to 90 degrees";
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(bmin[i]) || !std::isfinite(bmax[i])) return "the colliders' bounds are not finite";
+    const double cs = s.cellSize, ch = s.cellHeight;
+    const double width = std::floor((double(bmax[0]) - bmin[0]) / cs + 0.5);
+    const double depth = std::floor((double(bmax[2]) - bmin[2]) / cs + 0.5);
+    const std::string cells = " for cells of " + std::to_string(s.cellSize);
+    if (width < 1 || depth < 1) return "the level is smaller than one cell" + cells;
+    if (width * depth > kMaxGridCells) return "the level is too large" + cells;
+    if ((double(bmax[1]) - bmin[1]) / ch > kMaxCellsUp || std::ceil(s.agentHeight / ch) > kMaxCellsUp ||
+        std::floor(s.agentClimb / ch) > kMaxCellsUp)
+        return "the level or the agent is too tall for cells " + std::to_string(s.cellHeight) + " high";
+    if (std::ceil(s.agentRadius / cs) > kMaxRadiusCells) return "the agent is too wide" + cells;
+    if (12.0 / cs > kMaxCellsUp * kMaxCellsUp)
+        return "cellSize " + std::to_string(s.cellSize) + " is too small";
+    return {};
+}
+
 }  // namespace
 
 struct NavigationService::Impl {
@@ -65,12 +111,16 @@ NavigationService::NavigationService(World&) : impl_(std::make_unique<Impl>()) {
 NavigationService::~NavigationService() = default;
 
 bool NavigationService::HasMesh() const { return impl_->query != nullptr; }
+const dtNavMeshQuery* NavigationService::DetourQuery() const { return impl_->query; }
+const dtQueryFilter* NavigationService::DetourFilter() const { return impl_->query ? &impl_->filter : nullptr; }
 void NavigationService::Clear() { impl_->Reset(); }
 
 bool NavigationService::ObstaclesChanged() {
     std::erase_if(obstacles, [](const Ref<NavMeshObstacle>& o) { return !o; });
     std::vector<Vector3> now;
-    for (auto& o : obstacles) now.push_back(o->transform()->TransformPoint(o->center));
+    // Only carving obstacles shape the mesh; the others need no rebuild when they move.
+    for (auto& o : obstacles)
+        if (o->carving) now.push_back(o->transform()->TransformPoint(o->center));
     bool moved = now.size() != lastObstaclePositions_.size();
     for (size_t i = 0; !moved && i < now.size(); ++i) moved = Vector3::Distance(now[i], lastObstaclePositions_[i]) > 0.1f;
     bool changed = obstaclesChanged_ || moved;
@@ -100,6 +150,11 @@ bool NavigationService::Build(NavMeshSurface& s) {
     const int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
     rcContext ctx(false);
     rcConfig cfg{};
+    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    if (std::string fault = GridFault(s, cfg.bmin, cfg.bmax); !fault.empty()) {
+        Log::Error("NavMeshSurface on '" + s.name() + "': " + fault + "; no navigation mesh is built");
+        return false;
+    }
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentSlope;
@@ -113,12 +168,7 @@ bool NavigationService::Build(NavMeshSurface& s) {
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (static_cast<long long>(cfg.width) * cfg.height > 4000LL * 4000LL) {
-        Log::Error("NavMeshSurface on '" + s.name() + "': the level is too large for cells of " + std::to_string(cfg.cs));
-        return false;
-    }
 
     std::unique_ptr<rcHeightfield, void (*)(rcHeightfield*)> solid(rcAllocHeightfield(), rcFreeHeightField);
     std::vector<unsigned char> areas(nt, 0);
@@ -226,16 +276,26 @@ bool NavigationService::Path(Vector3 from, Vector3 to, NavMeshPath& path) const 
     float straight[kMaxPolys * 3];
     int nstraight = 0;
     impl_->query->findStraightPath(na, end, polys, npolys, straight, nullptr, nullptr, &nstraight, kMaxPolys);
+    path.corners.reserve(static_cast<size_t>(nstraight));
     for (int i = 0; i < nstraight; ++i) path.corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     path.status = partial ? NavMeshPath::Status::Partial : NavMeshPath::Status::Complete;
     return !path.corners.empty();
 }
 
-bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) { return Nav().Sample(source, maxDistance, hit); }
-bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) { return Nav().Path(from, to, path); }
+bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) {
+    TraceSpan span("NavMesh.SamplePosition");
+    return Nav().Sample(source, maxDistance, hit);
+}
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+    TraceSpan span("NavMesh.CalculatePath");
+    return Nav().Path(from, to, path);
+}
 bool NavMesh::HasMesh() { return Nav().HasMesh(); }
 
-bool NavMeshSurface::BuildNavMesh() { return world()->Service<NavigationService>().Build(*this); }
+bool NavMeshSurface::BuildNavMesh() {
+    TraceSpan span("NavMesh.Build");
+    return world()->Service<NavigationService>().Build(*this);
+}
 void NavMeshSurface::Start() {
     BuildNavMesh();
     world()->Service<NavigationService>().ObstaclesChanged();  // the build saw the obstacles as they are
@@ -248,12 +308,12 @@ void NavMeshSurface::OnDisable() { world()->Service<NavigationService>().Clear()
 void NavMeshObstacle::OnEnable() {
     auto& nav = world()->Service<NavigationService>();
     nav.obstacles.push_back(this);
-    nav.MarkObstaclesChanged();
+    if (carving) nav.MarkObstaclesChanged();
 }
 void NavMeshObstacle::OnDisable() {
     auto& nav = world()->Service<NavigationService>();
     std::erase_if(nav.obstacles, [this](const Ref<NavMeshObstacle>& o) { return !o || o.get() == this; });
-    nav.MarkObstaclesChanged();
+    if (carving) nav.MarkObstaclesChanged();
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
@@ -302,6 +362,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 void NavMeshAgent::Update() {
+    TraceSpan span("NavMeshAgent");
     if (corners_.empty() || stopped_) {
         velocity_ = {};
         return;

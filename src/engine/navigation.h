@@ -18,6 +18,9 @@
 #include "engine/math.h"
 #include "engine/world.h"
 
+class dtNavMeshQuery;
+class dtQueryFilter;
+
 namespace engine {
 
 struct NavMeshHit {
@@ -49,7 +52,8 @@ public:
     float agentClimb = 0.4f;
     float agentSlope = 45.0f;
 
-    // Builds now; false (with an error line) when there is nothing walkable.
+    // Builds now; false (with an error line) when there is nothing walkable, or when the sizes are not
+    // finite and positive or lay out an empty or oversized grid over the colliders.
     bool BuildNavMesh();
     void Start() override;
     void LateUpdate() override;  // rebuilds when an obstacle moved, appeared or went away
@@ -118,6 +122,10 @@ public:
     bool Sample(Vector3 source, float maxDistance, NavMeshHit& hit) const;
     bool Path(Vector3 from, Vector3 to, NavMeshPath& path) const;
     void MarkObstaclesChanged() { obstaclesChanged_ = true; }
+    // The Detour query and filter of the current mesh (null without one), for code that measures or
+    // extends the queries above.
+    const dtNavMeshQuery* DetourQuery() const;
+    const dtQueryFilter* DetourFilter() const;
     bool ObstaclesChanged();
     std::vector<Ref<NavMeshObstacle>> obstacles;
 

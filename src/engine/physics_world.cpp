@@ -11,6 +11,7 @@
 #include "engine/collider.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/transform.h"
 
 namespace engine {
@@ -33,7 +34,8 @@ struct Body {
     Ref<Rigidbody> rigidbody;              // null for static shapes
     std::vector<Ref<Collider>> colliders;  // the compound's children, in order
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btCompoundShape> shape;  // null for a lone static shape at its object's origin
+    btCollisionShape* collisionShape = nullptr;  // the compound, or that lone shape
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btCollisionObject> object;
     Vector3 scale{1, 1, 1};
@@ -121,6 +123,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Remove(Collider* c) {
+    shapesChanged_ = true;
     auto it = impl_->byCollider.find(c);
     if (it != impl_->byCollider.end()) impl_->Drop(it->second);
     // A collider that was part of a body leaves it: the body is rebuilt without it.
@@ -138,6 +141,7 @@ void PhysicsWorld::Remove(Collider* c) {
 }
 
 void PhysicsWorld::Remove(Rigidbody* rb) {
+    shapesChanged_ = true;
     auto it = impl_->byRigidbody.find(rb);
     if (it == impl_->byRigidbody.end()) return;
     std::vector<Ref<Collider>> colliders = it->second->colliders;
@@ -148,6 +152,7 @@ void PhysicsWorld::Remove(Rigidbody* rb) {
 
 void PhysicsWorld::Rebuild(Collider* c) {
     if (!c || !c->gameObject()) return;
+    shapesChanged_ = true;
     Rigidbody* rb = c->gameObject()->GetComponent<Rigidbody>();
     bool isController = dynamic_cast<CharacterController*>(c) != nullptr;
     if (rb && rb->isActiveAndEnabled() && !isController) {
@@ -162,12 +167,18 @@ void PhysicsWorld::Rebuild(Collider* c) {
     body->id = impl_->nextId++;
     body->go = c->gameObject();
     body->colliders.push_back(c);
-    body->shape = std::make_unique<btCompoundShape>();
     auto child = MakeShape(*c);
-    body->shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center())), child.get());
+    if (c->center() == Vector3()) {
+        // A ray or a contact then meets the shape itself, without a compound's search around it.
+        body->collisionShape = child.get();
+    } else {
+        body->shape = std::make_unique<btCompoundShape>();
+        body->shape->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c->center())), child.get());
+        body->collisionShape = body->shape.get();
+    }
     body->childShapes.push_back(std::move(child));
     body->object = std::make_unique<btCollisionObject>();
-    body->object->setCollisionShape(body->shape.get());
+    body->object->setCollisionShape(body->collisionShape);
     body->object->setWorldTransform(WorldOf(c->gameObject()));
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (isController) flags = btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -184,6 +195,7 @@ void PhysicsWorld::Rebuild(Collider* c) {
 
 void PhysicsWorld::Rebuild(Rigidbody* rb) {
     if (!rb || !rb->gameObject()) return;
+    shapesChanged_ = true;
     GameObject* go = rb->gameObject();
     // The object's colliders leave their static bodies and join this one.
     for (Collider* c : go->GetComponents<Collider>()) {
@@ -206,6 +218,7 @@ void PhysicsWorld::Rebuild(Rigidbody* rb) {
     body->go = go;
     body->rigidbody = rb;
     body->shape = std::make_unique<btCompoundShape>();
+    body->collisionShape = body->shape.get();
     bool allTriggers = true;
     for (Collider* c : go->GetComponents<Collider>()) {
         if (!Usable(c) || dynamic_cast<CharacterController*>(c)) continue;
@@ -251,7 +264,9 @@ void PhysicsWorld::Rebuild(Rigidbody* rb) {
     }
 }
 
-void PhysicsWorld::SyncFromTransforms() {
+void PhysicsWorld::SyncFromTransforms(bool always) {
+    // Queries read layers live (LayerPasses), so only placements and shapes matter to them.
+    if (!always && !shapesChanged_ && syncedAtChange_ == Transform::changeCount()) return;
     std::vector<Body*> gone;
     for (auto& [id, b] : impl_->bodies) {
         if (!b->go) {
@@ -261,7 +276,7 @@ void PhysicsWorld::SyncFromTransforms() {
         Vector3 s = b->go->transform()->lossyScale();
         if (!(s == b->scale)) {
             b->scale = s;
-            b->shape->setLocalScaling(ToBt(s));
+            b->collisionShape->setLocalScaling(ToBt(s));
         }
         if (b->go->layer() != b->layer) {
             // A layer change needs a new broadphase entry with the new filter.
@@ -279,6 +294,8 @@ void PhysicsWorld::SyncFromTransforms() {
         impl_->world.updateSingleAabb(b->object.get());
     }
     for (Body* b : gone) impl_->Drop(b);
+    shapesChanged_ = false;
+    syncedAtChange_ = Transform::changeCount();
 }
 
 void PhysicsWorld::SyncToTransforms() {
@@ -294,7 +311,8 @@ void PhysicsWorld::SyncToTransforms() {
 
 void PhysicsWorld::OnPhase(FramePhase phase) {
     if (phase != FramePhase::FixedStep) return;
-    SyncFromTransforms();
+    TraceSpan span("Physics");
+    SyncFromTransforms(true);
     impl_->world.stepSimulation(static_cast<btScalar>(World::Require().clock().fixedDeltaTime), 0);
     SyncToTransforms();
     Report();

@@ -1,8 +1,11 @@
 // PhysicsWorld: the world's simulation on Bullet. Colliders and bodies register here; each fixed step it
 // places static and kinematic shapes from their transforms, steps, writes moving bodies back to their
-// transforms and reports collisions and triggers to the objects' components.
+// transforms and reports collisions and triggers to the objects' components. A query places the shapes
+// too, unless no transform has changed and no shape came or went since the last placing: picks against
+// a still scene cost what Bullet's own test costs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,11 +51,14 @@ public:
 
 private:
     struct Impl;
-    void SyncFromTransforms();
+    // `always`: also when nothing seems to have changed (the simulation step, which moves layers too).
+    void SyncFromTransforms(bool always = false);
     void SyncToTransforms();
     void Report();
     std::unique_ptr<Impl> impl_;
     unsigned collisionMatrix_[32];
+    uint64_t syncedAtChange_ = 0;  // Transform::changeCount() when the shapes were last placed
+    bool shapesChanged_ = true;    // a shape came or went since then
 };
 
 }  // namespace engine

@@ -105,6 +105,7 @@ void Texture2D::SetPixel(int x, int y, Color32 c) {
     p[1] = c.g;
     p[2] = c.b;
     p[3] = c.a;
+    ++revision_;
 }
 
 std::string Texture2D::EncodeToPNG() const {

@@ -39,6 +39,8 @@ public:
     // (0, 0) is the top-left pixel; outside the picture gives transparent black.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
+    // Goes up with every change of the pixels, so that a copy (a renderer's) knows when to copy again.
+    uint32_t revision() const { return revision_; }
 
     // The asset or address the texture came from (for log lines); may be empty.
     std::string name;
@@ -50,6 +52,7 @@ private:
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;
+    uint32_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -10,7 +10,10 @@ namespace engine {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::set_position(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::set_position(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++changeCount_;
+}
 
 Quaternion Transform::rotation() const {
     Quaternion q = localRotation_;
@@ -20,6 +23,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::set_rotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    ++changeCount_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -43,6 +47,7 @@ void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulerDeg);
     if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
+        ++changeCount_;
     } else {
         set_rotation(r * rotation());
     }
@@ -83,6 +88,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
     parent_ = parent;
     SiblingList().push_back(this);
+    ++changeCount_;
 
     if (worldPositionStays) {
         set_position(worldPos);

@@ -2,8 +2,11 @@
 //
 // Children keep their scene order (sibling index). Local values are stored; world values are computed
 // through the parents on demand, so they are always current. Find() takes a child name or a '/' path.
+// Every change of a placement or a parent, anywhere, moves changeCount() on: a reader that derived
+// something from world placements (the physics world's shapes) knows when to look again.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +25,27 @@ public:
 
     // Local placement, relative to the parent.
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vector3 p) { localPosition_ = p; }
+    void set_localPosition(Vector3 p) {
+        localPosition_ = p;
+        ++changeCount_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(Quaternion q) { localRotation_ = q.normalized(); }
+    void set_localRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        ++changeCount_;
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void set_localEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        ++changeCount_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(Vector3 s) { localScale_ = s; }
+    void set_localScale(Vector3 s) {
+        localScale_ = s;
+        ++changeCount_;
+    }
+    // Moves on with every placement or parent change of any transform (main thread only).
+    static uint64_t changeCount() { return changeCount_; }
 
     // World placement.
     Vector3 position() const;
@@ -90,6 +107,7 @@ private:
     friend class World;
     std::vector<Transform*>& SiblingList();
 
+    static inline uint64_t changeCount_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_;

@@ -34,6 +34,20 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body) 
     return std::shared_ptr<WebRequest>(new WebRequest("POST", std::move(url), std::move(body)));
 }
 
+std::shared_ptr<WebRequest> WebRequest::GetPicture(std::string url) {
+    std::shared_ptr<WebRequest> request = Get(std::move(url));
+    request->picture_ = true;
+    return request;
+}
+
+void WebRequest::SetMaxResponseBytes(uint64_t bytes) {
+    if (sent_) {
+        Log::Error("Web request '" + url_ + "': the size limit comes after Send() and is ignored");
+        return;
+    }
+    maxBytes_ = bytes;
+}
+
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
     auto breaks = [](std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; };
     if (name.empty() || name.find(':') != std::string_view::npos || breaks(name) || breaks(value)) {

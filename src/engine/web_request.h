@@ -1,6 +1,7 @@
 // Web requests: HTTP(S) GET and POST, and reads of "file://" addresses, advanced by the frame loop.
 //
 //   WebRequest::Get / Post   make a request; SetRequestHeader; Send() starts it in the current world
+//   WebRequest::GetPicture   a GET whose body is a picture, capped at the service's picture limit
 //   WebRequest               an AsyncOperation: a routine can `co_await request->Send()`
 //   WebRequestResult         how it ended: success, connection error, protocol (HTTP status) error ...
 //   text / data / texture    the response body as text, as bytes, or decoded as a picture
@@ -14,6 +15,11 @@
 // An HTTP status of 400 or more is an error: result ProtocolError, error text the status line
 // ("HTTP/1.1 404 Not Found"), the body still readable. A transport failure (refused connection, time-out,
 // bad certificate) is a ConnectionError with libcurl's description.
+//
+// Bodies are capped by what they are for: the service's limit for any body, its picture limit for
+// GetPicture, and a request's own (SetMaxResponseBytes) below those. A body that would pass its cap,
+// or whose announced length does, stops being read there: the request ends as a DataProcessingError and
+// keeps no body, so nobody downstream holds what a server chose to send.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +47,7 @@ public:
     static std::shared_ptr<WebRequest> Get(std::string url);
     // Without a "Content-Type" header the body goes as application/x-www-form-urlencoded.
     static std::shared_ptr<WebRequest> Post(std::string url, std::string body);
+    static std::shared_ptr<WebRequest> GetPicture(std::string url);
 
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
@@ -49,6 +56,8 @@ public:
     // is empty or holds ':', or a name or value with a line break, would change the request itself and
     // is refused with an error line.
     void SetRequestHeader(std::string_view name, std::string_view value);
+    // This request's own cap on its body, in bytes (before Send); 0: only the service's limits.
+    void SetMaxResponseBytes(uint64_t bytes);
 
     // Starts the request in the current world and returns it, so `co_await WebRequest::Get(u)->Send()`
     // reads in one line. A second Send() is ignored.
@@ -88,6 +97,8 @@ private:
     std::string requestBody_;
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     WebRequestService* service_ = nullptr;  // set while under way
+    bool picture_ = false;
+    uint64_t maxBytes_ = 0;  // 0: none of its own
 
     WebRequestResult result_ = WebRequestResult::InProgress;
     bool sent_ = false;

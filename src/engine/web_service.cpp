@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -58,6 +59,7 @@ struct WebRequestService::Transfer {
 struct WebRequestService::FileRead {
     std::shared_ptr<WebRequest> request;
     std::FILE* file = nullptr;
+    uint64_t maxBytes = 0;
     ~FileRead() {
         if (file) std::fclose(file);
     }
@@ -87,8 +89,20 @@ size_t WebRequestService::OnHeader(char* data, size_t size, size_t count, void* 
         return n;
     }
     size_t colon = line.find(':');
-    if (colon != std::string_view::npos)
-        request.responseHeaders_[AsciiLower(Trim(line.substr(0, colon)))] = Trim(line.substr(colon + 1));
+    if (colon == std::string_view::npos) return n;
+    std::string name = AsciiLower(Trim(line.substr(0, colon)));
+    std::string value = Trim(line.substr(colon + 1));
+    if (name == "content-length") {
+        // Announced beyond the cap: stop before the first byte of it arrives.
+        uint64_t length = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if ((ec == std::errc() && end == value.data() + value.size() && length > transfer->maxBytes) ||
+            ec == std::errc::result_out_of_range) {
+            transfer->tooLarge = true;
+            return 0;
+        }
+    }
+    request.responseHeaders_[std::move(name)] = std::move(value);
     return n;
 }
 
@@ -121,6 +135,19 @@ void WebRequestService::Complete(WebRequest& request, WebRequestResult result, s
     request.service_ = nullptr;
     request.error_ = std::move(error);
     request.result_ = result;
+}
+
+uint64_t WebRequestService::MaxBytes(const WebRequest& request) const {
+    uint64_t most = settings.maxResponseBytes;
+    if (request.picture_) most = std::min(most, settings.maxPictureBytes);
+    if (request.maxBytes_ > 0) most = std::min(most, request.maxBytes_);
+    return most;
+}
+
+void WebRequestService::CompleteTooLarge(WebRequest& request, uint64_t maxBytes) {
+    std::string().swap(request.body_);
+    Complete(request, WebRequestResult::DataProcessingError,
+             "The response is larger than " + std::to_string(maxBytes) + " bytes");
 }
 
 void WebRequestService::Abort(WebRequest& request) {
@@ -192,17 +219,18 @@ void WebRequestService::BeginFileRead(std::shared_ptr<WebRequest> request) {
                  "Cannot read the file '" + path + "': not a file");
         return;
     }
-    if (uint64_t(st.st_size) > settings.maxResponseBytes) {
+    const uint64_t maxBytes = MaxBytes(*request);
+    if (uint64_t(st.st_size) > maxBytes) {
         std::fclose(file);
-        Complete(
-            *request, WebRequestResult::DataProcessingError,
-            "The file '" + path + "' is larger than " + std::to_string(settings.maxResponseBytes) + " bytes");
+        Complete(*request, WebRequestResult::DataProcessingError,
+                 "The file '" + path + "' is larger than " + std::to_string(maxBytes) + " bytes");
         return;
     }
     request->expectedBytes_ = uint64_t(st.st_size);
     auto read = std::make_unique<FileRead>();
     read->request = std::move(request);
     read->file = file;
+    read->maxBytes = maxBytes;
     files_.push_back(std::move(read));
 }
 
@@ -216,13 +244,16 @@ void WebRequestService::PollFiles() {
         std::string error;
         bool ok = ReadFileChunk(f.file, size_t(share), f.request->body_, eof, error);
         budget -= std::min<uint64_t>(budget, f.request->body_.size() - before);
-        if (ok && !eof) {
+        const bool tooLarge = f.request->body_.size() > f.maxBytes;  // the file grew while it was read
+        if (ok && !eof && !tooLarge) {
             ++i;
             continue;
         }
         std::unique_ptr<FileRead> done = std::move(files_[i]);
         files_.erase(files_.begin() + long(i));
-        if (ok) {
+        if (tooLarge) {
+            CompleteTooLarge(*done->request, done->maxBytes);
+        } else if (ok) {
             Complete(*done->request, WebRequestResult::Success, {});
         } else {
             Complete(*done->request, WebRequestResult::ConnectionError,
@@ -234,7 +265,7 @@ void WebRequestService::PollFiles() {
 void WebRequestService::BeginTransfer(std::shared_ptr<WebRequest> request) {
     auto t = std::make_unique<Transfer>();
     t->request = std::move(request);
-    t->maxBytes = settings.maxResponseBytes;
+    t->maxBytes = MaxBytes(*t->request);
     WebRequest& r = *t->request;
     t->easy = multi_ ? curl_easy_init() : nullptr;
     if (!t->easy) {
@@ -323,8 +354,7 @@ void WebRequestService::CompleteTransfer(Transfer& t, int curlCode) {
         return;
     }
     if (code == CURLE_WRITE_ERROR && t.tooLarge) {
-        Complete(r, WebRequestResult::DataProcessingError,
-                 "The response is larger than " + std::to_string(t.maxBytes) + " bytes");
+        CompleteTooLarge(r, t.maxBytes);
         return;
     }
     std::string text = t.errorText[0] ? t.errorText : curl_easy_strerror(code);

@@ -25,8 +25,11 @@ public:
         double timeoutSeconds = 60.0;
         // Certificate authorities to trust instead of the system's; empty: the system's store.
         std::string caBundlePath;
-        // A body beyond this many bytes ends the request as a DataProcessingError.
+        // A body beyond this many bytes ends the request as a DataProcessingError (package files read
+        // through "file://" are the largest: bundles).
         uint64_t maxResponseBytes = uint64_t(256) << 20;
+        // The same for the bodies of WebRequest::GetPicture (avatars and other web pictures).
+        uint64_t maxPictureBytes = uint64_t(16) << 20;
         // Bytes of "file://" reads per frame across all requests.
         uint64_t fileBytesPerFrame = uint64_t(8) << 20;
     };
@@ -54,6 +57,10 @@ private:
     void PollFiles();
     void CompleteTransfer(Transfer& transfer, int curlCode);
     void Complete(WebRequest& request, WebRequestResult result, std::string error);
+    // The most a request's body may hold: the smallest of the limits that apply to it.
+    uint64_t MaxBytes(const WebRequest& request) const;
+    // Ends a request whose body would pass its cap, letting go of what arrived.
+    void CompleteTooLarge(WebRequest& request, uint64_t maxBytes);
     // libcurl's body and header callbacks; `user` is the Transfer.
     static size_t OnBody(char* data, size_t size, size_t count, void* user);
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);

@@ -6,10 +6,14 @@
 #include <thread>
 
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "engine/transform.h"
 
 namespace engine {
 namespace {
+
+// The trace's names of the service phases, in FramePhase order.
+constexpr const char* kPhaseNames[] = {"Input", "FixedStep", "AsyncPoll", "Tweens", "Animators", "Draw", "EndOfFrame"};
 
 World* gCurrent = nullptr;
 
@@ -36,7 +40,9 @@ void Guarded(Component* c, const char* call, Fn&& fn) {
 
 }  // namespace
 
-World::World(WorldSettings settings) : settings_(settings), previous_(gCurrent) { gCurrent = this; }
+World::World(WorldSettings settings) : settings_(settings), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 World::~World() {
     for (Transform* root : std::vector<Transform*>(roots_))
@@ -53,7 +59,9 @@ World::~World() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 World& World::Require() {
     if (!gCurrent) {
@@ -132,6 +140,18 @@ void World::Delist(Component* c) {
     }
 }
 
+// The children as they were when the walk reached them (a component's OnEnable or OnDisable may move
+// or destroy them), held on one stack that every level of the walk shares.
+template <class Fn>
+void World::ForChildrenAsTheyAre(GameObject* go, Fn&& fn) {
+    const size_t from = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), go->transform_->children_.begin(), go->transform_->children_.end());
+    const size_t to = walkStack_.size();
+    for (size_t i = from; i < to; ++i)
+        if (Transform* child = walkStack_[i].get()) fn(child->gameObject());
+    walkStack_.resize(from);
+}
+
 void World::OnHierarchyActivated(GameObject* go) {
     // Objects below an inactive child stay inactive.
     if (!go->activeSelf_) return;
@@ -139,9 +159,7 @@ void World::OnHierarchyActivated(GameObject* go) {
         Component* c = go->components_[i].get();
         if (!c->destroyPending_) Activate(c);
     }
-    std::vector<Ref<Transform>> children(go->transform_->children_.begin(), go->transform_->children_.end());
-    for (auto& child : children)
-        if (child) OnHierarchyActivated(child->gameObject());
+    ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyActivated(child); });
 }
 
 void World::OnHierarchyDeactivated(GameObject* go) {
@@ -150,9 +168,7 @@ void World::OnHierarchyDeactivated(GameObject* go) {
         Deactivate(c);
         routines_.StopOwnedBy(c);
     }
-    std::vector<Ref<Transform>> children(go->transform_->children_.begin(), go->transform_->children_.end());
-    for (auto& child : children)
-        if (child) OnHierarchyDeactivated(child->gameObject());
+    ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyDeactivated(child); });
 }
 
 // ---- destruction ------------------------------------------------------------------------------------
@@ -168,7 +184,8 @@ void World::Destroy(Object* object, float delay) {
         go->destroyPending_ = true;
     } else if (Component* c = object->AsComponent()) {
         if (c->gameObject_ && c == c->gameObject_->transform_) {
-            Log::Error("Destroy: a Transform cannot be destroyed; destroy its object '" + c->name() + "' instead");
+            Log::Error("Destroy: a Transform cannot be destroyed; destroy its object '" + c->name() +
+                       "' instead");
             return;
         }
         if (c->destroyPending_) return;
@@ -210,7 +227,10 @@ void World::DestroyNow(Component* c) {
     routines_.StopOwnedBy(c);  // OnDestroy may have started one
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it != go->components_.end()) go->components_.erase(it);
+    if (it != go->components_.end()) {
+        go->components_.erase(it);
+        ++go->componentsVersion_;
+    }
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -254,6 +274,7 @@ void World::DestroyTree(GameObject* go) {
     // Components go before the object, the transform last, so handles between them never dangle.
     while (go->components_.size() > 1) go->components_.pop_back();
     go->components_.clear();
+    ++go->componentsVersion_;
     size_t index = go->worldIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -264,6 +285,7 @@ void World::DestroyTree(GameObject* go) {
 }
 
 void World::RunDestruction() {
+    TraceSpan span("Destroy");
     for (size_t i = 0; i < delayedDestroy_.size();) {
         if (clock_.time + 1e-9 >= delayedDestroy_[i].at) {
             Ref<Object> due = delayedDestroy_[i].object;
@@ -306,6 +328,7 @@ void World::AdvanceClock() {
 }
 
 void World::RunStarts() {
+    TraceSpan span("Start");
     for (size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].get();
         if (!c) continue;
@@ -319,6 +342,7 @@ void World::RunStarts() {
 }
 
 void World::RunList(ListId id, void (Component::*call)(), const char* what) {
+    TraceSpan span(what);
     auto& items = lists_[id].items;
     const size_t count = items.size();  // components enlisted during the pass run next frame
     for (size_t i = 0; i < count; ++i) {
@@ -350,6 +374,7 @@ void World::Compact(ListId id) {
 }
 
 void World::RunServices(FramePhase phase) {
+    TraceSpan span(kPhaseNames[static_cast<int>(phase)]);
     for (size_t i = 0; i < serviceOrder_.size(); ++i) {
         try {
             serviceOrder_[i]->OnPhase(phase);
@@ -360,6 +385,7 @@ void World::RunServices(FramePhase phase) {
 }
 
 void World::Step() {
+    TraceSpan frame("Frame");
     World* saved = gCurrent;
     gCurrent = this;
     AdvanceClock();
@@ -379,13 +405,19 @@ void World::Step() {
 
     RunList(kUpdateList, &Component::Update, "Update");
     RunServices(FramePhase::AsyncPoll);
-    routines_.Resume(false);
+    {
+        TraceSpan routines("Routines");
+        routines_.Resume(false);
+    }
     RunServices(FramePhase::Tweens);
     RunServices(FramePhase::Animators);
     RunList(kLateList, &Component::LateUpdate, "LateUpdate");
     RunList(kGuiList, &Component::OnGUI, "OnGUI");
     RunServices(FramePhase::Draw);
-    routines_.Resume(true);
+    {
+        TraceSpan routines("Routines.EndOfFrame");
+        routines_.Resume(true);
+    }
     RunServices(FramePhase::EndOfFrame);
     RunDestruction();
 
@@ -472,8 +504,14 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     return all;
 }
 
-void Destroy(Object* object, float delay) { World::Require().Destroy(object, delay); }
-void DestroyImmediate(Object* object) { World::Require().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject* object) { World::Require().DontDestroyOnLoad(object); }
+void Destroy(Object* object, float delay) {
+    World::Require().Destroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+    World::Require().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Require().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

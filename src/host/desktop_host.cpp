@@ -1,8 +1,10 @@
 #include "host/desktop_host.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/game_object.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace host {
@@ -108,11 +110,13 @@ bool DesktopHost::Configure(const DesktopHostSettings& settings) {
 bool DesktopHost::LoadBehaviours(const std::string& path) {
     HostBehaviourSet set;
     std::string error;
-    bool ok = LoadHostBehaviours(path, set, error);
-    if (!ok)
-        engine::Log::Error("[Host] behaviour file " + path + ": " + error + "; the host answers nothing");
+    if (!LoadHostBehaviours(path, set, error)) {
+        engine::Log::Error(engine::JsonFault("[Host] behaviour file", path, error) +
+                           "; the host keeps the answers it had");
+        return false;
+    }
     SetBehaviours(std::move(set));
-    return ok;
+    return true;
 }
 
 void DesktopHost::SetBehaviours(HostBehaviourSet set) {
@@ -122,6 +126,12 @@ void DesktopHost::SetBehaviours(HostBehaviourSet set) {
     double now = world_.clock().time;
     for (const HostBehaviour& b : behaviours_.behaviours)
         if (b.after.empty()) ScheduleLocked(now + b.at, b.object, b.answer, b.data);
+}
+
+std::vector<std::string> DesktopHost::MethodNames() {
+    std::vector<std::string> names;
+    for (const MethodEntry& entry : HostMethods()) names.push_back(entry.name);
+    return names;
 }
 
 std::vector<HostCall> DesktopHost::calls() const {
@@ -148,17 +158,26 @@ size_t DesktopHost::pendingAnswers() const {
 }
 
 std::string DesktopHost::Handle(const MethodEntry& entry, const JavaCall& call) {
-    std::string result = Compute(entry, call);
+    std::optional<std::string> thrown;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = behaviours_.throws.find(std::string_view(entry.name));
+        if (it != behaviours_.throws.end()) thrown = it->second;
+    }
+    std::string result = thrown ? std::string() : Compute(entry, call);
 
     HostCall record;
     record.method = entry.name;
     for (size_t i = 0; i < call.args.size(); ++i)
         record.args.push_back((entry.secretArgs >> i) & 1u ? kRedacted : call.args[i].Text());
     record.result = entry.secretResult && !result.empty() ? kRedacted : result;
+    record.threw = thrown.has_value();
     record.gameTime = world_.clock().time;
 
     std::lock_guard lock(mutex_);
     calls_.push_back(std::move(record));
+    // A call answered with an exception did not happen as far as the host is concerned: no answers.
+    if (thrown) throw JavaException(*thrown);
     for (size_t i = 0; i < behaviours_.behaviours.size(); ++i) {
         const HostBehaviour& b = behaviours_.behaviours[i];
         if (b.after != entry.name) continue;

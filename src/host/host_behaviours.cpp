@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/json_limits.h"
+#include "engine/json_reader.h"
 
 namespace host {
 namespace {
@@ -63,18 +63,14 @@ bool ReadEntry(const json& e, size_t index, HostBehaviour& b, std::string& error
 }  // namespace
 
 bool ParseHostBehaviours(std::string_view text, HostBehaviourSet& out, std::string& error) {
-    out = {};
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
+    engine::JsonResult read = engine::ReadJson(text);
+    if (!read.ok()) {
+        error = read.error;
         return false;
     }
+    const json& doc = read.value;
     if (!doc.is_object()) {
         error = "the top level is not an object";
-        return false;
-    }
-    if (engine::JsonDeeperThan(doc)) {
-        error = "nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels";
         return false;
     }
     HostBehaviourSet set;
@@ -89,17 +85,18 @@ bool ParseHostBehaviours(std::string_view text, HostBehaviourSet& out, std::stri
                 if (!ReadEntry(value[i], i, b, error)) return false;
                 set.behaviours.push_back(std::move(b));
             }
-        } else if (key == "returns") {
+        } else if (key == "returns" || key == "throws") {
             if (!value.is_object()) {
-                error = "\"returns\" is not an object";
+                error = "\"" + key + "\" is not an object";
                 return false;
             }
-            for (const auto& [method, result] : value.items()) {
-                if (!result.is_string()) {
-                    error = "returns." + method + " is not a string";
+            auto& texts = key == "returns" ? set.returns : set.throws;
+            for (const auto& [method, text] : value.items()) {
+                if (!text.is_string()) {
+                    error = key + "." + method + " is not a string";
                     return false;
                 }
-                set.returns[method] = result.get<std::string>();
+                texts[method] = text.get<std::string>();
             }
         } else {
             error = "unknown key \"" + key + "\"";
@@ -125,7 +122,6 @@ bool ReadHostFile(const std::string& path, std::string& out) {
 }
 
 bool LoadHostBehaviours(const std::string& path, HostBehaviourSet& out, std::string& error) {
-    out = {};
     std::string text;
     if (!ReadHostFile(path, text)) {
         error = "cannot be read";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "host/host_behaviours.h"
 
@@ -10,12 +11,14 @@ namespace host {
 
 bool LoadDesktopHostSettings(const std::string& path, DesktopHostSettings& out) {
     auto fail = [&](const std::string& why) {
-        engine::Log::Error("[Host] settings file " + path + ": " + why);
+        engine::Log::Error(engine::JsonFault("[Host] settings file", path, why));
         return false;
     };
     std::string text;
     if (!ReadHostFile(path, text)) return fail("cannot be read");
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    engine::JsonResult read = engine::ReadJson(text);
+    if (!read.ok()) return fail(read.error);
+    const nlohmann::json& doc = read.value;
     if (!doc.is_object()) return fail("not a JSON object");
 
     std::filesystem::path folder = std::filesystem::path(path).parent_path();

@@ -28,6 +28,15 @@ void PlayState(Animator& a, const std::string& state) { a.Play(state); }
 void CrossFadeState(Animator& a, const std::string& state, float duration) { a.CrossFade(state, duration); }
 float NormalizedTime(const Animator& a) { return a.GetCurrentAnimatorStateInfo().normalizedTime; }
 std::string CurrentState(const Animator& a) { return a.GetCurrentAnimatorStateInfo().name; }
+// A finger as a script that plays by itself moves it: "Began", "Moved" or "Ended" at a screen point,
+// applied as the next frame begins, as a window's or an input script's touches are. False for another phase.
+bool QueueTouch(const std::string& phase, int finger, float x, float y) {
+    if (phase == "Began") Input::state().Queue(InputEvent::TouchBegan(finger, {x, y}));
+    else if (phase == "Moved") Input::state().Queue(InputEvent::TouchMoved(finger, {x, y}));
+    else if (phase == "Ended") Input::state().Queue(InputEvent::TouchEnded(finger, {x, y}));
+    else return false;
+    return true;
+}
 
 }  // namespace
 
@@ -56,7 +65,8 @@ void RegisterPlatformBindings(luabind::State& state) {
         .StaticMethod<&Input::GetMouseButton>("GetMouseButton")
         .StaticMethod<&Input::GetMouseButtonDown>("GetMouseButtonDown")
         .StaticMethod<&Input::GetAxis>("GetAxis")
-        .StaticMethod<&KeyCodeOf>("KeyCode");
+        .StaticMethod<&KeyCodeOf>("KeyCode")
+        .StaticMethod<&QueueTouch>("QueueTouch");
     luabind::Class<Screen>(L, "Screen").StaticProperty<&Screen::width>("width").StaticProperty<&Screen::height>("height");
     luabind::Class<Application>(L, "Application")
         .StaticProperty<&PlatformNameNow>("platform")

@@ -1,5 +1,6 @@
 #include "planner/planner.h"
 
+#include "engine/trace.h"
 #include "planner/oruvel_log.h"
 
 namespace Oruvel {
@@ -15,6 +16,7 @@ void Planner::SetCancelToken(const std::atomic<bool>* cancel) {
 
 IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* currentPlan,
                      const GoalCallback& callback) {
+    engine::TraceSpan span("Planner.Plan");
     if (OruvelLog::Writes(DebugLevel::Full))
         OruvelLog::Inst().Log("Staring planning  calcuation for brain:{0}",
                               {Value(brain ? brain->ToString() : std::string("null"))});

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "engine/trace.h"
+
 namespace Oruvel {
 
 void WorkQueue::PushLocked(Work work) {
@@ -64,6 +66,7 @@ void PlannerThread::Stop() {
 }
 
 void PlannerThread::MainLoop() {
+    engine::Trace::NameThread("planner worker");
     while (isRunning_.load()) {
         CheckWorkers();
         std::this_thread::yield();

@@ -67,6 +67,7 @@ void BackendClient::Configure(const SdkSettings& settings) {
     redPacketAppId_ = settings.redPacketAppId;
     connectTimeout_ = settings.connectTimeoutSeconds;
     totalTimeout_ = settings.timeoutSeconds;
+    maxAnswerBytes_ = settings.maxAnswerBytes;
     ApplyTimeouts();
 }
 
@@ -110,7 +111,7 @@ void BackendClient::GetZOBLUserInfo(TextCallback successCall, TextCallback FailC
                                     const std::string& AccountPass) {
     TextCallback fail = FailCall;
     Start(RequestHttp(UlrHt + kUserInfoPath, std::move(successCall), std::move(FailCall), "{}",
-                      {{"AccountPass", AccountPass}, {"Content-Type", kJsonType}}),
+                      {{"AccountPass", AccountPass}, {"Content-Type", kJsonType}}, maxAnswerBytes_),
           fail, "GetZOBLUserInfo");
     // The request above already holds its own copy of the pass.
     if (!AccountPass.empty()) Replace(acountPass_, AccountPass);
@@ -120,7 +121,7 @@ void BackendClient::HeartRequest(TextCallback successCall, TextCallback FailCall
     if (acountPass_.empty()) return;
     TextCallback fail = FailCall;
     Start(RequestHttp(UlrHt + kPingPath, std::move(successCall), std::move(FailCall), "{}",
-                      {{"AccountPass", acountPass_}, {"Content-Type", kJsonType}}),
+                      {{"AccountPass", acountPass_}, {"Content-Type", kJsonType}}, maxAnswerBytes_),
           fail, "HeartRequest");
 }
 
@@ -128,7 +129,7 @@ void BackendClient::RsaRequest(TextCallback successCall, TextCallback FailCall, 
     if (acountPass_.empty()) return;
     TextCallback fail = FailCall;
     Start(RequestHttp(UlrHt + kExtraInfoPath, std::move(successCall), std::move(FailCall), "{}",
-                      {{"AccountPass", acountPass_}, {"Content-Type", kJsonType}}),
+                      {{"AccountPass", acountPass_}, {"Content-Type", kJsonType}}, maxAnswerBytes_),
           fail, "RsaRequest");
 }
 
@@ -162,27 +163,27 @@ void BackendClient::GetZOBLSpace(TextCallback successCall, TextCallback FailCall
     TextCallback fail = FailCall;
     Start(RequestHttp(UlrHt + kStoreValuePath, std::move(successCall), std::move(FailCall),
                       MessageJson(data.name, data.cmd, encoded, signature),
-                      {{"AccountPass", AccountPass}, {"Content-Type", kJsonUtf8Type}}),
+                      {{"AccountPass", AccountPass}, {"Content-Type", kJsonUtf8Type}}, maxAnswerBytes_),
           fail, "GetZOBLSpace");
 }
 
 void BackendClient::GetZOBLInfo(TextCallback successCall, TextCallback FailCall) {
     std::string url = UlrHt + kCustomConfigPath + "?appid=" + EscapeUrlPart(wechatAppId_) + "&version=1.0.0";
     TextCallback fail = FailCall;
-    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}), fail,
-          "GetZOBLInfo");
+    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}, maxAnswerBytes_),
+          fail, "GetZOBLInfo");
 }
 
 void BackendClient::GetJsonData(TextCallback successCall, TextCallback FailCall) {
     std::string url = downloadUrl_ + "/" + EscapeUrlPart(redPacketAppId_) + "/realpacket.json";
     TextCallback fail = FailCall;
-    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}), fail,
-          "GetJsonData");
+    Start(RequestHttp(std::move(url), std::move(successCall), std::move(FailCall), {}, {}, maxAnswerBytes_),
+          fail, "GetJsonData");
 }
 
 engine::Routine BackendClient::RequestHttp(std::string infoUrl, TextCallback successcall,
                                            TextCallback faillCall, std::string postdata,
-                                           std::vector<HttpHeader> header) {
+                                           std::vector<HttpHeader> header, uint64_t maxAnswerBytes) {
     if (!IsSecureAddress(infoUrl)) {
         ScriptLog::Inst().Error(
             "[Assist]refused to send to '{0}': not an https address (are the addresses set?)", {infoUrl});
@@ -194,6 +195,7 @@ engine::Routine BackendClient::RequestHttp(std::string infoUrl, TextCallback suc
         request = engine::WebRequest::Post(infoUrl, std::move(postdata));
     else
         request = engine::WebRequest::Get(infoUrl);
+    request->SetMaxResponseBytes(maxAnswerBytes);
     for (const HttpHeader& h : header) request->SetRequestHeader(h.name, h.value);
     for (HttpHeader& h : header) Wipe(h.value);
     request->Send();
@@ -203,7 +205,10 @@ engine::Routine BackendClient::RequestHttp(std::string infoUrl, TextCallback suc
         co_return;
     }
     ScriptLog::Inst().Warn("[Assist]request {0} failed: {1}", {infoUrl, request->error()});
-    if (faillCall) faillCall(request->text());
+    // An error status comes with the backend's whole answer; a transport failure (the connection
+    // dropped, a time-out) leaves whatever part of a body had arrived, which no script should parse.
+    const bool whole = request->result() == engine::WebRequestResult::ProtocolError;
+    if (faillCall) faillCall(whole ? request->text() : std::string());
 }
 
 }  // namespace sdk

@@ -87,9 +87,11 @@ public:
     void HeartRepet();
 
     // The one transport: POST when `postdata` or `header` is given, else GET; then `successcall` or
-    // `faillCall` with the response text. A routine of its own, so other routines may co_await it.
+    // `faillCall` with the response text. A routine of its own, so other routines may co_await it. An
+    // answer longer than `maxAnswerBytes` (0: the engine's limit only) fails with "".
     static engine::Routine RequestHttp(std::string infoUrl, TextCallback successcall, TextCallback faillCall,
-                                       std::string postdata, std::vector<HttpHeader> header);
+                                       std::string postdata, std::vector<HttpHeader> header,
+                                       uint64_t maxAnswerBytes = 0);
 
 private:
     void Start(engine::Routine routine, const TextCallback& fail, const char* what);
@@ -98,6 +100,7 @@ private:
     engine::Ref<engine::Component> owner_;
     std::string downloadUrl_, wechatAppId_, redPacketAppId_;
     double connectTimeout_ = 10, totalTimeout_ = 30;
+    uint64_t maxAnswerBytes_ = 1 << 20;
     std::string acountPass_;
     std::string key1_, key2_, key3_;
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ecs/module_logs.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "sdk/atsdk.h"
 #include "sdk/shell_hooks.h"
@@ -13,7 +14,13 @@ using Scripts::ScriptLog;
 namespace sdk {
 
 bool IsVideoSuccess(const std::string& info) {
-    nlohmann::json doc = nlohmann::json::parse(info, nullptr, false);
+    engine::JsonResult read = engine::ReadJson(info, {kMaxHostMessageBytes});
+    if (!read.ok()) {
+        engine::Log::Warning(engine::JsonFault("[SDK] host message", "OnVideoFinish", read.error) +
+                             "; counted as a video not finished");
+        return false;
+    }
+    const nlohmann::json& doc = read.value;
     if (!doc.is_object()) return false;
     auto it = doc.find("code");
     if (it == doc.end()) return false;

@@ -10,6 +10,7 @@
 // The host delivers them on the main thread between frames (engine::GameObject::SendMessage).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/component.h"
@@ -35,6 +36,9 @@ public:
 };
 
 namespace sdk {
-// True when `info` is a JSON object whose "code" converts to the integer 1 (1, 1.0 or "1").
+// The largest result message read as JSON: the host's answers are a few fields.
+inline constexpr size_t kMaxHostMessageBytes = 64 * 1024;
+// True when `info` is a JSON object whose "code" converts to the integer 1 (1, 1.0 or "1"); a text that
+// is not JSON is a warning line and false.
 bool IsVideoSuccess(const std::string& info);
 }  // namespace sdk

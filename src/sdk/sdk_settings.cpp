@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace sdk {
@@ -43,6 +44,12 @@ std::string Apply(SdkSettings& s, const std::string& key, const nlohmann::json& 
         s.*t.field = std::move(v);
         return {};
     }
+    if (key == "maxAnswerBytes") {
+        if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0))
+            return "is not a whole number of bytes";
+        s.maxAnswerBytes = value.get<uint64_t>();
+        return {};
+    }
     double SdkSettings::*seconds = key == "connectTimeoutSeconds" ? &SdkSettings::connectTimeoutSeconds
                                    : key == "timeoutSeconds"      ? &SdkSettings::timeoutSeconds
                                                                   : nullptr;
@@ -55,13 +62,14 @@ std::string Apply(SdkSettings& s, const std::string& key, const nlohmann::json& 
 }  // namespace
 
 bool ParseSdkSettings(std::string_view text, SdkSettings& out, std::string_view origin) {
-    out = SdkSettings{};
     auto fail = [&](const std::string& why) {
-        engine::Log::Error("[SDK] " + std::string(origin) + ": " + why + "; running without backend and ads");
-        out = SdkSettings{};
+        engine::Log::Error(engine::JsonFault("[SDK] settings", origin, why) +
+                           "; the settings stay as they were");
         return false;
     };
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    engine::JsonResult read = engine::ReadJson(text);
+    if (!read.ok()) return fail(read.error);
+    const nlohmann::json& doc = read.value;
     if (!doc.is_object()) return fail("not a JSON object");
     SdkSettings s;
     for (const auto& [key, value] : doc.items()) {
@@ -75,8 +83,8 @@ bool ParseSdkSettings(std::string_view text, SdkSettings& out, std::string_view 
 bool LoadSdkSettings(const std::string& path, SdkSettings& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        out = SdkSettings{};
-        engine::Log::Error("[SDK] " + path + ": cannot be read; running without backend and ads");
+        engine::Log::Error(engine::JsonFault("[SDK] settings", path, "cannot be read") +
+                           "; the settings stay as they were");
         return false;
     }
     std::ostringstream text;

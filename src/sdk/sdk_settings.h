@@ -8,13 +8,15 @@
 // File format (every key optional; README.md lists them):
 //   { "backendUrl": "https://api.example.com", "downloadUrl": "https://dl.example.com",
 //     "wechatAppId": "wx0123", "redPacketAppId": "app42", "adAppId": "a1", "adAppKey": "<32 hex digits>",
-//     "interstitialPlacementId": "b2", "connectTimeoutSeconds": 10, "timeoutSeconds": 30 }
+//     "interstitialPlacementId": "b2", "connectTimeoutSeconds": 10, "timeoutSeconds": 30,
+//     "maxAnswerBytes": 1048576 }
 //
 // A file that cannot be read, is not JSON, has an unknown key or a value of the wrong form gives one
-// error line and empty settings: the game runs with no backend and no ads rather than with half a
-// configuration. The ad key is a credential: no line ever shows it.
+// error line and leaves the settings as they were (at start-up: empty, so the game runs with no backend
+// and no ads), never half a configuration. The ad key is a credential: no line ever shows it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,9 +32,10 @@ struct SdkSettings {
     std::string interstitialPlacementId;  // the interstitial preloaded after the splash
     double connectTimeoutSeconds = 10;    // 0: no limit
     double timeoutSeconds = 30;           // whole request; 0: no limit
+    uint64_t maxAnswerBytes = 1 << 20;    // the largest backend answer read; 0: the engine's limit only
 };
 
-// False with an error line naming `origin` (a path, or any label); `out` is then empty settings.
+// False with an error line naming `origin` (a path, or any label); `out` is then left as it was.
 bool ParseSdkSettings(std::string_view text, SdkSettings& out, std::string_view origin = "sdk settings");
 bool LoadSdkSettings(const std::string& path, SdkSettings& out);
 

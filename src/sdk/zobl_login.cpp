@@ -7,6 +7,7 @@
 
 #include "ecs/app_const.h"
 #include "ecs/module_logs.h"
+#include "engine/json_reader.h"
 #include "sdk/backend_client.h"
 #include "sdk/sdk_assist.h"
 
@@ -40,16 +41,19 @@ bool ReadServerTime(const nlohmann::json& doc, int64_t& out) {
 void ZoblLogin(BackendClient& client, std::function<void()> runLoadingStage) {
     std::string accountPass;
     {
-        nlohmann::json player = nlohmann::json::parse(AppConst::PlayerInfo, nullptr, false);
+        const engine::JsonResult player = engine::ReadJson(AppConst::PlayerInfo);
         const nlohmann::json* result = nullptr;
-        if (player.is_object()) {
-            auto it = player.find("result");
-            if (it != player.end() && it->is_object()) result = &*it;
+        if (player.value.is_object()) {
+            auto it = player.value.find("result");
+            if (it != player.value.end() && it->is_object()) result = &*it;
         }
         auto pass = result ? result->find("accountPass") : nlohmann::json::const_iterator();
         if (!result || pass == result->end() || !pass->is_string()) {
-            // Says what is missing, never what the text holds.
-            ScriptLog::Inst().Error("Entry OnLoginZOBL: the player information has no result.accountPass");
+            // Says what is missing or where the text is not JSON, never what the text holds.
+            ScriptLog::Inst().Error(
+                "{0}",
+                {player.ok() ? "Entry OnLoginZOBL: the player information has no result.accountPass"
+                             : engine::JsonFault("Entry OnLoginZOBL", "player information", player.error)});
             SDKAssist::ShowAndroidToastMessage(kLoginFailed);
             return;
         }
@@ -62,9 +66,13 @@ void ZoblLogin(BackendClient& client, std::function<void()> runLoadingStage) {
     auto onUserInfo = [runLoadingStage](const std::string& response) {
         ScriptLog::Inst().Log("111111111111Entry GetZOBLUserInfo:{0}", {response});
         int64_t serverTime = 0;
-        if (!ReadServerTime(nlohmann::json::parse(response, nullptr, false), serverTime)) {
+        const engine::JsonResult answer = engine::ReadJson(response);
+        if (!ReadServerTime(answer.value, serverTime)) {
             // An answer without the user's data is a refused login, whatever its status said.
-            ScriptLog::Inst().Error("Entry GetZOBLUserInfo: the answer has no result.time");
+            ScriptLog::Inst().Error(
+                "{0}",
+                {answer.ok() ? "Entry GetZOBLUserInfo: the answer has no result.time"
+                             : engine::JsonFault("Entry GetZOBLUserInfo", "user information", answer.error)});
             SDKAssist::ShowAndroidToastMessage(kLoginFailed);
             return;
         }

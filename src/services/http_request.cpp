@@ -40,7 +40,7 @@ engine::Routine HttpRequest::LoadHttpImg(std::string url, Success success, Failu
         co_await engine::NextFrame{};
         co_return;
     }
-    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url)->Send();
+    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::GetPicture(url)->Send();
     co_await request;
     if (request->result() != engine::WebRequestResult::Success) {
         ScriptLog::Inst().Warn("HttpRequest: {0} failed: {1}", {url, request->error()});

@@ -79,13 +79,20 @@ void SoundMgr::LoadBundle(FinishCall finishCall) {
 }
 
 engine::Routine SoundMgr::LoadBundleRoutine(std::string path, FinishCall finishCall) {
-    std::shared_ptr<engine::AssetBundleCreateRequest> request = engine::AssetBundle::LoadFromFileAsync(path);
-    co_await request;
-    if (request->assetBundle()) {
-        _bundle = request->assetBundle();
-    } else if (_bundle) {
-        // A second load of the same bundle fails on its name; the bundle already loaded stays in use.
-        ScriptLog::Inst().Warn("SoundMgr: {0} did not load again; the loaded bundle stays", {path});
+    // The bundle may be loaded already (the loading stage runs again after a login, with a new
+    // manager): the engine refuses a second load of a loaded name, so the loaded one is taken.
+    if (std::shared_ptr<engine::AssetBundle> loaded = engine::AssetBundle::LoadedFrom(path)) {
+        _bundle = std::move(loaded);
+        co_await engine::NextFrame{};
+    } else {
+        std::shared_ptr<engine::AssetBundleCreateRequest> request =
+            engine::AssetBundle::LoadFromFileAsync(path);
+        co_await request;
+        if (request->assetBundle()) {
+            _bundle = request->assetBundle();
+        } else if (_bundle) {
+            ScriptLog::Inst().Warn("SoundMgr: {0} did not load again; the loaded bundle stays", {path});
+        }
     }
     if (finishCall) finishCall();
 }

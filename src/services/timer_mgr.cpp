@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "ecs/module_logs.h"
+#include "engine/trace.h"
 #include "services/tick_clock.h"
 
 namespace Scripts {
@@ -122,6 +123,7 @@ void TimerMgr::DelTimer(const std::vector<uint32_t>& timerList) {
 
 void TimerMgr::Tick() {
     if (!alive_.load()) return;
+    engine::TraceSpan span("TimerMgr.Tick");
     // A callback may destroy the manager and drop the last reference to it.
     const std::shared_ptr<TimerMgr> keepAlive = weak_from_this().lock();
     const uint64_t now = TickClock::GetTickCount();

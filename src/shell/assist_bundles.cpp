@@ -15,13 +15,6 @@
 namespace Scripts {
 namespace {
 
-std::shared_ptr<engine::AssetBundle> LoadedFrom(const std::string& path) {
-    const std::string name = engine::AsciiLower(engine::PathFileName(path));
-    for (const auto& bundle : engine::AssetBundle::GetAllLoadedAssetBundles())
-        if (bundle && bundle->name() == name && bundle->path() == path) return bundle;
-    return nullptr;
-}
-
 std::string Hex(const unsigned char* digest, unsigned int length) {
     static const char kDigits[] = "0123456789abcdef";
     std::string out(length * 2, '0');
@@ -47,7 +40,7 @@ void Assist::LoadAssetBundleAsync(const std::string& path, ProgressCallback prog
     }
     // The same bundle asked for again (the loading stage runs once more after a login) is the one
     // already loaded: the engine refuses a second load of a loaded name.
-    if (std::shared_ptr<engine::AssetBundle> loaded = LoadedFrom(path)) {
+    if (std::shared_ptr<engine::AssetBundle> loaded = engine::AssetBundle::LoadedFrom(path)) {
         if (finishedCallback) finishedCallback(path, loaded, userData);
         return;
     }

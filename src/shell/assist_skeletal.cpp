@@ -63,10 +63,10 @@ engine::GameObject* Assist::CreateSkeletalAnimation(const std::string& skeletonN
         return nullptr;
     }
     // The atlas is drawn with one material: the shader and the texture.
-    skeletal::Material material{shaderName, skeletonName + ".png"};
+    skeletal::Material material{shaderName, skeletonName + ".png", texture};
     std::shared_ptr<const skeletal::Atlas> atlas = skeletal::ParseAtlas(*atlasText, material);
     std::shared_ptr<const skeletal::SkeletonData> data =
-        atlas ? skeletal::ReadSkeletonJson(*skeletonJson, atlas) : nullptr;
+        atlas ? skeletal::ReadSkeletonJson(*skeletonJson, atlas, skeletonName + ".json") : nullptr;
     if (!data) return nullptr;  // the reader said what was wrong
 
     engine::GameObject* go = engine::GameObject::Create(skeletonName);

@@ -144,8 +144,12 @@ void Entry::StartUp() {
     // A manager counts due times from its last Tick; one that has never ticked would count from the
     // clock's start, and the first timers the scripts add would fire for every interval since then.
     TimerMgr->Tick();
-    GameMain::ECS::MyConsole::SetSandBoxPath(Assist::SandBoxPath());
-    Console = gameObject()->AddComponent<GameMain::ECS::MyConsole>();
+    // One console for the run: after a login this step runs again, and a second console would capture
+    // every line twice.
+    if (!Console) {
+        GameMain::ECS::MyConsole::SetSandBoxPath(Assist::SandBoxPath());
+        Console = gameObject()->AddComponent<GameMain::ECS::MyConsole>();
+    }
     GameMgr = AddGameMgr(gameObject());
     SoundMgr::SetSandBoxPath(Assist::SandBoxPath());
     SoundMgr = gameObject()->AddComponent<Scripts::SoundMgr>();

@@ -3,6 +3,7 @@
 #include "ecs/entity.h"
 #include "ecs/module_logs.h"
 #include "engine/game_object.h"
+#include "engine/trace.h"
 
 namespace Scripts {
 namespace {
@@ -46,6 +47,7 @@ void GameContext::Initialize(engine::GameObject* go) {
 }
 
 void GameContext::OnUpdate() {
+    engine::TraceSpan span("Systems");
     _System->Execute();
 }
 

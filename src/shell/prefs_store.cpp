@@ -71,7 +71,12 @@ void PrefsStore::Write(std::string_view key, std::string_view da, const Value& v
 
 bool PrefsStore::WriteOne() {
     PrefsIO* io = head_;
-    if (!io) return false;
+    if (!io) {
+        // A write the disk refused waits in the engine's preferences (reads see it); an idle tick
+        // offers it to the disk again.
+        engine::Prefs::Save();
+        return false;
+    }
     Unlink(io);
     engine::Prefs::SetString(io->Key, FormatPrefsText(io->DataType, io->Value));
     Recycle(io);

@@ -42,7 +42,8 @@ public:
 
     // Queues the write; no preference is touched now.
     void Write(std::string_view key, std::string_view da, const GameMain::ECS::Value& value);
-    // Stores the oldest pending write; false when none was waiting.
+    // Hands the oldest pending write to the engine's preferences; false when none was waiting. A write
+    // the disk refuses waits there and is stored with the next one it takes; an idle call retries.
     bool WriteOne();
     // Stores every pending write.
     void Flush();

@@ -9,9 +9,12 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/type_registry.h"
+#include "games/stage_services.h"
 #include "lua/lua_mgr.h"
 #include "sdk/shell_hooks.h"
+#include "services/game_obj_pool.h"
 #include "shell/entry.h"
+#include "shell/game_context.h"
 #include "shell/panels.h"
 #include "shell/scripts_assist.h"
 #include "ui/font_manager.h"
@@ -50,6 +53,12 @@ void ConnectStartUpHooks() {
     };
     hooks.LoginTime = &Entry::LoginTime;
     sdk::SetShellHooks(std::move(hooks));
+
+    games::StageServices stage;
+    stage.context = []() -> GameMain::ECS::Context* { return GameContext::Inst().get(); };
+    stage.luaMgr = [] { return Entry::LuaMgr.get(); };
+    stage.pool = [] { return Entry::GameObjPool.get(); };
+    games::SetStageServices(std::move(stage));
 }
 
 void RegisterPrefsHandlers() {
@@ -97,6 +106,8 @@ engine::Component* AddGameMgr(engine::GameObject* go) {
         ScriptLog::Inst().Warn("Entry: this build has no {0}; Entry.GameMgr stays empty", {Value(kGameMgr)});
         return nullptr;
     }
+    // A login runs the chain again: the stage on the road stays the one.
+    if (engine::Component* existing = go->GetComponent(kGameMgr)) return existing;
     return go->AddComponent(kGameMgr);
 }
 

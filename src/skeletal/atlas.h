@@ -1,6 +1,6 @@
 // Texture atlases: the pages of packed images a skeleton's attachments are cut from.
 //
-//   Material      what draws a page: a shader name and the main texture's name
+//   Material      what draws a page: a shader name, the main texture's name and the texture itself
 //   AtlasPage     one packed image: its file name, its size, its material
 //   AtlasRegion   one named rectangle on a page
 //   Atlas         pages and regions; FindRegion(name)
@@ -12,11 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/texture.h"
+
 namespace skeletal {
 
 struct Material {
     std::string shader;
     std::string mainTexture;
+    std::shared_ptr<const engine::Texture2D> texture;  // what a renderer cuts the regions from; may be null
 };
 
 struct AtlasPage {

@@ -80,7 +80,9 @@ public:
     const Skin* FindSkin(std::string_view name) const;
 };
 
+// `source` names the skeleton in the error line.
 std::shared_ptr<const SkeletonData> ReadSkeletonJson(std::string_view json,
-                                                     std::shared_ptr<const Atlas> atlas);
+                                                     std::shared_ptr<const Atlas> atlas,
+                                                     std::string_view source = "skeleton");
 
 }  // namespace skeletal

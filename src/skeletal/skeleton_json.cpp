@@ -2,7 +2,7 @@
 // does not apply still count towards an animation's duration, so exported files keep their timing.
 #include <nlohmann/json.hpp>
 
-#include "engine/json_limits.h"
+#include "engine/json_reader.h"
 #include "engine/log.h"
 #include "skeletal/skeleton_data.h"
 
@@ -46,12 +46,13 @@ float MaxTime(const json& j) {
 
 class SkeletonReader {
 public:
+    explicit SkeletonReader(std::string_view source) : source_(source) {}
+
     std::shared_ptr<const SkeletonData> Read(std::string_view text, std::shared_ptr<const Atlas> atlas) {
-        json doc = json::parse(text, nullptr, false);
-        if (doc.is_discarded()) return Fail("not valid JSON");
+        engine::JsonResult read = engine::ReadJson(text);
+        if (!read.ok()) return Fail(read.error);
+        const json& doc = read.value;
         if (!doc.is_object()) return Fail("the top level is not an object");
-        if (engine::JsonDeeperThan(doc))
-            return Fail("nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
         data_ = std::make_shared<SkeletonData>();
         data_->atlas = std::move(atlas);
         if (!ReadBones(doc) || !ReadSlots(doc) || !ReadSkins(doc) || !ReadAnimations(doc)) return nullptr;
@@ -60,7 +61,7 @@ public:
 
 private:
     std::nullptr_t Fail(const std::string& why) {
-        engine::Log::Error("[Skeletal] skeleton JSON: " + why);
+        engine::Log::Error(engine::JsonFault("[Skeletal] skeleton JSON", source_, why));
         return nullptr;
     }
     bool Error(const std::string& why) {
@@ -296,14 +297,16 @@ private:
         return true;
     }
 
+    std::string source_;
     std::shared_ptr<SkeletonData> data_;
 };
 
 }  // namespace
 
 std::shared_ptr<const SkeletonData> ReadSkeletonJson(std::string_view json,
-                                                     std::shared_ptr<const Atlas> atlas) {
-    return SkeletonReader().Read(json, std::move(atlas));
+                                                     std::shared_ptr<const Atlas> atlas,
+                                                     std::string_view source) {
+    return SkeletonReader(source).Read(json, std::move(atlas));
 }
 
 }  // namespace skeletal

@@ -163,6 +163,13 @@ SequencePtr NewSequence() {
     return sequence;
 }
 
+SequencePtr DelayedCall(float delay, Callback fn) {
+    SequencePtr sequence = NewSequence();
+    sequence->AppendInterval(delay);
+    sequence->OnComplete(std::move(fn));
+    return sequence;
+}
+
 int KillTweensOf(const engine::Object* target, bool complete) {
     TweenService* s = CurrentService();
     return s ? s->Kill(target, complete) : 0;

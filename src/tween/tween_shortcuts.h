@@ -5,6 +5,7 @@
 //   LocalMove / LocalMoveX / Y / Z      its local position
 //   Scale / ScaleX / ScaleY / ScaleZ    its local scale (Scale(t, s) scales all three axes to s)
 //   NewSequence                         an empty sequence
+//   DelayedCall                         a call after some seconds of game time, once
 //   KillTweensOf / KillAllTweens / IsTweening    the current world's TweenService
 //
 // Transform tweens are filed under their transform (SetTarget) and stop quietly when it is destroyed. A
@@ -45,6 +46,8 @@ TweenerPtr ScaleY(engine::Transform* transform, float end, float duration);
 TweenerPtr ScaleZ(engine::Transform* transform, float end, float duration);
 
 SequencePtr NewSequence();
+// Calls fn once, `delay` seconds of game time from now (a sequence that only waits); kill it to cancel.
+SequencePtr DelayedCall(float delay, Callback fn);
 
 // The current world's TweenService, or null without a world.
 TweenService* CurrentService();

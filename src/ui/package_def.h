@@ -12,6 +12,7 @@
 #include "ui/ui_button.h"
 #include "ui/ui_object.h"
 #include "ui/ui_progress.h"
+#include "ui/ui_text.h"
 #include "ui/relations.h"
 #include "ui/transition.h"
 
@@ -46,6 +47,8 @@ struct NodeDef {
     std::optional<std::string> text, icon, font, texture;
     std::optional<int> fontSize;
     std::optional<engine::Color> color;
+    std::optional<AlignType> align;
+    std::optional<VertAlignType> verticalAlign;
     std::optional<ButtonMode> mode;
     std::optional<bool> selected;
     std::string controller;  // a radio button's controller of its parent, and its page

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/json_reader.h"
 #include "ui/package_def.h"
 
 namespace ui {
@@ -120,6 +121,20 @@ ButtonMode ParseButtonMode(const std::string& name, const std::string& where) {
     Fail(where, "unknown button mode \"" + name + "\" (Common, Check or Radio)");
 }
 
+AlignType ParseAlign(const std::string& name, const std::string& where) {
+    if (name == "left") return AlignType::Left;
+    if (name == "center") return AlignType::Center;
+    if (name == "right") return AlignType::Right;
+    Fail(where, "unknown align \"" + name + "\" (left, center or right)");
+}
+
+VertAlignType ParseVerticalAlign(const std::string& name, const std::string& where) {
+    if (name == "top") return VertAlignType::Top;
+    if (name == "middle") return VertAlignType::Middle;
+    if (name == "bottom") return VertAlignType::Bottom;
+    Fail(where, "unknown verticalAlign \"" + name + "\" (top, middle or bottom)");
+}
+
 void ParseTransitionItem(const json& j, const std::string& where, TransitionItem& item) {
     if (!j.is_object()) Fail(where, "a transition item must be an object");
     item.target = String(j, "target", where).value_or("");
@@ -204,6 +219,8 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
     node.fontSize = Int(j, "fontSize", where);
     node.texture = String(j, "texture", where);
     node.color = ColorField(j, where);
+    if (auto align = String(j, "align", where)) node.align = ParseAlign(*align, where);
+    if (auto valign = String(j, "verticalAlign", where)) node.verticalAlign = ParseVerticalAlign(*valign, where);
     if (auto mode = String(j, "mode", where)) node.mode = ParseButtonMode(*mode, where);
     node.selected = Bool(j, "selected", where);
     node.controller = String(j, "controller", where).value_or("");
@@ -409,13 +426,12 @@ void CheckInstances(const PackageDef& pkg) {
 }  // namespace
 
 bool ParsePackage(std::string_view text, std::string_view nameGiven, PackageDef& out, std::string& fault) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::exception& e) {
-        fault = std::string("not JSON (") + e.what() + ")";
+    engine::JsonResult read = engine::ReadJson(text);
+    if (!read.ok()) {
+        fault = read.error;
         return false;
     }
+    const json& root = read.value;
     try {
         if (!root.is_object()) Fail("package", "must be an object");
         auto name = String(root, "name", "package");

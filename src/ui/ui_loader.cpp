@@ -71,7 +71,7 @@ void UiLoader::LoadExternal() {
         return;
     }
     // Read over the coming frames; the address may change (or the loader go) before the bytes arrive.
-    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(address)->Send();
+    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::GetPicture(address)->Send();
     std::weak_ptr<UiObject> self = weak_from_this();
     std::string wanted = url_;
     Stage::inst().WhenDone(request, [self, request, wanted] {

@@ -48,6 +48,8 @@ void ApplyContent(const NodeDef& n, UiObject& o) {
         if (n.font) t->set_font(*n.font);
         if (n.fontSize) t->set_fontSize(*n.fontSize);
         if (n.color) t->set_color(*n.color);
+        if (n.align) t->set_align(*n.align);
+        if (n.verticalAlign) t->set_verticalAlign(*n.verticalAlign);
     }
     if (UiImage* i = o.asImage()) {
         if (n.texture) i->set_source(*n.texture);

@@ -8,6 +8,10 @@
 
 namespace ui {
 
+// Where the lines sit in the field's rectangle.
+enum class AlignType { Left, Center, Right };
+enum class VertAlignType { Top, Middle, Bottom };
+
 class UiTextField : public UiObject {
 public:
     ObjectType objectType() const override { return ObjectType::Text; }
@@ -23,11 +27,17 @@ public:
     void set_fontSize(int size) { fontSize_ = size > 0 ? size : 1; }
     engine::Color color() const { return color_; }
     void set_color(engine::Color c) { color_ = c; }
+    AlignType align() const { return align_; }
+    void set_align(AlignType a) { align_ = a; }
+    VertAlignType verticalAlign() const { return verticalAlign_; }
+    void set_verticalAlign(VertAlignType a) { verticalAlign_ = a; }
 
 private:
     std::string text_, font_;
     int fontSize_ = 24;
     engine::Color color_ = engine::Color::black();
+    AlignType align_ = AlignType::Left;
+    VertAlignType verticalAlign_ = VertAlignType::Top;
 };
 
 class UiRichTextField : public UiTextField {

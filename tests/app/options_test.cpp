@@ -21,7 +21,9 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
     ASSERT_TRUE(app::ParseOptions({"--platform=linux", "--frames", "12", "--seconds=2.5", "--data", "d", "--package=p",
                                    "--input", script, "--log-level=error", "--screen", "540x960", "--realtime",
                                    "--window", "--screenshot=s.png", "--script-setting", "autoplay=0",
-                                   "--script-setting=start=combat=now"},
+                                   "--script-setting=start=combat=now", "--screenshot-every", "5", "shots",
+                                   "--screenshot-at=7,3,7", "--screenshot-dir", "chosen", "--script-time-limit=2.5",
+                                   "--lua-memory-limit", "64"},
                                   o, error))
         << error;
     EXPECT_EQ(o.platform, engine::Platform::Linux);
@@ -36,8 +38,14 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_TRUE(o.realtime);
     EXPECT_TRUE(o.window);
     EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_EQ(o.screenshotEvery, 5);
+    EXPECT_EQ(o.screenshotEveryFolder, "shots");
+    EXPECT_EQ(o.screenshotFrames, (std::set<long long>{3, 7}));
+    EXPECT_EQ(o.screenshotFolder, "chosen");
     const std::map<std::string, std::string, std::less<>> settings = {{"autoplay", "0"}, {"start", "combat=now"}};
     EXPECT_EQ(o.scriptSettings, settings);
+    EXPECT_DOUBLE_EQ(o.scriptTimeLimitSeconds, 2.5);
+    EXPECT_EQ(o.luaMemoryLimitMiB, 64);
 }
 
 TEST(CommandLine, DefaultsMeanNoLimitAndAZeroLengthRunIsAllowed) {
@@ -90,6 +98,19 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
         {{"--log-level", "loud"}, "log level"},
         {{"--script-setting", "novalue"}, "--script-setting"},
         {{"--script-setting", "=x"}, "--script-setting"},
+        {{"--screenshot-every", "0", "d"}, "--screenshot-every"},
+        {{"--screenshot-every", "x", "d"}, "--screenshot-every"},
+        {{"--screenshot-every", "5"}, "--screenshot-every"},
+        {{"--screenshot-at", "1,,2"}, "--screenshot-at"},
+        {{"--screenshot-at", "-1"}, "--screenshot-at"},
+        {{"--screenshot-at", "3,"}, "--screenshot-at"},
+        {{"--screenshot="}, "--screenshot"},
+        {{"--script-time-limit", "-1"}, "--script-time-limit"},
+        {{"--script-time-limit", "nan"}, "--script-time-limit"},
+        {{"--script-time-limit", "1e9"}, "--script-time-limit"},
+        {{"--lua-memory-limit", "-5"}, "--lua-memory-limit"},
+        {{"--lua-memory-limit", "1.5"}, "--lua-memory-limit"},
+        {{"--lua-memory-limit", "99999999999"}, "--lua-memory-limit"},
         {{"--frames"}, "--frames"},
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},

@@ -132,6 +132,17 @@ TEST_F(Console, TheFileIsMadeAnewAndGetsOneRecordAFrameNewestFirst) {
     EXPECT_EQ(FileLines(dir / "my_console.log").size(), lines.size());
 }
 
+// The file is the run's: a console started later in the process on the same path writes on after it.
+TEST_F(Console, ALaterConsoleOfTheRunKeepsTheFileItFinds) {
+    const std::vector<std::string> before = FileLines(dir / "my_console.log");
+    ASSERT_FALSE(before.empty());
+    world.CreateGameObject("Again")->AddComponent<MyConsole>();
+    world.RunFrames(3);
+    std::vector<std::string> after = FileLines(dir / "my_console.log");
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+}
+
 TEST_F(Console, PagesHoldTenRecordsWithStackTracesAndFortyWithout) {
     FillTo(25);
     console->Visible = true;

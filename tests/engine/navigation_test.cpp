@@ -1,10 +1,16 @@
 // Navigation: meshes built from box colliders, paths around walls, agents arriving, obstacles carving.
+#include "engine/navigation.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 #include "engine/collider.h"
 #include "engine/game_object.h"
-#include "engine/navigation.h"
+#include "engine/scene_file.h"
 #include "engine/transform.h"
+#include "engine/type_registry.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -95,6 +101,74 @@ TEST(NavigationWithoutMesh, QueriesAnswerNothing) {
     EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 1}, path));
     GameObject* bot = world.CreateGameObject("Bot");
     EXPECT_FALSE(bot->AddComponent<NavMeshAgent>()->SetDestination({1, 0, 1}));
+}
+
+// Settings that cannot lay out a grid are refused before Recast sees them (an empty grid made its
+// rasteriser write outside its arrays): one error line, no mesh, and the queries answer nothing.
+TEST(NavigationSettings, ASettingThatGivesNoUsableGridIsRefusedWithOneLine) {
+    struct Case {
+        const char* what;
+        void (*set)(NavMeshSurface&, Transform&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a 1x1x1 box in cells of 2.1", [](NavMeshSurface& s, Transform&) { s.cellSize = 2.1f; },
+         "smaller than one cell"},
+        {"cells of 0", [](NavMeshSurface& s, Transform&) { s.cellSize = 0; }, "cellSize"},
+        {"negative cells", [](NavMeshSurface& s, Transform&) { s.cellSize = -0.2f; }, "cellSize"},
+        {"cells of NaN", [](NavMeshSurface& s, Transform&) { s.cellSize = std::nanf(""); }, "cellSize"},
+        {"infinite cell height",
+         [](NavMeshSurface& s, Transform&) { s.cellHeight = std::numeric_limits<float>::infinity(); },
+         "cellHeight"},
+        {"an agent of height 0", [](NavMeshSurface& s, Transform&) { s.agentHeight = 0; }, "agentHeight"},
+        {"a negative radius", [](NavMeshSurface& s, Transform&) { s.agentRadius = -1; }, "agentRadius"},
+        {"an infinite climb",
+         [](NavMeshSurface& s, Transform&) { s.agentClimb = std::numeric_limits<float>::infinity(); },
+         "agentClimb"},
+        {"a slope of 91", [](NavMeshSurface& s, Transform&) { s.agentSlope = 91; }, "agentSlope"},
+        {"tiny cells", [](NavMeshSurface& s, Transform&) { s.cellSize = 1e-4f; }, "too large"},
+        {"a very tall agent", [](NavMeshSurface& s, Transform&) { s.agentHeight = 1e9f; }, "too tall"},
+        {"a very wide agent", [](NavMeshSurface& s, Transform&) { s.agentRadius = 1e9f; }, "too wide"},
+        {"a box scaled by NaN",
+         [](NavMeshSurface&, Transform& box) {
+             box.set_localScale({std::nanf(""), 1, 1});
+         },
+         "not finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qbtest::HeadlessWorld world;
+        qbtest::LogCapture log;
+        GameObject* level = world.CreateGameObject("Level");
+        auto* surface = level->AddComponent<NavMeshSurface>();
+        GameObject* box = world.CreateGameObject("Box", level->transform());
+        box->AddComponent<BoxCollider>()->set_size({1, 1, 1});
+        c.set(*surface, *box->transform());
+        world.Step();
+        ASSERT_EQ(log.messages(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.messages(LogLevel::Error)[0].find(c.line), std::string::npos)
+            << log.messages(LogLevel::Error)[0];
+        EXPECT_FALSE(NavMesh::HasMesh());
+        NavMeshHit hit;
+        EXPECT_FALSE(NavMesh::SamplePosition({0, 0.5f, 0}, hit, 2));
+    }
+}
+
+TEST(NavigationSettings, ASceneWithARefusedSurfaceStillLoads) {
+    RegisterEngineTypes();
+    qbtest::HeadlessWorld world;
+    qbtest::LogCapture log;
+    auto file = SceneFile::Parse(R"({"objects": [ {"name": "Level", "components": [
+        {"type": "Engine.NavMeshSurface", "fields": {"cellSize": 2.1}},
+        {"type": "Engine.BoxCollider", "fields": {"size": [1, 1, 1]}} ]},
+        {"name": "After"} ]})",
+                                 "level.json");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Build(world).size(), 2u);
+    world.Step();
+    EXPECT_TRUE(world.Find("After"));
+    EXPECT_FALSE(NavMesh::HasMesh());
+    EXPECT_TRUE(log.Contains("smaller than one cell"));
 }
 
 }  // namespace

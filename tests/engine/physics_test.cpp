@@ -67,6 +67,26 @@ TEST_F(PhysicsTest, MovedAndDestroyedCollidersAreSeenAtOnce) {
     EXPECT_FALSE(Physics::Raycast(ray));
 }
 
+TEST_F(PhysicsTest, QueriesBetweenChangesFollowTheParentsAndTheLayers) {
+    // Queries skip placing the shapes when nothing changed; every kind of change must still be seen.
+    GameObject* holder = world.CreateGameObject("Holder");
+    GameObject* box = Box("Box", {0, 0, 5}, {1, 1, 1});
+    box->transform()->SetParent(holder->transform());
+    Ray ray({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(Physics::Raycast(ray));
+    holder->transform()->set_position({3, 0, 0});
+    EXPECT_FALSE(Physics::Raycast(ray)) << "the parent moved the box away";
+    holder->transform()->set_localEulerAngles({0, -30.96f, 0});  // turns (3, 0, 5) back onto the ray's line
+    EXPECT_TRUE(Physics::Raycast(ray));
+    box->set_layer(2);
+    EXPECT_FALSE(Physics::Raycast(ray)) << "Ignore Raycast";
+    box->set_layer(0);
+    GameObject* near = Box("Near", {0, 0, 2}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_EQ(hit.gameObject(), near) << "a new collider joins at once";
+}
+
 TEST_F(PhysicsTest, OverlapSphereReturnsEachColliderOnce) {
     Box("A", {0, 0, 0}, {1, 1, 1}, 8);
     Box("B", {1.2f, 0, 0}, {1, 1, 1}, 9);

@@ -69,19 +69,21 @@ TEST(SceneFiles, MalformedFilesAreRefusedWithTheFileAndThePlace) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{ \"objects\": [ ", "Scene file 'bad.json': [json.exception.parse_error"},
+        {"{ \"objects\": [ ", "Scene file 'bad.json': not valid JSON at line 1, column 16: "},
         {"[]", "the top level must be an object"},
         {"{}", "expected exactly one of \"objects\""},
         {R"({"objects": {}})", "objects: expected an array of objects"},
         {R"({"objects": [ {"name": 5} ]})", "objects[0].name: expected a string, found number"},
         {R"({"objects": [ {"position": [1, 2]} ]})", "objects[0].position: expected an array of 3 numbers"},
-        {R"({"objects": [ {"scale": [1, 1e39, 2]} ]})", "objects[0].scale: a number is outside the range of a float"},
+        {R"({"objects": [ {"scale": [1, 1e39, 2]} ]})",
+         "objects[0].scale: a number is outside the range of a float"},
         {R"({"objects": [ {"colour": "red"} ]})", "objects[0].colour: unknown key 'colour'"},
         {R"({"objects": [ {"components": [ {"type": "Nope"} ]} ]})",
          "objects[0].components[0]: unknown component type 'Nope'"},
         {R"({"objects": [ {"components": [ {"type": "Tests.Spinner", "fields": {"sped": 1}} ]} ]})",
          "'Tests.Spinner' has no field 'sped'"},
-        {R"({"objects": [ {"children": [ {"layer": 40} ]} ]})", "objects[0].children[0].layer: expected a layer number"},
+        {R"({"objects": [ {"children": [ {"layer": 40} ]} ]})",
+         "objects[0].children[0].layer: expected a layer number"},
     };
     for (const Case& c : cases) {
         qbtest::LogCapture log;

@@ -1,5 +1,6 @@
 // Web requests against servers on 127.0.0.1 started by the tests: results by status, what a POST sends,
-// time-outs, aborts, file:// reads, texture results, and certificate checks.
+// time-outs, aborts, file:// reads, texture results, certificate checks, servers that misbehave, and the
+// caps on bodies.
 #include "engine/web_request.h"
 
 #include <arpa/inet.h>
@@ -9,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -24,6 +27,7 @@
 #include "engine/game_object.h"
 #include "engine/texture.h"
 #include "engine/web_service.h"
+#include "support/scripted_server.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -366,6 +370,116 @@ TEST_F(WebRequests, TextureResultsDecodeImagesAndRefuseOtherBodies) {
 
     auto missing = Fetch(WebRequest::Get(Url("/missing")));
     EXPECT_EQ(missing->texture(), nullptr);
+}
+
+// ---- servers that misbehave, and the caps on bodies ------------------------------------------------
+
+TEST_F(WebRequests, AServerThatMisbehavesEndsTheRequestAsAConnectionError) {
+    world.Service<WebRequestService>().settings.timeoutSeconds = 0.5;
+    struct Case {
+        const char* label;
+        std::function<void(int)> answer;
+        const char* error;  // part of libcurl's description
+        const char* body;   // what the request keeps
+    };
+    const Case cases[] = {
+        {"reset after the request", [](int client) { qbtest::ScriptedServer::Reset(client); }, "reset", ""},
+        {"the headers, then closed",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n");
+         },
+         "transfer closed", ""},
+        {"the headers, then reset",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n");
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the headers arrive first
+             qbtest::ScriptedServer::Reset(client);
+         },
+         "reset", ""},
+        {"chunked headers, then closed",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client,
+                                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhal");
+         },
+         "transfer closed", nullptr},
+        {"garbage instead of HTTP",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client, "\x16\x03\x01 not a status line\r\n\r\nzzzz");
+         },
+         "HTTP/0.9", ""},
+        {"half the body, then closed",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf!");
+         },
+         "transfer closed", "half!"},
+        {"a body that trickles past the time-out",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+             for (int i = 0; i < 200 && qbtest::ScriptedServer::SendAll(client, "."); ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         },
+         "timed out", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        qbtest::ScriptedServer server(c.answer);
+        auto r = Fetch(WebRequest::Get(server.Url()));
+        EXPECT_EQ(r->result(), WebRequestResult::ConnectionError) << WebRequestResultName(r->result());
+        EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
+        if (c.body) EXPECT_EQ(r->text(), c.body);
+    }
+}
+
+TEST_F(WebRequests, ABodyPastItsCapStopsBeingReadAndIsNotKept) {
+    auto& settings = world.Service<WebRequestService>().settings;
+    settings.maxPictureBytes = 100 * 1024;
+    // An endless body without a length: only the cap ends it. The server counts what it got out.
+    std::atomic<uint64_t> sent{0};
+    qbtest::ScriptedServer endless([&sent](int client) {
+        const std::string chunk(64 * 1024, 'x');
+        if (!qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+        while (sent < (uint64_t(1) << 30) && qbtest::ScriptedServer::SendAll(client, chunk))
+            sent += chunk.size();
+    });
+    // A length announced beyond the cap: refused before the body.
+    std::atomic<uint64_t> announcedSent{0};
+    qbtest::ScriptedServer announced([&announcedSent](int client) {
+        qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n");
+        const std::string chunk(64 * 1024, 'y');
+        while (announcedSent < (uint64_t(1) << 30) && qbtest::ScriptedServer::SendAll(client, chunk))
+            announcedSent += chunk.size();
+    });
+    struct Case {
+        const char* label;
+        std::shared_ptr<WebRequest> request;
+        uint64_t cap;
+    };
+    auto ownCap = WebRequest::Get(endless.Url());
+    ownCap->SetMaxResponseBytes(10 * 1024);
+    const Case cases[] = {
+        {"a picture, unannounced", WebRequest::GetPicture(endless.Url()), 100 * 1024},
+        {"a request's own cap", ownCap, 10 * 1024},
+        {"a picture, announced too long", WebRequest::GetPicture(announced.Url()), 100 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto r = Fetch(c.request);
+        EXPECT_EQ(r->result(), WebRequestResult::DataProcessingError) << r->error();
+        EXPECT_EQ(r->error(), "The response is larger than " + std::to_string(c.cap) + " bytes");
+        EXPECT_EQ(r->text(), "");
+    }
+    // What the sockets buffer passes the cap, but far from what the servers would have sent.
+    EXPECT_LT(sent.load(), uint64_t(64) << 20);
+    EXPECT_LT(announcedSent.load(), uint64_t(64) << 20);
+
+    // Within its caps a body arrives whole; a file beyond a request's cap is not read at all.
+    EXPECT_EQ(Fetch(WebRequest::GetPicture(Url("/avatar.png")))->result(), WebRequestResult::Success);
+    std::ofstream(dir / "big.bin") << std::string(20000, 'z');
+    auto file = WebRequest::Get("file://" + dir / "big.bin");
+    file->SetMaxResponseBytes(10000);
+    Fetch(file);
+    EXPECT_EQ(file->result(), WebRequestResult::DataProcessingError);
+    EXPECT_EQ(file->text(), "");
 }
 
 // ---- certificates ------------------------------------------------------------------------------------

@@ -121,7 +121,7 @@ TEST_F(HostAnswers, AMissingTargetIsAWarningAndTheRestGoesOn) {
     EXPECT_EQ(entry->got[0].data, "2.5");
 }
 
-TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndNoAnswers) {
+TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndKeepsTheAnswersBefore) {
     const std::string texts[] = {
         "{",
         "[]",
@@ -135,19 +135,25 @@ TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndNoAnswers) {
         R"({"behaviours": [{"after": "showVideo", "answer": "OnVideoFinish", "dealy": 2}]})",
         R"({"behaviours": [{"after": "showVideo", "answer": "OnVideoFinish"}, 7]})",
         R"({"returns": {"umEvent": 1}})",
+        R"({"throws": {"umEvent": 1}})",
+        R"({"throws": ["umEvent"]})",
         R"({"behaviour": []})",
         // Data nested this deep once overflowed the stack while it was written out as the message text.
         R"({"behaviours": [{"at": 0, "answer": "A", "data": )" + std::string(100000, '[') +
             std::string(100000, ']') + "}]}",
     };
     for (const std::string& text : texts) {
-        // A good file first, so that a bad one must also take its answers away.
+        // A good file first: a bad one leaves its answers as they were.
         ASSERT_TRUE(Load(R"({"behaviours": [{"after": "showVideo", "answer": "OnVideoFinish"}]})"));
         qbtest::LogCapture log;
         EXPECT_FALSE(Load(text)) << text;
-        EXPECT_TRUE(log.Contains("[Host] behaviour file " + (dir / "answers.json"))) << text;
+        EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 1u) << text;
+        EXPECT_TRUE(log.Contains("[Host] behaviour file '" + (dir / "answers.json") + "': ")) << text;
+        entry->got.clear();
         Call("showVideo", {"v"});
-        EXPECT_EQ(desktop.pendingAnswers(), 0u) << text;
+        EXPECT_EQ(desktop.pendingAnswers(), 1u) << text;
+        world.RunFrames(2);
+        EXPECT_EQ(entry->got.size(), 1u) << text;
     }
     // Missing, or a device that would be read without end.
     for (const std::string& path : {dir / "absent.json", std::string("/dev/zero")}) {
@@ -157,8 +163,6 @@ TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndNoAnswers) {
         EXPECT_FALSE(desktop.Configure(s)) << path;
         EXPECT_TRUE(log.Contains("cannot be read")) << path;
     }
-    world.RunFrames(2);
-    EXPECT_TRUE(entry->got.empty());
 }
 
 }  // namespace

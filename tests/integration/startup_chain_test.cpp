@@ -11,68 +11,22 @@
 #include <vector>
 
 #include "engine/prefs.h"
+#include "game_run.h"
 #include "shell/manifest.h"
 #include "shell/scripts_assist.h"
 #include "support/test_world.h"
+#include "game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Line {
-    long long frame = -1;
-    std::string message;  // without the frame and level letter; progress lines keep "Loading"
-};
-
-struct GameRun {
-    int exitCode = -1;
-    std::vector<Line> lines;
-
-    // The index of the first line equal to `message` at or after `from`, or -1.
-    int Find(const std::string& message, int from = 0) const {
-        for (int i = from; i < static_cast<int>(lines.size()); ++i)
-            if (lines[i].message == message) return i;
-        return -1;
-    }
-    bool Has(const std::string& message) const { return Find(message) >= 0; }
-    bool HasPart(const std::string& part) const {
-        for (const Line& l : lines)
-            if (l.message.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string Text() const {
-        std::string all;
-        for (const Line& l : lines) all += "[" + std::to_string(l.frame) + "] " + l.message + "\n";
-        return all;
-    }
-};
-
-// "[    12] I message" and "[    12] Loading  42% title".
-Line ParseLine(const std::string& raw) {
-    Line line;
-    size_t close = raw.find(']');
-    if (raw.empty() || raw[0] != '[' || close == std::string::npos) {
-        line.message = raw;
-        return line;
-    }
-    line.frame = std::stoll(raw.substr(1, close - 1));
-    std::string rest = raw.substr(close + 1);
-    if (rest.rfind(" Loading", 0) == 0) {
-        line.message = rest.substr(1);
-    } else if (rest.size() >= 3) {
-        line.message = rest.substr(3);
-    }
-    return line;
-}
+using qbintegration::GameRun;
 
 class StartupChain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        package = new std::string(fs::temp_directory_path() /
-                                  ("qb-integration-package-" + std::to_string(getpid())));
-        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) +
-                              "/scripts/pack-game.sh' '" + QB_BINARY_DIR + "' '" + *package + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        package = new std::string(qbintegration::PackSample());
+        ASSERT_FALSE(package->empty()) << "scripts/pack-game.sh failed";
     }
     static void TearDownTestSuite() {
         std::error_code ec;
@@ -90,24 +44,7 @@ protected:
     }
 
     GameRun RunGame(const std::string& pkg, const std::string& extra = "--frames 150") {
-        std::string command = std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data +
-                              "' --package '" + pkg + "' " + extra + " 2>&1";
-        GameRun run;
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) return run;
-        std::string current;
-        char buffer[4096];
-        while (fgets(buffer, sizeof buffer, out)) {
-            current += buffer;
-            if (!current.empty() && current.back() == '\n') {
-                current.pop_back();
-                run.lines.push_back(ParseLine(current));
-                current.clear();
-            }
-        }
-        int status = pclose(out);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return qbintegration::RunQuillabent(pkg, data, extra);
     }
 
     // Reads (or writes) the run's preferences between runs.
@@ -209,6 +146,7 @@ TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
     ASSERT_GE(second, 0) << run.Text();
     EXPECT_GT(run.Find("[Scripts]4 _CheckIsNeedExtractResource", first), first);
     EXPECT_FALSE(run.HasPart("lua.abpack' cannot be loaded")) << "the loaded script bundle is used again";
+    EXPECT_FALSE(run.HasPart("sound.abpack' cannot be loaded")) << "and so is the sound bundle";
     EXPECT_EQ(run.Find("[Game] launches before this one: 1", first), second + 1) << "stored once, read back";
     // The new timer manager counts from the moment it was made: the ticks come half a second apart.
     int tick1 = run.Find("[Game] timer tick 1 of 5", second);
@@ -216,6 +154,14 @@ TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
     ASSERT_GE(tick1, 0);
     ASSERT_GE(tick2, 0);
     EXPECT_EQ(run.lines[tick2].frame - run.lines[tick1].frame, 30);
+    // The overworld is made once: one stage, one road.
+    int stages = 0, roads = 0;
+    for (const qbintegration::Line& l : run.lines) {
+        stages += l.message == "==================== GameMgr Awake ====================";
+        roads += l.message == "[Road] NextGamePrepare(0, 1)";
+    }
+    EXPECT_EQ(stages, 1);
+    EXPECT_EQ(roads, 1);
 }
 
 TEST_F(StartupChain, ANewerStoredVersionExtractsAgainAndStoresTheCurrentOne) {

@@ -126,6 +126,23 @@ TEST_F(BackendRequests, AFailedRequestCallsTheFailureCallbackOnceWithTheBody) {
     }
 }
 
+TEST_F(BackendRequests, AnAnswerLongerThanTheSettingFailsWithoutItsBody) {
+    const std::string path = "/api/collect/v1/gamebase/customconfig/final";
+    sdk::SdkSettings settings;
+    settings.backendUrl = backend.base();
+    settings.maxAnswerBytes = 1000;
+    client.Configure(settings);
+    backend.Answer(path, 200, std::string(5000, 'x'));
+    Outcome o = Send([&](Outcome& o) { client.GetZOBLInfo(o.success(), o.failure()); });
+    EXPECT_TRUE(o.successes.empty());
+    EXPECT_EQ(o.failures, std::vector<std::string>{""});
+    EXPECT_TRUE(log.Contains("The response is larger than 1000 bytes"));
+
+    backend.Answer(path, 200, std::string(1000, 'x'));
+    o = Send([&](Outcome& o) { client.GetZOBLInfo(o.success(), o.failure()); });
+    EXPECT_EQ(o.successes, std::vector<std::string>{std::string(1000, 'x')});
+}
+
 TEST_F(BackendRequests, AnEmptyAccountPassGoesAsAnEmptyHeaderAndIsNotKept) {
     // A parsing server drops an empty header, so this one reads the bytes as sent.
     RawRecorder raw;

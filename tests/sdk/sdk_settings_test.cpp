@@ -28,13 +28,13 @@ TEST(SdkSettingsFile, AGoodFileSetsEveryKey) {
     EXPECT_EQ(s.timeoutSeconds, 12.5);
 }
 
-TEST(SdkSettingsFile, ABadFileGivesOneErrorLineAndEmptySettings) {
+TEST(SdkSettingsFile, ABadFileGivesOneErrorLineAndLeavesTheSettingsAsTheyWere) {
     struct Case {
         const char* text;
         const char* line;
     };
     const Case cases[] = {
-        {"", "not a JSON object"},
+        {"", "not valid JSON at line 1, column 1: "},
         {R"(["https://api.example.com"])", "not a JSON object"},
         {R"({"backendUrl": "https://a", "backendURL": "https://b"})", "\"backendURL\" is not a setting"},
         {R"({"wechatAppId": 123})", "\"wechatAppId\" is not a string"},
@@ -50,11 +50,12 @@ TEST(SdkSettingsFile, ABadFileGivesOneErrorLineAndEmptySettings) {
         sdk::SdkSettings s;
         s.backendUrl = "https://left.over";
         EXPECT_FALSE(sdk::ParseSdkSettings(c.text, s, "package/sdk_settings.json"));
-        EXPECT_EQ(s.backendUrl, "");
+        EXPECT_EQ(s.backendUrl, "https://left.over") << "nothing of the file is taken";
         EXPECT_EQ(s.adAppKey, "");
         std::vector<std::string> errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(std::string("package/sdk_settings.json: ") + c.line), std::string::npos)
+        EXPECT_NE(errors[0].find(std::string("[SDK] settings 'package/sdk_settings.json': ") + c.line),
+                  std::string::npos)
             << errors[0];
         EXPECT_EQ(errors[0].find("AABBCCDDEEFF"), std::string::npos) << "the ad key is not shown";
         EXPECT_EQ(errors[0].find("0011223344556677"), std::string::npos);
@@ -71,8 +72,8 @@ TEST(SdkSettingsFile, ReadFromDiskOrMissing) {
 
     qbtest::LogCapture log;
     EXPECT_FALSE(sdk::LoadSdkSettings(dir / "absent.json", s));
-    EXPECT_EQ(s.wechatAppId, "");
-    EXPECT_TRUE(log.Contains("absent.json: cannot be read"));
+    EXPECT_EQ(s.wechatAppId, "wx9");
+    EXPECT_TRUE(log.Contains("absent.json': cannot be read"));
 }
 
 class SettingsInUse : public SdkWorld {};

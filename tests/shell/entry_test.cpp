@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "ecs/app_const.h"
+#include "ecs/my_console.h"
+#include "engine/audio_source.h"
 #include "sdk/shell_hooks.h"
+#include "services/sound_mgr.h"
 #include "shell/panels.h"
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
@@ -65,6 +68,37 @@ TEST_F(EntryTest, TheBackendLoginRunsOnceAndNeverLogsTheAccountPass) {
         EXPECT_EQ(line.find(pass), std::string::npos) << line;
         EXPECT_EQ(line.find(AppConst::PlayerInfo), std::string::npos) << line;
     }
+}
+
+// A login runs the loading stage again in the same process: the managers made anew there find the
+// bundles already loaded, and the run keeps one console and one console file.
+TEST_F(EntryTest, AfterALoginSoundsPlayAndTheConsoleFileKeepsTheFirstPassLines) {
+    shelltest::WriteFile(Package() + "files.txt", "");
+    shelltest::WriteZip(Assist::SandBoxPath() + "sound.abpack",
+                        {{"Assets/Res/Sound/click.mp3",
+                          shelltest::ReadFile(std::string(QB_SOURCE_DIR) + "/game/sound/click.mp3")}});
+    Entry* entry = MakeEntry();
+    ASSERT_TRUE(Entry::SoundMgr && Entry::Console);
+    engine::Ref<GameMain::ECS::MyConsole> console = Entry::Console;
+    engine::Log::Info("said before the login");
+    auto inFile = [](const std::string& text) {
+        return shelltest::ReadFile(GameMain::ECS::MyConsole::OutLogPath()).find(text) != std::string::npos;
+    };
+    for (int i = 0; i < 300 && !inFile("said before the login"); ++i) world.RunFrames(1);
+    ASSERT_TRUE(inFile("said before the login"));
+
+    entry->OnLoading();
+    world.RunFrames(5);
+    ASSERT_TRUE(Entry::SoundMgr->isBundleLoaded());
+    Entry::SoundMgr->PlaySound("click");
+    int playing = 0;
+    for (engine::AudioSource* source : entry->gameObject()->GetComponents<engine::AudioSource>())
+        if (source->isPlaying() && source->clip() && source->clip()->name() == "click") ++playing;
+    EXPECT_EQ(playing, 1);
+    EXPECT_EQ(Entry::Console.get(), console.get());
+    EXPECT_EQ(entry->gameObject()->GetComponents<GameMain::ECS::MyConsole>().size(), 1u);
+    world.RunFrames(100);
+    EXPECT_TRUE(inFile("said before the login"));
 }
 
 class PanelTest : public ShellTest {

@@ -1,9 +1,14 @@
-// The preferences store: the stored form, the type tags, the read errors and the order of pending writes.
+// The preferences store: the stored form, the type tags, the read errors, the order of pending writes,
+// and a disk that fills up under the writer.
+#include <chrono>
+#include <thread>
+
 #include "ecs/module_logs.h"
 #include "ecs/storage_adapter.h"
 #include "ecs/variable_container.h"
 #include "shell/startup_steps.h"
 #include "shell_fixture.h"
+#include "support/faulty_sqlite_vfs.h"
 
 namespace Scripts {
 namespace {
@@ -136,6 +141,31 @@ TEST_F(PrefsStoreTest, ReadsSeeOnlyWhatIsStoredAndPendingWritesSurviveTheBackgro
     EXPECT_EQ(assist->prefs().pendingCount(), 0u);
     EXPECT_EQ(engine::Prefs::GetString("Game.gold"), "Int32|2");
     EXPECT_EQ(engine::Prefs::GetString("k4"), "Int32|4");
+}
+
+// The disk fills up partway through a stream of writes and has room again later: the writer goes on
+// (one error line, not one a tick), and every value is stored once there is room.
+TEST_F(PrefsStoreTest, AFullDiskDelaysTheWritesAndLosesNone) {
+    engine::Prefs::SetRetryInterval(std::chrono::milliseconds(50));
+    qbtest::FaultySqliteVfs vfs;
+    PrefsStore& store = assist->prefs();
+    for (int step = 0; step < 280; ++step) {
+        if (step == 30) vfs.Set(qbtest::FaultySqliteVfs::Fault::FullDisk);
+        store.Write("step" + std::to_string(step % 40), "Int32", Value(step));
+        store.WriteOne();
+    }
+    EXPECT_GT(vfs.failures(), 0);
+    EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 1u);
+    vfs.Set(qbtest::FaultySqliteVfs::Fault::None);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // past the retry interval, in real time
+    world.RunSeconds(0.2);                                        // the writer's idle ticks
+    EXPECT_TRUE(log.Contains("writes reach the disk again"));
+    engine::Prefs::Close();
+    engine::Prefs::SetRetryInterval(std::chrono::seconds(1));
+    for (int key = 0; key < 40; ++key)
+        EXPECT_EQ(ReadPrefsValue("step" + std::to_string(key)), Value(240 + key)) << key;
+    EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 1u);
+    engine::Prefs::Close();  // before the VFS it runs on goes
 }
 
 TEST_F(PrefsStoreTest, StoredVariablesGoThroughTheStorageAdapter) {

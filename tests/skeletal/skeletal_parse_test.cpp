@@ -137,7 +137,8 @@ TEST_F(SkeletonJson, MalformedJsonIsAnErrorAndNull) {
     std::string deep = R"({"bones": [{"name": "a"}], "animations": {"x": {"deform": )" + std::string(depth, '[') +
                        std::string(depth, ']') + "}}}";
     EXPECT_FALSE(ReadSkeletonJson(deep, atlas));
-    EXPECT_TRUE(log.Contains("[Skeletal] skeleton JSON: nested deeper than"));
+    EXPECT_TRUE(log.Contains(
+        "[Skeletal] skeleton JSON 'skeleton': nested deeper than 512 levels at line 1, column "));
 }
 
 TEST_F(SkeletonJson, AnimationsPoseTheSkeleton) {

@@ -80,6 +80,17 @@ TEST_F(Sequences, InsertIntervalAndDelay) {
     EXPECT_FALSE(seq->active());
 }
 
+// The Translate game's 1.3 s wait before it reports a pick: once, on the first frame at or after the time.
+TEST_F(Sequences, ADelayedCallRunsOnceAfterItsTimeUnlessKilled) {
+    std::vector<long long> calls;
+    tween::DelayedCall(1.3f, [&] { calls.push_back(engine::Time::frameCount()); });
+    auto cancelled = tween::DelayedCall(0.5f, [&] { calls.push_back(-1); });
+    world.RunFrames(10);
+    cancelled->Kill();
+    world.RunFrames(120);
+    EXPECT_EQ(calls, std::vector<long long>{78}) << "made before frame 1, 1.3 s is 78 frames";
+}
+
 struct SequenceLoopCase {
     const char* name;
     LoopType type;

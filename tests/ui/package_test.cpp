@@ -145,7 +145,7 @@ std::string Panel(const std::string& body) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, RefusedPackage,
     ::testing::Values(
-        Malformed{"NotJson", "{\"components\": {", "not JSON"},
+        Malformed{"NotJson", "{\"components\": {", "not valid JSON at line 1, column 17: "},
         Malformed{"NotAnObject", "[1, 2]", "package: must be an object"},
         Malformed{"NoComponents", R"({"name": "Loading"})", "needs an object of \"components\""},
         Malformed{"UnknownType", Panel(R"("children": [{"type": "window", "name": "w"}])"),

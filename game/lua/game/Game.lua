@@ -3,6 +3,14 @@
 --     through the storage adapter to the preferences, under "GameContext.LaunchCount" as "Int32|<n>"
 --   * runs a repeating timer with arguments, which plays a click each time and stops itself
 --   * quits on the back key (Escape), the one call the frame loop makes into the scripts by path
+--   * starts the overworld's road (overworld/Road.lua), which plays itself unless the script setting
+--     autoplay is 0; the road's combat station plays a short match (combat/CombatEntry.lua) and goes
+--     on when it is over. With the script setting start=combat the game goes straight into a match
+--     instead of the road.
+local Road = require "overworld.Road"
+local Rules = require "overworld.Rules"
+local CombatEntry = require "combat.CombatEntry"
+
 local Game = {}
 
 local TICK_MS = 500
@@ -27,6 +35,17 @@ function Game.Start()
     if Entry.SoundMgr then Entry.SoundMgr:PlayBgMusic("bgm_main") end
     Game.ticks = 0
     Game.timer = Entry.TimerMgr:AddTimer(0, TICK_MS, Game.OnTick, "tick", TICKS)
+    if Application.GetScriptSetting("start") == "combat" then return end
+    Rules.StartCombatMatch = Game.RoadMatch
+    Road.Start()
+end
+
+-- The road's combat station: a short match with the autoplayed player, then the road goes on.
+function Game.RoadMatch(done)
+    local options = CombatEntry.OptionsFromSettings()
+    options.botsPerCamp = math.floor(tonumber(Application.GetScriptSetting("road.combat.bots") or "") or 4)
+    options.duration = tonumber(Application.GetScriptSetting("road.combat.seconds") or "") or 60
+    Global.SceneBuilder.StartMatch(options, function() done() end)
 end
 
 function Game.OnTick(label, count)

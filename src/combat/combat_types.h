@@ -1,0 +1,13 @@
+// The combat component types in the engine's type registry, with the fields scene and template files
+// may set. The program calls RegisterCombatTypes once.
+#pragma once
+
+namespace Scripts {
+
+// The layer of the actors ("Humans").
+inline constexpr int kHumansLayer = 8;
+
+// Registers the types and names the layer "Humans".
+void RegisterCombatTypes();
+
+}  // namespace Scripts

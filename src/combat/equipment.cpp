@@ -1,0 +1,165 @@
+#include "combat/equipment.h"
+
+#include "combat/combat_host.h"
+#include "combat/weapon_component.h"
+#include "engine/animator.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+
+namespace Scripts {
+
+using GameMain::ECS::Value;
+
+AnimationGroup::AnimationGroup(int32_t priority, std::string name, const std::vector<AnimationDataPtr>& datas)
+    : Name(std::move(name)), Priority(priority) {
+    for (const auto& d : datas) {
+        if (!d) continue;
+        _DictAniData.emplace_back(d->Name, d);
+        _QueueData.push_back(d);
+    }
+}
+
+void AnimationGroup::AddData(const std::string& actName, const AnimationDataPtr& data) {
+    for (const auto& [n, d] : _DictAniData)
+        if (n == actName) {
+            combat::CombatLog().Error("Equipment={0} has exist the action={1}",
+                                      {Value(Name), Value(actName)});
+            return;
+        }
+    if (data) _DictAniData.emplace_back(actName, data);
+}
+
+std::string AnimationGroup::NextAnimation() {
+    if (_QueueData.empty()) return {};
+    _CurrentAniData = _QueueData.front();
+    _QueueData.pop_front();
+    return _CurrentAniData->Name;
+}
+
+std::string AnimationGroup::FirstAniName() const {
+    return _DictAniData.empty() ? std::string() : _DictAniData[0].second->Name;
+}
+
+void AnimationGroup::Reset() {
+    _IsPlaying = false;
+    _CurrentAniData = nullptr;
+    _QueueData.clear();
+    for (const auto& [n, d] : _DictAniData) _QueueData.push_back(d);
+}
+
+void AnimationGroup::AfterPlay(const NextAnimationFunc& nextFunc) {
+    std::string nextAni;
+    if (!_QueueData.empty()) nextAni = NextAnimation();
+    bool isNext = !_QueueData.empty();
+    bool isSwitch = _CurrentAniData ? _CurrentAniData->IsSwitch : false;
+    if (nextFunc) nextFunc(isNext, isSwitch, nextAni);
+}
+
+WeaponComponent* Equipment::GetWeaponComponent() const {
+    return Weapon.get();
+}
+
+void Equipment::AddAniData(const std::string& actName, const AnimationGroupPtr& group) {
+    for (auto& [n, g] : _DictAniGroup)
+        if (n == actName) {
+            g = group;
+            return;
+        }
+    _DictAniGroup.emplace_back(actName, group);
+}
+
+AnimationGroupPtr Equipment::FindGroup(const std::string& name) const {
+    for (const auto& [n, g] : _DictAniGroup)
+        if (n == name) return g;
+    return nullptr;
+}
+
+void Equipment::SetParent(engine::Transform* parent) {
+    if (WeaponObject) WeaponObject->transform()->SetParent(parent, false);
+    if (TmpMuzzeleObject && MuzzleObject)
+        TmpMuzzeleObject->transform()->SetParent(MuzzleObject->transform()->parent(), false);
+}
+
+void Equipment::SetActive(bool isActive) {
+    if (WeaponObject) WeaponObject->SetActive(isActive);
+}
+
+bool Equipment::SwitchAction(const std::string& name, std::function<void()> call) {
+    AnimationGroupPtr g = FindGroup(name);
+    if (!g) return false;
+    ActionName = name;
+    _CallBack = std::move(call);
+    if (_CurrentAniGroup) _CurrentAniGroup->Reset();
+    _CurrentAniGroup = g;
+    return true;
+}
+
+void Equipment::CrossFade(const std::string& name, float interval) {
+    if (!Animator) return;
+    if (_CurrentAniGroup) _CurrentAniGroup->SetPlaying(true);
+    combat::CombatLog().Log("CrossFade name = {0}", {Value(name)});
+    // The controller's fade is in seconds; the interval is a share of the clip.
+    float length = 0;
+    if (Animator->controller())
+        if (const auto* st = Animator->controller()->layers().empty()
+                                 ? nullptr
+                                 : Animator->controller()->layers()[0].Find(name))
+            length = st->length;
+    Animator->CrossFade(name, interval * length, 0);
+}
+
+void Equipment::PlayAnimation() {
+    if (_CurrentAniGroup && _CurrentAniGroup->IsHasNext()) CrossFade(_CurrentAniGroup->NextAnimation(), 0);
+}
+
+std::string Equipment::FirstAniName() const {
+    return _CurrentAniGroup ? _CurrentAniGroup->FirstAniName() : std::string();
+}
+
+void Equipment::PlayFirstAnimation() {
+    CrossFade(FirstAniName(), 0);
+}
+
+void Equipment::Shoot(EM_AIM_MODE mode) {
+    AnimationGroupPtr g = FindGroup("Fire" + std::string(AimModeName(mode)));
+    if (g && Animator) Animator->CrossFade(g->FirstAniName(), 0, 0);
+}
+
+void Equipment::InvokeCallBackOnce() {
+    auto cb = std::move(_CallBack);
+    _CallBack = nullptr;
+    if (cb) cb();
+}
+
+void Equipment::SwitchIn(const NextAnimationFunc& nextFunc) {
+    if (!_CurrentAniGroup) return;
+    _CurrentAniGroup->AfterPlay([this, &nextFunc](bool isNext, bool isSwitch, const std::string& nextAni) {
+        if (isNext)
+            CrossFade(nextAni, 0);
+        else
+            InvokeCallBackOnce();
+        if (nextFunc) nextFunc(isNext, isSwitch, nextAni);
+    });
+}
+
+void Equipment::SwitchOut(const NextAnimationFunc& nextFunc) {
+    SwitchIn(nextFunc);
+}
+
+void Equipment::SwitchAim(const std::function<void()>& nextFunc) {
+    if (!_CurrentAniGroup) return;
+    _CurrentAniGroup->AfterPlay([this, &nextFunc](bool, bool, const std::string&) {
+        InvokeCallBackOnce();
+        if (nextFunc) nextFunc();
+    });
+}
+
+void Equipment::Reset() {
+    if (_CurrentAniGroup) _CurrentAniGroup->Reset();
+}
+
+EquipmentPtr EquipmentOf(const Value& v) {
+    return v.AsObjectOf<Equipment>();
+}
+
+}  // namespace Scripts
