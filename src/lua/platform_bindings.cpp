@@ -9,6 +9,9 @@
 #include "engine/prefs.h"
 #include "engine/screen.h"
 #include "lua/platform_asset_bindings.h"
+#include "lua/platform_math_bindings.h"
+#include "lua/platform_scene_bindings.h"
+#include "lua/platform_tween_bindings.h"
 #include "lua/platform_ui_bindings.h"
 #include "luabind/luabind.h"
 
@@ -42,6 +45,9 @@ bool QueueTouch(const std::string& phase, int finger, float x, float y) {
 
 void RegisterPlatformBindings(luabind::State& state) {
     lua_State* L = state.L();
+    // Base classes and value types first: every later class names Component or carries vectors.
+    lua::BindMathTypes(L);
+    lua::BindSceneTypes(L);
     luabind::Class<Camera>(L, "Camera")
         .Base<Component>()
         .StaticProperty<&Camera::main>("main")
@@ -89,4 +95,5 @@ void RegisterPlatformBindings(luabind::State& state) {
         .StaticMethod<&LogError>("LogError");
     RegisterAssetBindings(state);
     RegisterUiBindings(state);
+    lua::BindTweenTypes(L);
 }

@@ -12,14 +12,11 @@
 //   watchdog.h        the time limit of calls from native code, and interrupts by signal
 //   sandbox.h         what the standard libraries keep for scripts
 //   memory_cap.h      the allocator that keeps the scripts' memory under a limit
-//   engine_bindings.h the engine's scene classes (GameObject, Component, Transform, Time) and MessageArg
-//   math_bindings.h   Vector2/3/4, Quaternion, Color
 #pragma once
 
 #include "luabind/class.h"
 #include "luabind/constants.h"
 #include "luabind/convert.h"
-#include "luabind/engine_bindings.h"
 #include "luabind/error.h"
 #include "luabind/load.h"
 #include "luabind/object_convert.h"

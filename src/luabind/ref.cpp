@@ -55,6 +55,15 @@ int LuaRef::type() const {
     return type;
 }
 
+const void* LuaRef::address() const {
+    lua_State* L = state();
+    if (!L) return nullptr;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);
+    const void* address = lua_topointer(L, -1);
+    lua_pop(L, 1);
+    return address;
+}
+
 bool LuaRef::operator==(const LuaRef& other) const {
     lua_State* L = state();
     if (!L || other.state() != L) return !valid() && !other.valid();

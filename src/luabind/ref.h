@@ -46,6 +46,9 @@ public:
     void Push(lua_State* L) const;
     // LUA_TNIL when not valid.
     int type() const;
+    // The address of the value a table, function, userdata or thread is (what tells two of them apart
+    // while they live); null for other values and when not valid.
+    const void* address() const;
 
     // The same Lua value (raw equality: the same table, function or userdata; equal numbers and strings).
     bool operator==(const LuaRef& other) const;

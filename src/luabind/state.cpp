@@ -6,9 +6,7 @@
 #include <string>
 
 #include "engine/log.h"
-#include "luabind/engine_bindings.h"
 #include "luabind/load.h"
-#include "luabind/math_bindings.h"
 #include "luabind/sandbox.h"
 #include "luabind/watchdog.h"
 
@@ -54,8 +52,6 @@ State::State(StateOptions options) : options_(std::move(options)) {
     WatchLibraries(L_);
     lua_pushcfunction(L_, Print);
     lua_setglobal(L_, "print");
-    BindMathTypes(L_);
-    BindEngineTypes(L_);
 }
 
 State::~State() {

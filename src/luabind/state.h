@@ -1,8 +1,9 @@
 // State: one Lua environment with the bridge installed.
 //
 //   StateOptions        the memory limit, the watchdog's time limit, the folder scripts may open files in
-//   State(options)      a new lua_State with the sandboxed standard libraries, the math types and the
-//                       engine's scene classes bound, and print going to the engine log
+//   State(options)      a new lua_State with the sandboxed standard libraries and print going to the
+//                       engine log; it binds no class (the Lua host binds the platform types, and each
+//                       subsystem its own)
 //   L()                 the raw lua_State for the C API and for Class<T>, Constants, PushPath ...; null
 //                       once closed
 //   DoString(text)      runs a chunk of text; false (error logged) when it fails

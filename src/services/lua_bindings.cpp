@@ -10,92 +10,26 @@
 #include "services/sound_mgr.h"
 #include "services/touch_screen.h"
 #include "services/tween_helper.h"
-#include "tween/sequence.h"
-#include "tween/tween_shortcuts.h"
 
 namespace Scripts {
 namespace {
 
-// ---- tween handles ----------------------------------------------------------------------------------
+// ---- tween helper -----------------------------------------------------------------------------------
 
-// An engine object a script value holds, or null (plain tables and other values are filed by address).
-engine::Object* EngineObjectOf(const luabind::LuaRef& value) {
-    return value.As<engine::Object*>().value_or(nullptr);
-}
-
-// The key a script value files tweens under: its engine object, else the Lua value's own address.
-const void* TargetKey(const luabind::LuaRef& value) {
-    lua_State* L = value.state();
-    if (!L) return nullptr;
-    value.Push(L);
-    const void* key = lua_topointer(L, -1);
-    lua_pop(L, 1);
-    return key;
-}
-
+// A script value files tweens under its engine object, else under the Lua value's own address (as
+// tween.Tween.KillTweensOf finds them).
 void SetTargetOf(const tween::TweenPtr& t, const luabind::LuaRef& target) {
-    if (engine::Object* object = EngineObjectOf(target))
+    if (engine::Object* object = target.As<engine::Object*>().value_or(nullptr))
         TweenHelper::SetTarget(t, object);
     else
-        TweenHelper::SetTarget(t, TargetKey(target));
+        TweenHelper::SetTarget(t, target.address());
 }
 
 void SetTargetOfSequence(const tween::TweenPtr& t, const luabind::LuaRef& target) {
-    if (engine::Object* object = EngineObjectOf(target))
+    if (engine::Object* object = target.As<engine::Object*>().value_or(nullptr))
         TweenHelper::SetTargetForSequence(t, object);
     else
-        TweenHelper::SetTargetForSequence(t, TargetKey(target));
-}
-
-int KillTweensOf(const luabind::LuaRef& target, bool complete) {
-    if (engine::Object* object = EngineObjectOf(target)) return tween::KillTweensOf(object, complete);
-    const void* key = TargetKey(target);
-    return key ? tween::KillTweensOf(key, complete) : 0;
-}
-
-void Kill(tween::Tween& t, bool complete) {
-    t.Kill(complete);
-}
-bool IsActive(const tween::Tween& t) {
-    return t.active();
-}
-bool IsComplete(const tween::Tween& t) {
-    return t.complete();
-}
-void Append(tween::Sequence& s, const tween::TweenPtr& t) {
-    s.Append(t);
-}
-void Join(tween::Sequence& s, const tween::TweenPtr& t) {
-    s.Join(t);
-}
-void Insert(tween::Sequence& s, float at, const tween::TweenPtr& t) {
-    s.Insert(at, t);
-}
-void AppendInterval(tween::Sequence& s, float seconds) {
-    s.AppendInterval(seconds);
-}
-void AppendCallback(tween::Sequence& s, std::function<void()> fn) {
-    s.AppendCallback(std::move(fn));
-}
-
-void BindTweenHandles(lua_State* L) {
-    luabind::Class<tween::Tween>(L, "tween.Tween")
-        .Method<&Kill>("Kill")
-        .Method<&tween::Tween::Complete>("Complete")
-        .Method<&tween::Tween::Pause>("Pause")
-        .Method<&tween::Tween::Play>("Play")
-        .Method<&IsActive>("IsActive")
-        .Method<&IsComplete>("IsComplete")
-        .StaticMethod<&KillTweensOf>("KillTweensOf");
-    luabind::Class<tween::Tweener>(L, "tween.Tweener").Base<tween::Tween>();
-    luabind::Class<tween::Sequence>(L, "tween.Sequence")
-        .Base<tween::Tween>()
-        .Constructor<&tween::NewSequence>()
-        .Method<&Append>("Append")
-        .Method<&Join>("Join")
-        .Method<&Insert>("Insert")
-        .Method<&AppendInterval>("AppendInterval")
-        .Method<&AppendCallback>("AppendCallback");
+        TweenHelper::SetTargetForSequence(t, target.address());
 }
 
 void BindTweenHelper(lua_State* L) {
@@ -216,7 +150,6 @@ void BindTouch(lua_State* L) {
 
 void RegisterServicesBindings(luabind::State& state) {
     lua_State* L = state.L();
-    BindTweenHandles(L);
     BindTweenHelper(L);
     BindSound(L);
     BindPools(L);

@@ -1,9 +1,8 @@
 // The services' classes as the Lua scripts see them: SoundMgr, SoundBehaviour, EffectBehaviour,
-// TweenHelper, TouchScreen, GameObjPool, PooledSceneObject, HttpRequest, JoyStick, and the tween handles
-// TweenHelper hands out ("tween.Tween", "tween.Tweener", "tween.Sequence"). The Lua host calls the
-// registrar once on its state, whose bridge has already bound the engine's scene classes (the components
-// here derive from its Component). AudioClip and Texture2D have no binding yet: such values reach the
-// scripts as nil.
+// TweenHelper, TouchScreen, GameObjPool, PooledSceneObject, HttpRequest, JoyStick. The program runs the
+// registrar after the platform bindings (lua/platform_bindings.h), which give the engine's Component the
+// components here derive from and the tween handles TweenHelper hands out ("tween.Tween",
+// "tween.Tweener", "tween.Sequence"). AudioClip has no binding yet: such values reach the scripts as nil.
 #pragma once
 
 namespace luabind {

@@ -7,6 +7,7 @@
 #include "combat_fixture.h"
 #include "ecs/ecs_types.h"
 #include "ecs/lua_bindings.h"
+#include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
 #include "planner/lua_bindings.h"
 #include "planner/planner_types.h"
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         GameMain::ECS::RegisterEcsTypes();
         Oruvel::RegisterPlannerTypes();
+        RegisterPlatformBindings(state);
         GameMain::ECS::RegisterEcsBindings(state);
         Oruvel::RegisterPlannerBindings(state);
         Scripts::RegisterCombatBindings(state);

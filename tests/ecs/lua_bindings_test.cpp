@@ -10,6 +10,7 @@
 #include "ecs/lua_value.h"
 #include "ecs/method.h"
 #include "engine/game_object.h"
+#include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
 #include "support/test_world.h"
 
@@ -20,6 +21,7 @@ class EcsLua : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEcsTypes();
+        RegisterPlatformBindings(state);
         RegisterEcsBindings(state);
         L = state.L();
         luabind::PushShared(L, context);

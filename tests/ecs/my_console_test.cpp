@@ -18,6 +18,7 @@
 #include "engine/imgui.h"
 #include "engine/log.h"
 #include "engine/material.h"
+#include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
 #include "support/test_world.h"
 
@@ -253,6 +254,7 @@ TEST_F(Console, TheHtmlReportColoursEachRecordAndStripsTags) {
 
 TEST_F(Console, TheScriptsOpenTheWindowAndReadTheReport) {
     luabind::State lua;
+    RegisterPlatformBindings(lua);
     GameMain::ECS::RegisterConsoleBindings(lua);
     ASSERT_TRUE(lua.DoString(R"(
         local console = MyConsole.Instance

@@ -1,5 +1,5 @@
 // Classes as scripts see them: inheritance, overloads, properties and fields, statics under nested
-// namespace tables, constructors, enumerations and constant tables, and the math types.
+// namespace tables, constructors, enumerations and constant tables.
 #include <memory>
 #include <string>
 
@@ -84,10 +84,6 @@ std::shared_ptr<INamed> MakeNamedAsInterface() {
     return std::make_shared<Named>();
 }
 
-struct Placed {
-    engine::Vector3 position{1, 2, 3};
-};
-
 class ClassBindingTest : public luatest::LuaTest {
 protected:
     ClassBindingTest() {
@@ -111,7 +107,6 @@ protected:
                         static_cast<std::string (Dog::*)(const Dog&) const>(&Dog::Describe)>("Describe");
         luabind::Class<Manager>(L(), "Manager").Field<&Manager::frames>("frames");
         luabind::Class<EntryPoint>(L(), "Entry").StaticField<&EntryPoint::Mgr>("Mgr");
-        luabind::Class<Placed>(L(), "Placed").Field<&Placed::position>("position");
         luabind::Class<Harness>(L(), "Harness")
             .StaticMethod<&Worse>("Worse")
             .StaticMethod<&MakeNamedAsInterface>("MakeNamed");
@@ -251,40 +246,6 @@ TEST_F(ClassBindingTest, EnumerationsAndConstantClassesAreReadOnlyTables) {
     // Reopening adds members without losing the earlier ones.
     luabind::Constants(L(), "Game.Weather").Value("Foggy", 9);
     EXPECT_EQ(Eval<int>("Game.Weather.Foggy + Game.Weather.Sunny"), 10);
-}
-
-TEST_F(ClassBindingTest, MathTypesAreValuesWithOperators) {
-    struct Case {
-        const char* expression;
-        bool expected;
-    };
-    const Case cases[] = {
-        {"Vector3(1, 2, 3) + Vector3.New(1, 1, 1) == Vector3(2, 3, 4)", true},
-        {"Vector3(1, 2, 3) * 2 == 2 * Vector3(1, 2, 3)", true},
-        {"-Vector3(1, 2, 3) == Vector3(-1, -2, -3)", true},
-        {"Vector3(4, 0, 0) / 2 == Vector3(2, 0, 0)", true},
-        {"Vector3(3, 4, 0).magnitude == 5", true},
-        {"Vector3.Dot(Vector3.up, Vector3.right) == 0", true},
-        {"Vector3.Cross(Vector3.right, Vector3.up) == Vector3.forward", true},
-        {"Quaternion.Euler(0, 90, 0) * Vector3.forward == Vector3.right", true},
-        {"Quaternion.identity * Quaternion.identity == Quaternion()", true},
-        {"Vector2(1, 2) - Vector2(1, 2) == Vector2.zero", true},
-        {"Color(1, 0, 0) == Color.red", true},
-        {"Color.red == Color.blue", false},
-        {"tostring(Vector3(1, 2.5, -3)) == '(1, 2.5, -3)'", true},
-        {"Vector3(1, 2) == Vector3(1, 2, 0)", true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Eval<bool>(c.expression), c.expected) << c.expression;
-
-    // A field of math type is read as a copy: changing the copy leaves the owner alone until assigned back.
-    auto placed = std::make_shared<Placed>();
-    luabind::PushShared(L(), placed);
-    lua_setglobal(L(), "placed");
-    Run("placed.position.x = 50");
-    EXPECT_FLOAT_EQ(placed->position.x, 1);
-    Run("local p = placed.position; p.x = 50; placed.position = p");
-    EXPECT_FLOAT_EQ(placed->position.x, 50);
-    EXPECT_EQ(Eval<engine::Vector3>("placed.position"), engine::Vector3(50, 2, 3));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "ecs/ecs_types.h"
 #include "ecs/lua_bindings.h"
+#include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
 #include "planner/planner_types.h"
 #include "support/test_world.h"
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         GameMain::ECS::RegisterEcsTypes();
         RegisterPlannerTypes();
+        RegisterPlatformBindings(state);
         GameMain::ECS::RegisterEcsBindings(state);
         RegisterPlannerBindings(state);
         L = state.L();

@@ -15,6 +15,7 @@
 
 #include "ecs/app_const.h"
 #include "engine/web_service.h"
+#include "lua/platform_bindings.h"
 #include "luabind/load.h"
 #include "sdk/atsdk.h"
 #include "sdk/lua_bindings.h"
@@ -303,6 +304,7 @@ SdkWorld::SdkWorld() : desktop(world.Service<host::DesktopHost>()) {
     hooks.LoginTime = &loginTime;
     sdk::SetShellHooks(hooks);
 
+    RegisterPlatformBindings(lua);
     RegisterSdkBindings(lua);
     world.Step();
 }

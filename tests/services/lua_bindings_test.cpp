@@ -10,6 +10,7 @@
 #include "engine/game_object.h"
 #include "engine/prefs.h"
 #include "engine/transform.h"
+#include "lua/platform_bindings.h"
 #include "luabind/lua_fixture.h"
 #include "services/effect_behaviour.h"
 #include "services/game_obj_pool.h"
@@ -23,6 +24,7 @@ class ServicesInLua : public luatest::LuaTest {
 protected:
     ServicesInLua() {
         Scripts::RegisterServiceTypes();
+        RegisterPlatformBindings(lua);
         Scripts::RegisterServicesBindings(lua);
     }
     template <class T>

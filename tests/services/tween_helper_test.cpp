@@ -10,6 +10,7 @@
 
 #include "engine/game_object.h"
 #include "engine/transform.h"
+#include "lua/platform_bindings.h"
 #include "luabind/lua_fixture.h"
 #include "services/lua_bindings.h"
 #include "tween/sequence.h"
@@ -22,6 +23,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class TweenHelperLua : public luatest::LuaTest {
 protected:
     TweenHelperLua() {
+        RegisterPlatformBindings(lua);
         Scripts::RegisterServicesBindings(lua);
         // Functions and tables put in `weak` are not kept alive by it.
         Run("weak = setmetatable({}, {__mode = 'k'})");

@@ -1,5 +1,5 @@
-// The engine's math types in Lua: Vector2, Vector3, Vector4, Quaternion and Color, bound once per state
-// (State does it). They are userdata held by value: every push is a copy, so changing v.x changes that
+// The engine's math types in Lua: Vector2, Vector3, Vector4, Quaternion and Color, bound first in
+// every Lua environment (RegisterPlatformBindings). They are userdata held by value: every push is a copy, so changing v.x changes that
 // copy only.
 //
 //   Vector3.New(x, y, z) or Vector3(x, y, z)   also (), (x, y)
@@ -13,8 +13,8 @@
 
 #include <lua.h>
 
-namespace luabind {
+namespace lua {
 
 void BindMathTypes(lua_State* L);
 
-}  // namespace luabind
+}  // namespace lua

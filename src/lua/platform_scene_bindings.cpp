@@ -1,4 +1,4 @@
-#include "luabind/engine_bindings.h"
+#include "lua/platform_scene_bindings.h"
 
 #include <optional>
 #include <stdexcept>
@@ -11,9 +11,12 @@
 #include "luabind/class.h"
 #include "luabind/constants.h"
 
-namespace luabind {
+namespace lua {
 
 namespace {
+
+using luabind::Class;
+using luabind::Constants;
 
 using engine::Component;
 using engine::GameObject;
@@ -131,43 +134,7 @@ struct TimeClass {};
 
 }  // namespace
 
-void Converter<engine::MessageArg>::Push(lua_State* L, const engine::MessageArg& arg) {
-    if (auto* i = std::get_if<int64_t>(&arg.value))
-        lua_pushinteger(L, *i);
-    else if (auto* d = std::get_if<double>(&arg.value))
-        lua_pushnumber(L, *d);
-    else if (auto* s = std::get_if<std::string>(&arg.value))
-        lua_pushlstring(L, s->data(), s->size());
-    else
-        lua_pushnil(L);
-}
-
-bool Converter<engine::MessageArg>::Is(lua_State* L, int index) {
-    int type = lua_type(L, index);
-    return type <= LUA_TNIL || type == LUA_TNUMBER || type == LUA_TSTRING;
-}
-
-bool Converter<engine::MessageArg>::To(lua_State* L, int index, engine::MessageArg& out) {
-    switch (lua_type(L, index)) {
-        case LUA_TNONE:
-        case LUA_TNIL:
-            out = {};
-            return true;
-        case LUA_TNUMBER:
-            if (lua_isinteger(L, index))
-                out = engine::MessageArg(static_cast<int64_t>(lua_tointeger(L, index)));
-            else
-                out = engine::MessageArg(static_cast<double>(lua_tonumber(L, index)));
-            return true;
-        case LUA_TSTRING:
-            out = engine::MessageArg(std::string(lua_tostring(L, index)));
-            return true;
-        default:
-            return false;
-    }
-}
-
-void BindEngineTypes(lua_State* L) {
+void BindSceneTypes(lua_State* L) {
     Constants(L, "Space").Value("World", Space::World).Value("Self", Space::Self);
 
     Class<engine::Object>(L, "Object")
@@ -248,4 +215,40 @@ void BindEngineTypes(lua_State* L) {
         .StaticProperty<&TimeScale, &SetTimeScale>("timeScale");
 }
 
-}  // namespace luabind
+}  // namespace lua
+
+void luabind::Converter<engine::MessageArg>::Push(lua_State* L, const engine::MessageArg& arg) {
+    if (auto* i = std::get_if<int64_t>(&arg.value))
+        lua_pushinteger(L, *i);
+    else if (auto* d = std::get_if<double>(&arg.value))
+        lua_pushnumber(L, *d);
+    else if (auto* s = std::get_if<std::string>(&arg.value))
+        lua_pushlstring(L, s->data(), s->size());
+    else
+        lua_pushnil(L);
+}
+
+bool luabind::Converter<engine::MessageArg>::Is(lua_State* L, int index) {
+    int type = lua_type(L, index);
+    return type <= LUA_TNIL || type == LUA_TNUMBER || type == LUA_TSTRING;
+}
+
+bool luabind::Converter<engine::MessageArg>::To(lua_State* L, int index, engine::MessageArg& out) {
+    switch (lua_type(L, index)) {
+        case LUA_TNONE:
+        case LUA_TNIL:
+            out = {};
+            return true;
+        case LUA_TNUMBER:
+            if (lua_isinteger(L, index))
+                out = engine::MessageArg(static_cast<int64_t>(lua_tointeger(L, index)));
+            else
+                out = engine::MessageArg(static_cast<double>(lua_tonumber(L, index)));
+            return true;
+        case LUA_TSTRING:
+            out = engine::MessageArg(std::string(lua_tostring(L, index)));
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,5 +1,5 @@
-// The engine's scene classes in Lua, bound once per state (State does it), so every subsystem can hand
-// scripts its objects and components:
+// The engine's scene classes in Lua, bound first in every Lua environment (RegisterPlatformBindings), so
+// every subsystem can hand scripts its objects and components:
 //
 //   Object       GetInstanceID(); Object.Destroy(obj [, delay]), Object.DestroyImmediate(obj),
 //                Object.IsNull(obj) (nil or destroyed)
@@ -25,16 +25,16 @@
 #include "engine/message.h"
 #include "luabind/convert.h"
 
-namespace luabind {
+namespace lua {
 
-void BindEngineTypes(lua_State* L);
+void BindSceneTypes(lua_State* L);
+
+}  // namespace lua
 
 template <>
-struct Converter<engine::MessageArg> {
+struct luabind::Converter<engine::MessageArg> {
     static constexpr const char* kName = "message argument";
     static void Push(lua_State* L, const engine::MessageArg& arg);
     static bool Is(lua_State* L, int index);
     static bool To(lua_State* L, int index, engine::MessageArg& out);
 };
-
-}  // namespace luabind

@@ -1,4 +1,4 @@
-#include "luabind/math_bindings.h"
+#include "lua/platform_math_bindings.h"
 
 #include <cstdio>
 #include <string>
@@ -6,9 +6,11 @@
 #include "engine/math.h"
 #include "luabind/class.h"
 
-namespace luabind {
+namespace lua {
 
 namespace {
+
+using luabind::Class;
 
 using engine::Color;
 using engine::Quaternion;
@@ -308,4 +310,4 @@ void BindMathTypes(lua_State* L) {
         .Meta<&CText>("__tostring");
 }
 
-}  // namespace luabind
+}  // namespace lua

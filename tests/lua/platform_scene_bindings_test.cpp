@@ -4,7 +4,8 @@
 
 #include "engine/game_object.h"
 #include "engine/type_registry.h"
-#include "lua_fixture.h"
+#include "luabind/lua_fixture.h"
+#include "lua/platform_bindings.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class Unbound : public engine::Component {
 class EngineBindingsTest : public luatest::LuaTest {
 protected:
     EngineBindingsTest() {
+        RegisterPlatformBindings(lua);
         luabind::Class<Receiver>(L(), "Test.Receiver")
             .Base<engine::Component>()
             .Method<&Receiver::Last>("Last");
