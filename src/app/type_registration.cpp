@@ -5,9 +5,8 @@
 #include "combat/lua/lua_bindings.h"
 
 #include "ecs/ecs_types.h"
-#include "ecs/lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 #include "ecs/my_console.h"
-#include "ecs/my_console_lua_bindings.h"
 #include "engine/audio_source.h"
 #include "engine/type_registry.h"
 #include "games/games_types.h"

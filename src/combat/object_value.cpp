@@ -1,6 +1,6 @@
 #include "combat/object_value.h"
 
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "ecs/value_box.h"
 #include "engine/component.h"
 #include "engine/game_object.h"

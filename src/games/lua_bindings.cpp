@@ -1,7 +1,7 @@
 #include "games/lua_bindings.h"
 
 #include "ecs/entity_component.h"
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"

@@ -1,6 +1,6 @@
 #include "lua/lua_bindings.h"
 
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "lua/lua_components.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"

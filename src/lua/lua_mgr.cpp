@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ecs/app_const.h"
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/bundle.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "luabind/luabind.h"
 #include "planner/actuator_component.h"
 #include "planner/brain_behaviour.h"

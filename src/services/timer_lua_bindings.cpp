@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "luabind/luabind.h"
 #include "services/timer_mgr.h"
 

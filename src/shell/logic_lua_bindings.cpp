@@ -1,6 +1,6 @@
 #include "shell/logic_lua_bindings.h"
 
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "luabind/luabind.h"
 #include "shell/logic_systems.h"
 

@@ -1,7 +1,7 @@
 #include "shell/lua_bindings.h"
 
 #include "ecs/app_const.h"
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "ecs/my_console.h"
 #include "engine/animator.h"
 #include "lua/lua_helper.h"

@@ -6,7 +6,7 @@
 #include "combat/health_component.h"
 #include "combat_fixture.h"
 #include "ecs/ecs_types.h"
-#include "ecs/lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 #include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
 #include "planner/lua_bindings.h"

@@ -12,14 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "ecs/my_console_lua_bindings.h"
 #include "ecs/my_opengl.h"
 #include "engine/game_object.h"
 #include "engine/imgui.h"
 #include "engine/log.h"
 #include "engine/material.h"
-#include "lua/platform_bindings.h"
-#include "luabind/luabind.h"
 #include "support/test_world.h"
 
 using GameMain::ECS::MyConsole;
@@ -250,32 +247,6 @@ TEST_F(Console, TheHtmlReportColoursEachRecordAndStripsTags) {
                                "\r\r\r\r<div class='tag_2' style='color:#FFFFFF'>at A<br/>\nat B<br/></div>\n"
                                "</div>\n";
     EXPECT_EQ(console->GetHtmlForLog(), first + second);
-}
-
-TEST_F(Console, TheScriptsOpenTheWindowAndReadTheReport) {
-    luabind::State lua;
-    RegisterPlatformBindings(lua);
-    GameMain::ECS::RegisterConsoleBindings(lua);
-    ASSERT_TRUE(lua.DoString(R"(
-        local console = MyConsole.Instance
-        console.Visible = true
-        console.IsOpenStackTrace = false
-        count = console:LogCount()
-        html = console:GetHtmlForLog()
-        owner = console.gameObject.name
-    )"));
-    world.RunFrames(1);
-    EXPECT_TRUE(console->Visible);
-    EXPECT_FALSE(console->IsOpenStackTrace);
-    EXPECT_NE(gui().FindWidget("Console"), nullptr);
-    lua_State* L = lua.L();
-    ASSERT_EQ(lua_getglobal(L, "count"), LUA_TNUMBER);
-    EXPECT_EQ(lua_tointeger(L, -1), 1);
-    ASSERT_EQ(lua_getglobal(L, "html"), LUA_TSTRING);
-    EXPECT_EQ(std::string(lua_tostring(L, -1)), console->GetHtmlForLog());
-    ASSERT_EQ(lua_getglobal(L, "owner"), LUA_TSTRING);
-    EXPECT_STREQ(lua_tostring(L, -1), "Entry");
-    lua_settop(L, 0);
 }
 
 // ---- outlines ---------------------------------------------------------------------------------------

@@ -18,7 +18,7 @@
 #include "ecs/assist.h"
 #include "ecs/context.h"
 #include "ecs/ecs_types.h"
-#include "ecs/lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"

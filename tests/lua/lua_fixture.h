@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ecs/app_const.h"
-#include "ecs/lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
 #include "engine/game_object.h"

@@ -3,7 +3,7 @@
 // that must not load from outside the host's own sources.
 #include <filesystem>
 
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "lua_fixture.h"
 #include "services/timer_lua_bindings.h"
 #include "services/timer_mgr.h"

@@ -1,7 +1,7 @@
 // The Lua manager: loaders in both modes, the entry script, calls by dotted path, values across.
 #include <filesystem>
 
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "lua_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ecs/ecs_types.h"
-#include "ecs/lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 #include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
 #include "planner/planner_types.h"

@@ -1,8 +1,8 @@
 // The shell's classes and TimerMgr as the scripts call them.
 #include "lua/lua_bindings.h"
 
-#include "ecs/lua_value.h"
-#include "ecs/my_console_lua_bindings.h"
+#include "ecs/lua/lua_value.h"
+#include "ecs/lua/lua_bindings.h"
 #include "lua/lua_mgr.h"
 #include "lua/platform_bindings.h"
 #include "luabind/luabind.h"

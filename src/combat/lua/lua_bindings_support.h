@@ -3,8 +3,8 @@
 #pragma once
 
 #include "combat/fps_fsm.h"
-#include "ecs/lua_callback.h"
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_callback.h"
+#include "ecs/lua/lua_value.h"
 #include "luabind/luabind.h"
 
 namespace Scripts {

@@ -1,11 +1,11 @@
-#include "ecs/lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 
 #include "ecs/context.h"
 #include "ecs/fsm.h"
 #include "ecs/fsm_manager.h"
 #include "ecs/group.h"
 #include "ecs/group_observer.h"
-#include "ecs/lua_bindings_support.h"
+#include "ecs/lua/lua_bindings_support.h"
 #include "ecs/matcher.h"
 #include "ecs/method.h"
 #include "ecs/module_logs.h"

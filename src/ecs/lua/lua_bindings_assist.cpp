@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "ecs/assist.h"
-#include "ecs/lua_bindings_support.h"
+#include "ecs/lua/lua_bindings_support.h"
 #include "ecs/number_text.h"
 #include "engine/math_color.h"
 

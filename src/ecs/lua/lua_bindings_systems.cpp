@@ -4,9 +4,9 @@
 #include "ecs/feature.h"
 #include "ecs/fsm.h"
 #include "ecs/fsm_manager.h"
-#include "ecs/lua_bindings_support.h"
-#include "ecs/lua_fsm_state.h"
-#include "ecs/lua_system.h"
+#include "ecs/lua/lua_bindings_support.h"
+#include "ecs/lua/lua_fsm_state.h"
+#include "ecs/lua/lua_system.h"
 #include "ecs/system.h"
 
 namespace GameMain::ECS {

@@ -7,7 +7,7 @@
 #include "ecs/entity_component.h"
 #include "ecs/group.h"
 #include "ecs/group_observer.h"
-#include "ecs/lua_bindings_support.h"
+#include "ecs/lua/lua_bindings_support.h"
 #include "ecs/matcher.h"
 #include "ecs/property_component.h"
 #include "ecs/update_caller.h"

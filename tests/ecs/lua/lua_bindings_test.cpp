@@ -1,13 +1,13 @@
 // The entity framework as scripts use it: properties and listeners, methods with script handlers,
 // entities and groups through a matcher, systems in a feature, states, loggers, storage, components and
 // the conversions, all through a Lua state with the framework's registrar.
-#include "ecs/lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 
 #include <gtest/gtest.h>
 
 #include "ecs/context.h"
 #include "ecs/ecs_types.h"
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "ecs/method.h"
 #include "engine/game_object.h"
 #include "lua/platform_bindings.h"

@@ -1,4 +1,4 @@
-#include "ecs/lua_system.h"
+#include "ecs/lua/lua_system.h"
 
 #include <lua.h>
 

@@ -1,4 +1,4 @@
-#include "ecs/lua_callback.h"
+#include "ecs/lua/lua_callback.h"
 
 #include <new>
 

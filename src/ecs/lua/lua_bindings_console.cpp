@@ -1,4 +1,4 @@
-#include "ecs/my_console_lua_bindings.h"
+#include "ecs/lua/lua_bindings.h"
 
 #include "ecs/my_console.h"
 #include "luabind/luabind.h"

@@ -16,4 +16,8 @@ namespace GameMain::ECS {
 // the registrars of the subsystems above (their classes name these as bases).
 void RegisterEcsBindings(luabind::State& state);
 
+// The debug console as the scripts see it (lua_bindings_console.cpp): "MyConsole" with its switches,
+// the record count and the HTML report.
+void RegisterConsoleBindings(luabind::State& state);
+
 }  // namespace GameMain::ECS

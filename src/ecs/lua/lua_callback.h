@@ -27,7 +27,7 @@
 #include <utility>
 
 #include "ecs/callback.h"
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 #include "ecs/value.h"
 #include "luabind/error.h"
 #include "luabind/object_convert.h"

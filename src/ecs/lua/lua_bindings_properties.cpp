@@ -1,7 +1,7 @@
 // Variables, methods and their containers for the scripts.
 #include <limits>
 
-#include "ecs/lua_bindings_support.h"
+#include "ecs/lua/lua_bindings_support.h"
 #include "ecs/method_container.h"
 #include "ecs/variable_container.h"
 

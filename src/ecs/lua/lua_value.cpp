@@ -1,4 +1,4 @@
-#include "ecs/lua_value.h"
+#include "ecs/lua/lua_value.h"
 
 #include <cmath>
 #include <limits>
