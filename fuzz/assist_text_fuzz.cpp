@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "ecs/assist.h"
-#include "ecs/number_text.h"
+#include "ecs/assist/assist.h"
+#include "ecs/assist/number_text.h"
 #include "ecs/value.h"
 #include "fuzz_support.h"
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "fuzz_support.h"

@@ -14,7 +14,7 @@
 #include "app/script_watch.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "engine/log.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"

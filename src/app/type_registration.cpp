@@ -6,7 +6,7 @@
 
 #include "ecs/ecs_types.h"
 #include "ecs/lua/lua_bindings.h"
-#include "ecs/my_console.h"
+#include "ecs/console/my_console.h"
 #include "engine/audio_source.h"
 #include "engine/type_registry.h"
 #include "games/games_types.h"

@@ -5,7 +5,7 @@
 #include "combat/gun_groups.h"
 #include "combat/object_value.h"
 #include "combat/weapon_component.h"
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/method.h"
 #include "engine/animator.h"
 #include "engine/game_object.h"

@@ -9,7 +9,7 @@
 #include "combat/fps_agent.h"
 #include "combat/object_value.h"
 #include "combat/weapon_component.h"
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/method.h"
 #include "engine/animator.h"
 #include "engine/collider.h"

@@ -1,6 +1,6 @@
 #include "ecs/ecs_types.h"
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/entity_component.h"
 #include "ecs/property_component.h"
 #include "ecs/update_caller.h"

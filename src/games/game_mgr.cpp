@@ -1,6 +1,6 @@
 #include "games/game_mgr.h"
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/context.h"
 #include "ecs/module_logs.h"
 #include "engine/animator.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/context.h"
 #include "ecs/module_logs.h"
 #include "engine/animator.h"

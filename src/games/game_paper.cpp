@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/module_logs.h"
 #include "engine/animator.h"
 #include "engine/camera.h"

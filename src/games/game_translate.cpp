@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "ecs/app_const.h"
-#include "ecs/assist.h"
+#include "settings/app_const.h"
+#include "ecs/assist/assist.h"
 #include "ecs/module_logs.h"
 #include "engine/animator.h"
 #include "engine/camera.h"

@@ -1,6 +1,6 @@
 #include "games/scene_lookup.h"
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/module_logs.h"
 #include "engine/animator.h"
 #include "engine/game_object.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "ecs/lua/lua_value.h"
 #include "ecs/module_logs.h"
 #include "engine/application.h"

@@ -2,7 +2,7 @@
 
 #include <openssl/crypto.h>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "sdk/sdk_assist.h"
 #include "sdk/sdk_settings.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "engine/json_reader.h"
 #include "sdk/backend_client.h"

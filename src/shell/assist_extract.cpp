@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/file_path.h"

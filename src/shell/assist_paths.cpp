@@ -1,5 +1,5 @@
 // The path properties of Scripts.Assist over the path table.
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/file_path.h"

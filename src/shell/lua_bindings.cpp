@@ -1,8 +1,8 @@
 #include "shell/lua_bindings.h"
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "ecs/lua/lua_value.h"
-#include "ecs/my_console.h"
+#include "ecs/console/my_console.h"
 #include "engine/animator.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/value.h"
 #include "engine/game_object.h"
 #include "engine/math.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "engine/screen.h"
 #include "ui/stage.h"
 #include "ui/ui_config.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "engine/game_object.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"

@@ -1,4 +1,4 @@
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 
 #include <gtest/gtest.h>
 

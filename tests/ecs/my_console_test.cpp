@@ -1,6 +1,6 @@
 // The debug console: numbering, the log file written one record a frame newest first, the paged window
 // driven by its buttons, lines from worker threads, the HTML report, and the outline recorder.
-#include "ecs/my_console.h"
+#include "ecs/console/my_console.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "ecs/my_opengl.h"
+#include "ecs/console/my_opengl.h"
 #include "engine/game_object.h"
 #include "engine/imgui.h"
 #include "engine/log.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "ecs/app_const.h"
-#include "ecs/assist.h"
+#include "settings/app_const.h"
+#include "ecs/assist/assist.h"
 #include "ecs/context.h"
 #include "ecs/ecs_types.h"
 #include "ecs/lua/lua_bindings.h"

@@ -19,7 +19,7 @@ GROUPS = [
     ["engine"],
     ["ui", "tween", "skeletal", "host", "luabind"],  # the platform layers and the bridge mechanism
     ["render"],
-    ["ecs"],  # the entity framework's core builds and tests without Lua
+    ["ecs", "settings"],  # the entity framework's core builds and tests without Lua; the application settings
     ["ecs/lua"],  # its bindings
     ["lua", "planner", "services", "sdk"],
     ["games", "combat"],
@@ -34,6 +34,7 @@ ONLY = {
     "luabind": {"engine"},
     "render": {"ui", "skeletal", "engine"},
     "ecs": {"engine"},
+    "settings": {"engine"},
 }
 USED_ONLY_BY = {"render": {"app"}}
 # Folders with a library of their own inside a folder.

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "ecs/lua/lua_bindings.h"
 #include "engine/application.h"
 #include "engine/bundle.h"

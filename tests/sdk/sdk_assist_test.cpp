@@ -2,7 +2,7 @@
 // right arguments; the analytics events and CallStaticMethod by argument count; login and payment.
 #include "sdk/sdk_assist.h"
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "sdk/atsdk.h"
 #include "sdk/shell_hooks.h"
 #include "sdk_fixture.h"

@@ -13,7 +13,7 @@
 
 #include <chrono>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "engine/web_service.h"
 #include "lua/platform_bindings.h"
 #include "luabind/load.h"

@@ -1,6 +1,6 @@
 // Credentials stay out of every log line and every recorded host call through a whole login, key and
 // store run, failures included.
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "sdk/atsdk.h"
 #include "sdk/sdk_assist.h"
 #include "sdk/zobl_login.h"

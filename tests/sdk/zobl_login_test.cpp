@@ -2,7 +2,7 @@
 // server time, the loading stage, and the toast when any of it fails.
 #include "sdk/zobl_login.h"
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "sdk_fixture.h"
 
 namespace sdktest {

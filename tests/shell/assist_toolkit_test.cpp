@@ -1,6 +1,6 @@
 // Scripts.Assist's small services and Utils: conversions, random numbers, the tick count, scene look-ups,
 // digests, delayed calls.
-#include "ecs/my_console.h"
+#include "ecs/console/my_console.h"
 #include "engine/camera.h"
 #include "engine/imgui.h"
 #include "shell/entry.h"

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "ecs/app_const.h"
-#include "ecs/my_console.h"
+#include "settings/app_const.h"
+#include "ecs/console/my_console.h"
 #include "engine/audio_source.h"
 #include "sdk/shell_hooks.h"
 #include "services/sound_mgr.h"

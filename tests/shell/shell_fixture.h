@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
 #include "engine/prefs.h"

@@ -6,9 +6,9 @@
 // optional style), colours and vectors; anything else goes through the dynamic-value overload.
 #include <limits>
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/lua/lua_bindings_support.h"
-#include "ecs/number_text.h"
+#include "ecs/assist/number_text.h"
 #include "engine/math_color.h"
 
 namespace GameMain::ECS {

@@ -1,6 +1,6 @@
 #include "ecs/lua/lua_bindings.h"
 
-#include "ecs/my_console.h"
+#include "ecs/console/my_console.h"
 #include "luabind/luabind.h"
 
 namespace GameMain::ECS {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ecs/lua/lua_bindings.h"
-#include "ecs/my_console.h"
+#include "ecs/console/my_console.h"
 #include "engine/game_object.h"
 #include "engine/imgui.h"
 #include "lua/platform_bindings.h"

@@ -1,4 +1,4 @@
-#include "ecs/number_text.h"
+#include "ecs/assist/number_text.h"
 
 #include <charconv>
 #include <cmath>

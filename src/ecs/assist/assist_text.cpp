@@ -1,5 +1,5 @@
 // Assist's text utilities and the device report.
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "engine/application.h"
 
 namespace GameMain::ECS {

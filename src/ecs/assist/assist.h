@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ecs/number_text.h"
+#include "ecs/assist/number_text.h"
 #include "ecs/value.h"
 #include "engine/component.h"
 #include "engine/game_object.h"

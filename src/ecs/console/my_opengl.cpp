@@ -1,4 +1,4 @@
-#include "ecs/my_opengl.h"
+#include "ecs/console/my_opengl.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Assist's lookups of scene objects by name and by dotted path.
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 
 namespace GameMain::ECS {
 

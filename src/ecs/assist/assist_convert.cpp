@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/value_box.h"
 
 namespace GameMain::ECS {

@@ -1,4 +1,4 @@
-#include "ecs/my_console.h"
+#include "ecs/console/my_console.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <set>
 
-#include "ecs/assist.h"
+#include "ecs/assist/assist.h"
 #include "ecs/module_logs.h"
-#include "ecs/my_opengl.h"
+#include "ecs/console/my_opengl.h"
 #include "ecs/value.h"
 #include "engine/application.h"
 #include "engine/imgui.h"

@@ -1,4 +1,4 @@
-#include "ecs/app_const.h"
+#include "settings/app_const.h"
 
 #include "engine/application.h"
 

@@ -1,6 +1,6 @@
 // AppConst: the application's settings record (process-wide, no instances, in the global namespace as the
-// scripts name it). It lives in the entity framework, the lowest layer of the system, because the shell,
-// the Lua host, the device bridge and the games all read it; the scripts read and write its fields.
+// scripts name it). It has a folder of its own, just above the engine, because the shell, the Lua host,
+// the device bridge and the games all read it; the scripts read and write its fields.
 #pragma once
 
 #include <cstdint>
