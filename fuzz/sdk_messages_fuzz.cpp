@@ -9,13 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "settings/app_const.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 #include "fuzz_support.h"
 #include "sdk/backend_client.h"
 #include "sdk/sdk_listener.h"
 #include "sdk/zobl_login.h"
+#include "settings/app_const.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "app/script_watch.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
-#include "settings/app_const.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/scene_file.h"
@@ -25,6 +24,7 @@
 #include "lua/lua_mgr.h"
 #include "luabind/watchdog.h"
 #include "sdk/sdk_settings.h"
+#include "settings/app_const.h"
 #include "shell/shell_settings.h"
 #include "shell/shutdown.h"
 

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <vector>
 
-#include "settings/app_const.h"
 #include "engine/log.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"
 #include "luabind/error.h"
 #include "luabind/load.h"
+#include "settings/app_const.h"
 
 namespace app {
 namespace {

@@ -4,9 +4,9 @@
 #include "combat/combat_types.h"
 #include "combat/lua/lua_bindings.h"
 
+#include "ecs/console/my_console.h"
 #include "ecs/ecs_types.h"
 #include "ecs/lua/lua_bindings.h"
-#include "ecs/console/my_console.h"
 #include "engine/audio_source.h"
 #include "engine/type_registry.h"
 #include "games/games_types.h"
@@ -22,6 +22,7 @@
 #include "services/lua_bindings.h"
 #include "services/service_types.h"
 #include "services/timer_lua_bindings.h"
+#include "settings/lua_bindings.h"
 #include "shell/entry.h"
 #include "shell/game_context.h"
 #include "shell/logic_lua_bindings.h"
@@ -63,6 +64,7 @@ void RegisterAllBindings() {
     done = true;
     // Base classes and field types first: a class names its base when it is bound.
     LuaMgr::AddBindings(RegisterPlatformBindings);
+    LuaMgr::AddBindings(settings::RegisterSettingsBindings);
     LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
     LuaMgr::AddBindings(RegisterLuaHostBindings);
     LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);

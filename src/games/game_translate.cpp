@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "settings/app_const.h"
 #include "ecs/assist/assist.h"
 #include "ecs/module_logs.h"
 #include "engine/animator.h"
@@ -19,6 +18,7 @@
 #include "lua/lua_components.h"
 #include "services/game_obj_pool.h"
 #include "services/sound_mgr.h"
+#include "settings/app_const.h"
 #include "tween/tween_shortcuts.h"
 
 namespace Scripts {

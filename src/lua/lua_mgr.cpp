@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "settings/app_const.h"
 #include "ecs/lua/lua_value.h"
 #include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
 #include "engine/trace.h"
 #include "lua/lua_helper.h"
+#include "settings/app_const.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/line_renderer.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/screen.h"
@@ -63,6 +64,13 @@ void RegisterPlatformBindings(luabind::State& state) {
         .Method<&CrossFadeState>("CrossFade")
         .Method<&NormalizedTime>("NormalizedTime")
         .Method<&CurrentState>("CurrentState");
+    luabind::Class<LineRenderer>(L, "Engine.LineRenderer")
+        .Base<Component>()
+        .Property<&LineRenderer::positionCount, &LineRenderer::set_positionCount>("positionCount")
+        .Method<&LineRenderer::SetPosition>("SetPosition")
+        .Method<&LineRenderer::GetPosition>("GetPosition")
+        .Field<&LineRenderer::startWidth>("startWidth")
+        .Field<&LineRenderer::endWidth>("endWidth");
     luabind::Class<Input>(L, "Input")
         .StaticProperty<&Input::touchCount>("touchCount")
         .StaticMethod<&GetKey>("GetKey")

@@ -1,6 +1,6 @@
-// The engine's math types in Lua: Vector2, Vector3, Vector4, Quaternion and Color, bound first in
-// every Lua environment (RegisterPlatformBindings). They are userdata held by value: every push is a copy, so changing v.x changes that
-// copy only.
+// The engine's math types in Lua: Vector2, Vector3, Vector4, Quaternion and Color, bound first in every
+// Lua environment (RegisterPlatformBindings). They are userdata held by value: every push is a copy, so
+// changing v.x changes that copy only.
 //
 //   Vector3.New(x, y, z) or Vector3(x, y, z)   also (), (x, y)
 //   v.x v.y v.z, v.magnitude, v.sqrMagnitude, v.normalized, v:Normalize()

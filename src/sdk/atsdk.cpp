@@ -2,10 +2,10 @@
 
 #include <openssl/crypto.h>
 
-#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "sdk/sdk_assist.h"
 #include "sdk/sdk_settings.h"
+#include "settings/app_const.h"
 
 using Scripts::ScriptLog;
 

@@ -5,11 +5,11 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "engine/json_reader.h"
 #include "sdk/backend_client.h"
 #include "sdk/sdk_assist.h"
+#include "settings/app_const.h"
 
 namespace sdk {
 namespace {

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <system_error>
 
-#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/file_path.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/web_request.h"
+#include "settings/app_const.h"
 #include "shell/app_version.h"
 #include "shell/manifest.h"
 #include "shell/scripts_assist.h"

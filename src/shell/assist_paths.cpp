@@ -1,9 +1,9 @@
 // The path properties of Scripts.Assist over the path table.
-#include "settings/app_const.h"
 #include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/file_path.h"
 #include "sdk/sdk_listener.h"
+#include "settings/app_const.h"
 #include "shell/scripts_assist.h"
 
 namespace Scripts {

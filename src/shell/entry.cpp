@@ -1,7 +1,7 @@
 #include "shell/entry.h"
 
-#include "ecs/module_logs.h"
 #include "ecs/console/my_console.h"
+#include "ecs/module_logs.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
 #include "engine/input.h"

@@ -1,8 +1,7 @@
 #include "shell/lua_bindings.h"
 
-#include "settings/app_const.h"
-#include "ecs/lua/lua_value.h"
 #include "ecs/console/my_console.h"
+#include "ecs/lua/lua_value.h"
 #include "engine/animator.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"
@@ -39,52 +38,6 @@ Assist::Callback Call0(LuaFunction f) {
 
 sdk::TextCallback Text(LuaFunction f) {
     return [f](const std::string& body) { f.Call(body); };
-}
-
-// ---- AppConst ----------------------------------------------------------------------------------------
-
-std::string AppName() {
-    return AppConst::AppName;
-}
-bool LuaByteMode() {
-    return AppConst::LuaByteMode;
-}
-bool IsUpdateMode() {
-    return AppConst::IsUpdateMode;
-}
-std::string ResDir() {
-    return AppConst::ResDir;
-}
-std::string LuaTempDir() {
-    return AppConst::LuaTempDir;
-}
-std::string ExtName() {
-    return AppConst::ExtName;
-}
-std::string AssetDir() {
-    return AppConst::AssetDir;
-}
-
-void BindAppConst(lua_State* L) {
-    luabind::Class<AppConst>(L, "AppConst")
-        .StaticField<&AppConst::IsResourceEditorMode>("IsResourceEditorMode")
-        .StaticField<&AppConst::IsStandaloneMode>("IsStandaloneMode")
-        .StaticField<&AppConst::IsDebugMode>("IsDebugMode")
-        .StaticProperty<&AppName>("AppName")
-        .StaticProperty<&LuaByteMode>("LuaByteMode")
-        .StaticProperty<&IsUpdateMode>("IsUpdateMode")
-        .StaticProperty<&ResDir>("ResDir")
-        .StaticProperty<&LuaTempDir>("LuaTempDir")
-        .StaticProperty<&ExtName>("ExtName")
-        .StaticProperty<&AssetDir>("AssetDir")
-        .StaticField<&AppConst::AppVersion>("AppVersion")
-        .StaticField<&AppConst::ScreenWidth>("ScreenWidth")
-        .StaticField<&AppConst::ScreenHeight>("ScreenHeight")
-        .StaticField<&AppConst::isAdvertising>("isAdvertising")
-        .StaticField<&AppConst::PlayerInfo>("PlayerInfo")
-        .StaticField<&AppConst::AvatarUrl>("AvatarUrl")
-        .StaticField<&AppConst::ServerTime>("ServerTime")
-        .StaticField<&AppConst::isWhite>("isWhite");
 }
 
 // ---- Entry -------------------------------------------------------------------------------------------
@@ -382,7 +335,6 @@ void BindPanels(lua_State* L) {
 
 void RegisterShellBindings(luabind::State& state) {
     lua_State* L = state.L();
-    BindAppConst(L);
     BindEntry(L);
     BindAssist(L);
     BindUtils(L);

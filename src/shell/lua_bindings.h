@@ -1,4 +1,4 @@
-// The shell's classes as the scripts see them: AppConst, Entry, Scripts.Assist (with its routine handle
+// The shell's classes as the scripts see them: Entry, Scripts.Assist (with its routine handle
 // Scripts.AssistRoutine), Utils, GameContext, PanelComponent, LoadingPanel and LoginPanel. The Lua host
 // calls the registrar once on its state, after the registrars of the libraries below the shell (their
 // classes are the bases and field types used here).

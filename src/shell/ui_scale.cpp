@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "settings/app_const.h"
 #include "engine/screen.h"
+#include "settings/app_const.h"
 #include "ui/stage.h"
 #include "ui/ui_config.h"
 #include "ui/ui_root.h"

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "settings/app_const.h"
 #include "engine/game_object.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"
+#include "settings/app_const.h"
 #include "support/test_world.h"
 
 namespace {

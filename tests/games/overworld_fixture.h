@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "settings/app_const.h"
 #include "ecs/assist/assist.h"
 #include "ecs/context.h"
 #include "ecs/ecs_types.h"
@@ -22,12 +21,12 @@
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/game_object.h"
+#include "engine/random.h"
 #include "engine/scene_file.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 #include "games/game_mgr.h"
 #include "games/game_museum.h"
-#include "engine/random.h"
 #include "games/game_translate.h"
 #include "games/games_types.h"
 #include "games/lua_bindings.h"
@@ -41,6 +40,7 @@
 #include "services/lua_bindings.h"
 #include "services/service_types.h"
 #include "services/touch_screen.h"
+#include "settings/app_const.h"
 #include "support/test_world.h"
 #include "ui/ui_root.h"
 

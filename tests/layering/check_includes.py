@@ -34,7 +34,7 @@ ONLY = {
     "luabind": {"engine"},
     "render": {"ui", "skeletal", "engine"},
     "ecs": {"engine"},
-    "settings": {"engine"},
+    "settings": {"engine", "luabind"},
 }
 USED_ONLY_BY = {"render": {"app"}}
 # Folders with a library of their own inside a folder.

@@ -9,7 +9,6 @@
 #include <map>
 #include <string>
 
-#include "settings/app_const.h"
 #include "ecs/lua/lua_bindings.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
@@ -19,6 +18,7 @@
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"
 #include "lua/platform_bindings.h"
+#include "settings/app_const.h"
 #include "support/test_world.h"
 
 namespace luatest {

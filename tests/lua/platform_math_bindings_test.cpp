@@ -1,8 +1,8 @@
 // The engine's math types as scripts see them: values with operators, read as copies.
 #include <memory>
 
-#include "luabind/lua_fixture.h"
 #include "lua/platform_bindings.h"
+#include "luabind/lua_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "engine/game_object.h"
 #include "engine/type_registry.h"
-#include "luabind/lua_fixture.h"
 #include "lua/platform_bindings.h"
+#include "luabind/lua_fixture.h"
 
 namespace {
 

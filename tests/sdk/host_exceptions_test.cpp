@@ -1,9 +1,9 @@
 // The Android host answering calls with an exception (the desktop host's "throws"): every caller gets
 // the bridge's error line and an empty result, reports nothing as done that the host did not do, shows
 // no credential the exception's text quotes, and the game goes on.
-#include "settings/app_const.h"
 #include "sdk/atsdk.h"
 #include "sdk_fixture.h"
+#include "settings/app_const.h"
 
 namespace sdktest {
 namespace {

@@ -2,10 +2,10 @@
 // right arguments; the analytics events and CallStaticMethod by argument count; login and payment.
 #include "sdk/sdk_assist.h"
 
-#include "settings/app_const.h"
 #include "sdk/atsdk.h"
 #include "sdk/shell_hooks.h"
 #include "sdk_fixture.h"
+#include "settings/app_const.h"
 
 namespace sdktest {
 namespace {

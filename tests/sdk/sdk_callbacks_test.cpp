@@ -1,10 +1,10 @@
 // The host's result messages: what SDKListener does with each, the rewarded-video sequence through the
 // desktop host, handlers that raise, and the WeChat authorisation toasts.
-#include "settings/app_const.h"
 #include "sdk/atsdk.h"
 #include "sdk/login_controller.h"
 #include "sdk/sdk_assist.h"
 #include "sdk_fixture.h"
+#include "settings/app_const.h"
 
 namespace sdktest {
 namespace {

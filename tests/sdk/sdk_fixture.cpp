@@ -13,7 +13,6 @@
 
 #include <chrono>
 
-#include "settings/app_const.h"
 #include "engine/web_service.h"
 #include "lua/platform_bindings.h"
 #include "luabind/load.h"
@@ -21,6 +20,7 @@
 #include "sdk/lua_bindings.h"
 #include "sdk/sdk_types.h"
 #include "sdk/shell_hooks.h"
+#include "settings/app_const.h"
 
 namespace sdktest {
 namespace {

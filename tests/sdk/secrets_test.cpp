@@ -1,10 +1,10 @@
 // Credentials stay out of every log line and every recorded host call through a whole login, key and
 // store run, failures included.
-#include "settings/app_const.h"
 #include "sdk/atsdk.h"
 #include "sdk/sdk_assist.h"
 #include "sdk/zobl_login.h"
 #include "sdk_fixture.h"
+#include "settings/app_const.h"
 
 namespace sdktest {
 namespace {

@@ -2,8 +2,8 @@
 // server time, the loading stage, and the toast when any of it fails.
 #include "sdk/zobl_login.h"
 
-#include "settings/app_const.h"
 #include "sdk_fixture.h"
+#include "settings/app_const.h"
 
 namespace sdktest {
 namespace {

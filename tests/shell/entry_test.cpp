@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "settings/app_const.h"
 #include "ecs/console/my_console.h"
 #include "engine/audio_source.h"
 #include "sdk/shell_hooks.h"
 #include "services/sound_mgr.h"
+#include "settings/app_const.h"
 #include "shell/panels.h"
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"

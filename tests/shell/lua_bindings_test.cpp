@@ -1,8 +1,8 @@
 // The shell's classes and TimerMgr as the scripts call them.
 #include "lua/lua_bindings.h"
 
-#include "ecs/lua/lua_value.h"
 #include "ecs/lua/lua_bindings.h"
+#include "ecs/lua/lua_value.h"
 #include "lua/lua_mgr.h"
 #include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
@@ -10,6 +10,7 @@
 #include "services/lua_bindings.h"
 #include "services/timer_lua_bindings.h"
 #include "services/timer_mgr.h"
+#include "settings/lua_bindings.h"
 #include "shell/entry.h"
 #include "shell/lua_bindings.h"
 #include "shell/shutdown.h"
@@ -26,6 +27,7 @@ protected:
         if (!registered) {
             registered = true;
             LuaMgr::AddBindings(RegisterPlatformBindings);
+            LuaMgr::AddBindings(settings::RegisterSettingsBindings);
             LuaMgr::AddBindings(RegisterLuaHostBindings);
             LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
             LuaMgr::AddBindings(RegisterServicesBindings);

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "settings/app_const.h"
 #include "engine/application.h"
 #include "engine/bundle.h"
 #include "engine/prefs.h"
+#include "settings/app_const.h"
 #include "shell/scripts_assist.h"
 #include "support/test_world.h"
 

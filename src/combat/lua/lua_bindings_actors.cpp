@@ -326,14 +326,6 @@ void BindCombatActors(luabind::State& state) {
         .Field<&CrossHairBehaviour::_DefaultScale>("_DefaultScale")
         .Field<&CrossHairBehaviour::_DefaultSize>("_DefaultSize")
         .Method<&CrossHairBehaviour::SetIsPressed>("SetIsPressed");
-    luabind::Class<engine::LineRenderer>(L, "Engine.LineRenderer")
-        .Base<engine::Component>()
-        .Property<&engine::LineRenderer::positionCount, &engine::LineRenderer::set_positionCount>(
-            "positionCount")
-        .Method<&engine::LineRenderer::SetPosition>("SetPosition")
-        .Method<&engine::LineRenderer::GetPosition>("GetPosition")
-        .Field<&engine::LineRenderer::startWidth>("startWidth")
-        .Field<&engine::LineRenderer::endWidth>("endWidth");
     luabind::Class<LineRenderCreator>(L, "Scripts.LineRenderCreator")
         .StaticMethod<&LineRenderCreator::CreateOne>("CreateOne");
     luabind::Class<HitTargetBehaviour>(L, "Scripts.HitTargetBehaviour")

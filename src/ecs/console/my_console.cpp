@@ -7,8 +7,8 @@
 #include <set>
 
 #include "ecs/assist/assist.h"
-#include "ecs/module_logs.h"
 #include "ecs/console/my_opengl.h"
+#include "ecs/module_logs.h"
 #include "ecs/value.h"
 #include "engine/application.h"
 #include "engine/imgui.h"

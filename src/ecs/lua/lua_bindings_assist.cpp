@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "ecs/assist/assist.h"
-#include "ecs/lua/lua_bindings_support.h"
 #include "ecs/assist/number_text.h"
+#include "ecs/lua/lua_bindings_support.h"
 #include "engine/math_color.h"
 
 namespace GameMain::ECS {

@@ -1,8 +1,8 @@
 // The debug console as the scripts drive it: its switches, its record count and its report.
 #include <gtest/gtest.h>
 
-#include "ecs/lua/lua_bindings.h"
 #include "ecs/console/my_console.h"
+#include "ecs/lua/lua_bindings.h"
 #include "engine/game_object.h"
 #include "engine/imgui.h"
 #include "lua/platform_bindings.h"
