@@ -12,4 +12,8 @@ namespace Scripts {
 
 void RegisterShellBindings(luabind::State& state);
 
+// The game-state logic systems for the scripts, under the Scripts namespace table
+// (lua_bindings_logic.cpp); after the entity framework's and the combat registrars.
+void RegisterLogicBindings(luabind::State& state);
+
 }  // namespace Scripts

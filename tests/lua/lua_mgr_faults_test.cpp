@@ -5,7 +5,7 @@
 
 #include "ecs/lua/lua_value.h"
 #include "lua_fixture.h"
-#include "services/timer_lua_bindings.h"
+#include "services/lua_bindings.h"
 #include "services/timer_mgr.h"
 
 namespace {

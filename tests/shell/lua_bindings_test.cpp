@@ -8,7 +8,6 @@
 #include "luabind/luabind.h"
 #include "sdk/lua_bindings.h"
 #include "services/lua_bindings.h"
-#include "services/timer_lua_bindings.h"
 #include "services/timer_mgr.h"
 #include "settings/lua_bindings.h"
 #include "shell/entry.h"

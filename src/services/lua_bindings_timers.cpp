@@ -1,4 +1,4 @@
-#include "services/timer_lua_bindings.h"
+#include "services/lua_bindings.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/logic_lua_bindings.h"
+#include "shell/lua_bindings.h"
 
 #include "ecs/lua/lua_value.h"
 #include "luabind/luabind.h"
