@@ -11,6 +11,7 @@
 #include "app/input_recorder.h"
 #include "app/lua_api_file.h"
 #include "app/package_install.h"
+#include "app/run_stats.h"
 #include "app/script_watch.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
@@ -75,7 +76,7 @@ void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& 
 }
 
 long long RunFrames(engine::World& world, const Options& o, FrameOutput& output, InputRecorder& recorder,
-                    ScriptWatch& watch) {
+                    ScriptWatch& watch, RunStats& stats) {
     // Frames land on multiples of the step, so the end time allows for the rounding of their sum.
     const bool timed = o.seconds >= 0;
     const double endTime = o.seconds - 1e-9;
@@ -88,6 +89,7 @@ long long RunFrames(engine::World& world, const Options& o, FrameOutput& output,
         watch.Poll();
         world.Step();
         output.AfterStep(world);
+        stats.AfterStep(world);
     }
     output.Finish(world);
     return world.clock().frame;
@@ -154,7 +156,11 @@ int Run(const Options& o) {
                 recorder.Around(world.input(), [&] { world.input().LoadScript(o.inputScript); });
             ScriptWatch watch;
             if (o.watch) watch.Start();
-            long long frames = RunFrames(world, o, output, recorder, watch);
+            RunStats stats;
+            std::string statsError;
+            if (!o.statsFile.empty() && !stats.Open(o.statsFile, o.statsEvery, statsError))
+                engine::Log::Error("--stats-every: " + statsError + "; the run goes on without statistics");
+            long long frames = RunFrames(world, o, output, recorder, watch, stats);
             recorder.Write(frames);
             if (gStopSignal)
                 engine::Log::Info("Quillabent stopping on signal " + std::to_string(gStopSignal));

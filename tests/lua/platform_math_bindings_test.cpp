@@ -52,4 +52,17 @@ TEST_F(MathBindingsTest, MathTypesAreValuesWithOperators) {
     EXPECT_EQ(Eval<engine::Vector3>("placed.position"), engine::Vector3(50, 2, 3));
 }
 
+// With a finalizer on every math value a script made, Lua's collector fell behind the game's scripts and
+// their memory grew for as long as the game ran.
+TEST_F(MathBindingsTest, MathValuesCarryNoFinalizer) {
+    for (const char* expression : {"Vector3(1, 2, 3)", "Quaternion.identity", "Color.red"}) {
+        Run(std::string("probe = ") + expression);
+        lua_getglobal(L(), "probe");
+        ASSERT_TRUE(lua_getmetatable(L(), -1)) << expression;
+        lua_getfield(L(), -1, "__gc");
+        EXPECT_TRUE(lua_isnil(L(), -1)) << expression;
+        lua_pop(L(), 3);
+    }
+}
+
 }  // namespace

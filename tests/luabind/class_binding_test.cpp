@@ -84,6 +84,14 @@ std::shared_ptr<INamed> MakeNamedAsInterface() {
     return std::make_shared<Named>();
 }
 
+// A value with nothing to destroy, copied into Lua as the engine's math types are.
+struct Spot {
+    float x = 0, y = 0;
+};
+Spot MakeSpot(float x, float y) {
+    return {x, y};
+}
+
 class ClassBindingTest : public luatest::LuaTest {
 protected:
     ClassBindingTest() {
@@ -107,6 +115,7 @@ protected:
                         static_cast<std::string (Dog::*)(const Dog&) const>(&Dog::Describe)>("Describe");
         luabind::Class<Manager>(L(), "Manager").Field<&Manager::frames>("frames");
         luabind::Class<EntryPoint>(L(), "Entry").StaticField<&EntryPoint::Mgr>("Mgr");
+        luabind::Class<Spot>(L(), "Spot").CopiedByValue().Constructor<&MakeSpot>();
         luabind::Class<Harness>(L(), "Harness")
             .StaticMethod<&Worse>("Worse")
             .StaticMethod<&MakeNamedAsInterface>("MakeNamed");
@@ -246,6 +255,23 @@ TEST_F(ClassBindingTest, EnumerationsAndConstantClassesAreReadOnlyTables) {
     // Reopening adds members without losing the earlier ones.
     luabind::Constants(L(), "Game.Weather").Value("Foggy", 9);
     EXPECT_EQ(Eval<int>("Game.Weather.Foggy + Game.Weather.Sunny"), 10);
+}
+
+// A copy that needs no destructor gets no finalizer: with one on every math value a script made, the
+// collector fell behind the game's scripts and their memory grew for as long as the game ran.
+TEST_F(ClassBindingTest, CopiesWithoutADestructorCarryNoFinalizer) {
+    auto hasFinalizer = [&](const std::string& expression) {
+        Run("probe = " + expression);
+        lua_getglobal(L(), "probe");
+        lua_getmetatable(L(), -1);
+        lua_getfield(L(), -1, "__gc");
+        const bool has = !lua_isnil(L(), -1);
+        lua_pop(L(), 3);
+        return has;
+    };
+    EXPECT_FALSE(hasFinalizer("Spot(1, 2)"));
+    EXPECT_TRUE(hasFinalizer("Zoo.Animal()"));
+    EXPECT_TRUE(hasFinalizer("Zoo.Pets.Dog()"));
 }
 
 }  // namespace
