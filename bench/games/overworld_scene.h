@@ -30,7 +30,7 @@ inline void RegisterTypesOnce() {
     done = true;
     engine::RegisterEngineTypes();
     GameMain::ECS::RegisterEcsTypes();
-    RegisterLuaTypes();
+    lua::RegisterLuaTypes();
     Scripts::RegisterServiceTypes();
     Scripts::RegisterGamesTypes();
 }

@@ -35,17 +35,17 @@ constexpr double kWatchdogSeconds = 5;
 
 struct Host {
     engine::World world;
-    LuaMgr* mgr;
+    lua::LuaMgr* mgr;
     explicit Host(double callTimeLimitSeconds) {
-        LuaMgr::Settings.callTimeLimitSeconds = callTimeLimitSeconds;
+        lua::LuaMgr::Settings.callTimeLimitSeconds = callTimeLimitSeconds;
         engine::GameObject* entry = world.CreateGameObject("Entry");
-        entry->AddComponent<LuaHelper>();
-        mgr = entry->AddComponent<LuaMgr>();
-        luabind::RunText(LuaMgr::LuaEnv().L(), kScript, "bench");
+        entry->AddComponent<lua::LuaHelper>();
+        mgr = entry->AddComponent<lua::LuaMgr>();
+        luabind::RunText(lua::LuaMgr::LuaEnv().L(), kScript, "bench");
     }
     ~Host() {
-        LuaMgr::Close();
-        LuaMgr::Settings = {};
+        lua::LuaMgr::Close();
+        lua::LuaMgr::Settings = {};
     }
 };
 
@@ -70,7 +70,7 @@ void Report(benchmark::State& state, double bridge, double baseline, int64_t cal
 
 void CallLuaFuncVoid(benchmark::State& state, double callTimeLimitSeconds) {
     Host host(callTimeLimitSeconds);
-    lua_State* L = LuaMgr::LuaEnv().L();
+    lua_State* L = lua::LuaMgr::LuaEnv().L();
     const luabind::LuaRef& table = host.mgr->ScriptTable();
     const GameMain::ECS::ValueList none;
     const std::string path = "Global.GameMgr.OnExitGame";
@@ -99,7 +99,7 @@ void BM_CallLuaFuncVoidWatched(benchmark::State& state) {
 
 void BM_ScriptLoopWatched(benchmark::State& state) {
     Host host(kWatchdogSeconds);
-    lua_State* L = LuaMgr::LuaEnv().L();
+    lua_State* L = lua::LuaMgr::LuaEnv().L();
     lua_getglobal(L, "Spin");
     luabind::LuaFunction spin(L, -1);
     lua_pop(L, 1);

@@ -38,8 +38,8 @@ long long OpenFiles() {
 // The scripts' memory as the collector counts it, garbage included: a sample must not change what it
 // measures, and a collector that falls behind is itself what a soak run has to show.
 long long LuaKiB() {
-    if (!LuaMgr::HasLuaEnv()) return 0;
-    return lua_gc(LuaMgr::LuaEnv().L(), LUA_GCCOUNT, 0);
+    if (!lua::LuaMgr::HasLuaEnv()) return 0;
+    return lua_gc(lua::LuaMgr::LuaEnv().L(), LUA_GCCOUNT, 0);
 }
 
 long long PooledCopies() {
@@ -83,9 +83,9 @@ void RunStats::AfterStep(const engine::World& world) {
 }
 
 void RunStats::Sample(const engine::World& world) {
-    std::fprintf(file_, "%lld,%.2f,%lld,%lld,%lld,%zu,%lld,%lld,%lld\n", static_cast<long long>(world.clock().frame),
-                 world.clock().time, ResidentKiB(), OpenFiles(), LuaKiB(), engine::ObjectTable::LiveCount(), Entities(),
-                 PooledCopies(), PendingTimers());
+    std::fprintf(file_, "%lld,%.2f,%lld,%lld,%lld,%zu,%lld,%lld,%lld\n",
+                 static_cast<long long>(world.clock().frame), world.clock().time, ResidentKiB(), OpenFiles(),
+                 LuaKiB(), engine::ObjectTable::LiveCount(), Entities(), PooledCopies(), PendingTimers());
     std::fflush(file_);
 }
 

@@ -101,7 +101,7 @@ int WriteScriptApi(const Options& o) {
     RegisterAllTypes();
     RegisterAllBindings();
     std::string error;
-    const bool written = WriteLuaApi(LuaMgr::LuaEnv().L(), o.luaApiFile, error);
+    const bool written = WriteLuaApi(lua::LuaMgr::LuaEnv().L(), o.luaApiFile, error);
     if (!written) Fatal(error);
     Scripts::ShutDownShell();
     return written ? 0 : 1;
@@ -122,8 +122,9 @@ int Run(const Options& o) {
     engine::Application::Configure(o.platform, o.dataRoot);
     engine::Application::SetScriptSettings(o.scriptSettings);
     // Before the Lua environment is first made, which reads them.
-    if (o.scriptTimeLimitSeconds >= 0) LuaMgr::Settings.callTimeLimitSeconds = o.scriptTimeLimitSeconds;
-    if (o.luaMemoryLimitMiB >= 0) LuaMgr::Settings.memoryLimitBytes = static_cast<size_t>(o.luaMemoryLimitMiB) << 20;
+    if (o.scriptTimeLimitSeconds >= 0) lua::LuaMgr::Settings.callTimeLimitSeconds = o.scriptTimeLimitSeconds;
+    if (o.luaMemoryLimitMiB >= 0)
+        lua::LuaMgr::Settings.memoryLimitBytes = static_cast<size_t>(o.luaMemoryLimitMiB) << 20;
     if (!WritableFolder(engine::Application::persistentDataPath())) {
         Fatal("the data folder '" + o.dataRoot + "' cannot be written");
         return 1;

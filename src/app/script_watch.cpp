@@ -83,14 +83,14 @@ void ScriptWatch::Poll() {
 }
 
 void ScriptWatch::PollNow() {
-    if (!active_ || !LuaMgr::HasLuaEnv()) return;
-    lua_State* L = LuaMgr::LuaEnv().L();
+    if (!active_ || !lua::LuaMgr::HasLuaEnv()) return;
+    lua_State* L = lua::LuaMgr::LuaEnv().L();
     std::error_code ec;
     for (const std::string& module : LoadedModules(L)) {
         auto it = modules_.find(module);
         if (it == modules_.end()) {
             // Modules of Lua's own (string, table ...) have no file and are looked for once.
-            std::optional<std::string> path = LuaHelper::FindFile(module);
+            std::optional<std::string> path = lua::LuaHelper::FindFile(module);
             Watched w;
             if (path && std::filesystem::is_regular_file(*path, ec)) {
                 w.path = *path;
@@ -112,7 +112,7 @@ void ScriptWatch::Reload(const std::string& module, const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    lua_State* L = LuaMgr::LuaEnv().L();
+    lua_State* L = lua::LuaMgr::LuaEnv().L();
     const int base = lua_gettop(L);
     lua_pushcfunction(L, luabind::Traceback);
     luabind::CallError error;

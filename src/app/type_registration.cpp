@@ -3,7 +3,6 @@
 #include "combat/combat_host.h"
 #include "combat/combat_types.h"
 #include "combat/lua/lua_bindings.h"
-
 #include "ecs/console/my_console.h"
 #include "ecs/ecs_types.h"
 #include "ecs/lua/lua_bindings.h"
@@ -40,7 +39,7 @@ void RegisterAllTypes() {
     skeletal::RegisterSkeletalTypes();
     GameMain::ECS::RegisterEcsTypes();
     GameMain::ECS::RegisterConsoleTypes();
-    RegisterLuaTypes();
+    lua::RegisterLuaTypes();
     Scripts::RegisterServiceTypes();
     Oruvel::RegisterPlannerTypes();
     RegisterSdkTypes();
@@ -50,10 +49,12 @@ void RegisterAllTypes() {
     Scripts::RegisterLogicTypes();
     // The combat components reach the game context, the start-up component and the Lua host
     // through these, since the combat library sits below the shell.
-    combat::CombatHost::context = [] { return std::static_pointer_cast<GameMain::ECS::Context>(Scripts::GameContext::Inst()); };
+    combat::CombatHost::context = [] {
+        return std::static_pointer_cast<GameMain::ECS::Context>(Scripts::GameContext::Inst());
+    };
     combat::CombatHost::entry = []() -> GameMain::ECS::ICommonVarMethod* { return Scripts::Entry::Inst; };
     combat::CombatHost::root = [] { return Scripts::GameContext::Inst()->Root(); };
-    combat::CombatHost::lua = []() -> ::LuaMgr* { return Scripts::Entry::LuaMgr.get(); };
+    combat::CombatHost::lua = []() -> lua::LuaMgr* { return Scripts::Entry::LuaMgr.get(); };
 }
 
 void RegisterAllBindings() {
@@ -61,19 +62,19 @@ void RegisterAllBindings() {
     if (done) return;
     done = true;
     // Base classes and field types first: a class names its base when it is bound.
-    LuaMgr::AddBindings(RegisterPlatformBindings);
-    LuaMgr::AddBindings(settings::RegisterSettingsBindings);
-    LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
-    LuaMgr::AddBindings(RegisterLuaHostBindings);
-    LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
-    LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
-    LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
-    LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
-    LuaMgr::AddBindings(RegisterSdkBindings);
-    LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
-    LuaMgr::AddBindings(Scripts::RegisterShellBindings);
-    LuaMgr::AddBindings(Scripts::RegisterCombatBindings);
-    LuaMgr::AddBindings(Scripts::RegisterLogicBindings);
+    lua::LuaMgr::AddBindings(lua::RegisterPlatformBindings);
+    lua::LuaMgr::AddBindings(settings::RegisterSettingsBindings);
+    lua::LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
+    lua::LuaMgr::AddBindings(lua::RegisterLuaHostBindings);
+    lua::LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
+    lua::LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
+    lua::LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
+    lua::LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
+    lua::LuaMgr::AddBindings(RegisterSdkBindings);
+    lua::LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
+    lua::LuaMgr::AddBindings(Scripts::RegisterShellBindings);
+    lua::LuaMgr::AddBindings(Scripts::RegisterCombatBindings);
+    lua::LuaMgr::AddBindings(Scripts::RegisterLogicBindings);
 }
 
 }  // namespace app

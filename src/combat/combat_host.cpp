@@ -5,7 +5,7 @@ namespace combat {
 std::function<std::shared_ptr<GameMain::ECS::Context>()> CombatHost::context;
 std::function<GameMain::ECS::ICommonVarMethod*()> CombatHost::entry;
 std::function<engine::GameObject*()> CombatHost::root;
-std::function<::LuaMgr*()> CombatHost::lua;
+std::function<lua::LuaMgr*()> CombatHost::lua;
 
 std::shared_ptr<GameMain::ECS::Context> GameCtxShared() {
     return CombatHost::context ? CombatHost::context() : nullptr;

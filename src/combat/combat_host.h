@@ -14,8 +14,9 @@
 #include "ecs/context.h"
 #include "ecs/module_logs.h"
 
+namespace lua {
 class LuaMgr;
-
+}
 namespace engine {
 class GameObject;
 }
@@ -26,7 +27,7 @@ struct CombatHost {
     static std::function<std::shared_ptr<GameMain::ECS::Context>()> context;
     static std::function<GameMain::ECS::ICommonVarMethod*()> entry;
     static std::function<engine::GameObject*()> root;
-    static std::function<::LuaMgr*()> lua;
+    static std::function<::lua::LuaMgr*()> lua;
 };
 
 GameMain::ECS::Context* GameCtx();

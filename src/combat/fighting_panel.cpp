@@ -228,7 +228,7 @@ void CSFightingPanel::DesktopKeys() {
         if (_Animator) _Animator->IsReloading = !_Animator->IsReloading;
     } else if (Input::GetKeyDown(KeyCode::Y) || Input::GetKeyDown(KeyCode::U)) {
         bool moveBody = Input::GetKeyDown(KeyCode::Y);
-        ::LuaMgr* lua = combat::CombatHost::lua ? combat::CombatHost::lua() : nullptr;
+        lua::LuaMgr* lua = combat::CombatHost::lua ? combat::CombatHost::lua() : nullptr;
         if (!lua) return;
         auto body = lua->GetVariable<EntityPtr>("Global.SceneBuilder._DeadBodyEntity");
         engine::GameObject* bodyGo = body && *body ? (*body)->SceneObject() : nullptr;

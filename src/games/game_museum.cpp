@@ -285,7 +285,7 @@ void GameMuseum::OnTouchStart(Vector3) {
     engine::GameObject* hit = games::PickAt(engine::Camera::main(), mLastTouch);
     if (!hit) return;
     ScriptLog::Inst().Log("click object = " + hit->name());
-    const auto* data = hit->GetComponent<UserdataComponent>();
+    const auto* data = hit->GetComponent<lua::UserdataComponent>();
     if (!data) return;
     const float amount = static_cast<float>(Assist::ToDouble(data->UserData()));
     int32_t type = 0;
@@ -466,10 +466,10 @@ void GameMuseum::DropReward(int32_t protoId, float value, bool vip) {
         return;
     }
     reward->transform()->SetParent(mHost.get(), true);
-    auto* data = reward->GetComponent<UserdataComponent>();
+    auto* data = reward->GetComponent<lua::UserdataComponent>();
     if (!data) {
         reward->AddComponent<engine::BoxCollider>();
-        data = reward->AddComponent<UserdataComponent>();
+        data = reward->AddComponent<lua::UserdataComponent>();
     }
     data->SetUserData(Value(value));
     data->SetUserData2(Value(vip ? "Vip" : "Red"));
@@ -522,7 +522,7 @@ void GameMuseum::CollectInTurn(std::vector<Ref<engine::GameObject>>& list, int32
             if (!museum || !reward) return;
             const auto& current = type == kVipReward ? museum->mVipTrans : museum->mRedTrans;
             if (std::find(current.begin(), current.end(), reward) == current.end()) return;
-            const auto* data = reward->GetComponent<UserdataComponent>();
+            const auto* data = reward->GetComponent<lua::UserdataComponent>();
             const float value = data ? static_cast<float>(Assist::ToDouble(data->UserData())) : 0.0f;
             museum->GetMuseumReward(reward.get(), type, value);
         });

@@ -108,7 +108,7 @@ void GameTranslate::Start() {
 }
 
 bool GameTranslate::CardOf(const engine::GameObject* card, games::TranslateCard& out) {
-    const auto* data = card ? card->GetComponent<UserdataComponent>() : nullptr;
+    const auto* data = card ? card->GetComponent<lua::UserdataComponent>() : nullptr;
     auto json = data ? data->UserData().AsObjectOf<games::JsonData>() : nullptr;
     if (!json || !json->value().is_object()) return false;
     const nlohmann::json& o = json->value();
@@ -130,8 +130,8 @@ engine::GameObject* GameTranslate::DealCard(size_t slot, engine::GameObject* car
                                             const games::TranslateCard& card) {
     engine::GameObject* c = engine::Instantiate(cardTemplate, mHost->transform());
     if (!c) return nullptr;
-    auto* data = c->GetComponent<UserdataComponent>();
-    if (!data) data = c->AddComponent<UserdataComponent>();
+    auto* data = c->GetComponent<lua::UserdataComponent>();
+    if (!data) data = c->AddComponent<lua::UserdataComponent>();
     data->SetUserData(Value(std::make_shared<games::JsonData>(card.object)));
     c->SetActive(true);
     c->transform()->set_position(mTransModulePoss[slot]);
@@ -327,14 +327,14 @@ void GameTranslate::DestroyCards() {
 }
 
 bool GameTranslate::InUse(const engine::Animator* box) {
-    const auto* data = box ? box->gameObject()->GetComponent<UserdataComponent>() : nullptr;
+    const auto* data = box ? box->gameObject()->GetComponent<lua::UserdataComponent>() : nullptr;
     return data && data->UserData() == Value(true);
 }
 
 void GameTranslate::MarkInUse(engine::Animator* box, bool inUse) {
     if (!box) return;
-    auto* data = box->gameObject()->GetComponent<UserdataComponent>();
-    if (!data) data = box->gameObject()->AddComponent<UserdataComponent>();
+    auto* data = box->gameObject()->GetComponent<lua::UserdataComponent>();
+    if (!data) data = box->gameObject()->AddComponent<lua::UserdataComponent>();
     data->SetUserData(Value(inUse));
 }
 

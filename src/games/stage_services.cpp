@@ -43,7 +43,7 @@ Scripts::GameObjPool* PoolOf(const char* caller) {
 }
 
 void CallScripts(const std::string& path, const GameMain::ECS::ValueList& args) {
-    LuaMgr* lua = Installed().luaMgr ? Installed().luaMgr() : nullptr;
+    lua::LuaMgr* lua = Installed().luaMgr ? Installed().luaMgr() : nullptr;
     if (!lua) {
         Missing(saidLua, path.c_str(), "Lua manager");
         return;

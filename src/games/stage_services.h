@@ -13,7 +13,9 @@
 
 #include "ecs/value.h"
 
+namespace lua {
 class LuaMgr;
+}
 namespace GameMain::ECS {
 class Context;
 }
@@ -25,7 +27,7 @@ namespace games {
 
 struct StageServices {
     std::function<GameMain::ECS::Context*()> context;
-    std::function<LuaMgr*()> luaMgr;
+    std::function<lua::LuaMgr*()> luaMgr;
     std::function<Scripts::GameObjPool*()> pool;
 };
 

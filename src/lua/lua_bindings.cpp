@@ -6,6 +6,7 @@
 #include "lua/lua_mgr.h"
 #include "luabind/luabind.h"
 
+namespace lua {
 namespace {
 
 using GameMain::ECS::Value;
@@ -95,3 +96,5 @@ void RegisterLuaHostBindings(luabind::State& state) {
     luabind::Class<LuaListener>(L, "LuaListener").Base<engine::Component>();
     luabind::Class<LuaCreator>(L, "LuaCreator");
 }
+
+}  // namespace lua

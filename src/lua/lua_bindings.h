@@ -4,4 +4,8 @@
 
 #include "luabind/state.h"
 
+namespace lua {
+
 void RegisterLuaHostBindings(luabind::State& state);
+
+}  // namespace lua

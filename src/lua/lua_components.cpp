@@ -4,6 +4,8 @@
 #include "engine/type_registry.h"
 #include "lua/lua_mgr.h"
 
+namespace lua {
+
 void LuaComponent::Awake() {
     EntityComponent::Awake();
     _ScriptTable = LuaMgr::MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
@@ -35,3 +37,5 @@ void RegisterLuaTypes() {
     engine::RegisterComponent<UserdataComponent>();
     engine::RegisterComponent<LuaListener>();
 }
+
+}  // namespace lua

@@ -13,6 +13,8 @@
 #include "ecs/value.h"
 #include "luabind/ref.h"
 
+namespace lua {
+
 class LuaComponent final : public GameMain::ECS::EntityComponent {
     ENGINE_COMPONENT("LuaComponent")
 
@@ -58,3 +60,5 @@ class LuaCreator {};
 
 // The Lua host's component types, for scene and template files.
 void RegisterLuaTypes();
+
+}  // namespace lua

@@ -12,6 +12,7 @@
 #include "engine/file_path.h"
 #include "engine/web_request.h"
 
+namespace lua {
 namespace {
 
 std::vector<std::string> gSearchPaths;
@@ -57,8 +58,10 @@ LuaHelper::~LuaHelper() {
 
 bool LuaHelper::AddSearchPath(const std::string& path, bool front) {
     if (std::find(gSearchPaths.begin(), gSearchPaths.end(), path) != gSearchPaths.end()) return false;
-    if (front) gSearchPaths.insert(gSearchPaths.begin(), path);
-    else gSearchPaths.push_back(path);
+    if (front)
+        gSearchPaths.insert(gSearchPaths.begin(), path);
+    else
+        gSearchPaths.push_back(path);
     return true;
 }
 
@@ -75,7 +78,9 @@ std::string LuaHelper::GetPackagePath() {
     return out;
 }
 
-const std::vector<std::string>& LuaHelper::SearchPaths() { return gSearchPaths; }
+const std::vector<std::string>& LuaHelper::SearchPaths() {
+    return gSearchPaths;
+}
 
 void LuaHelper::AddSearchBundle(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle) {
     gZipMap[name] = std::move(bundle);
@@ -167,3 +172,5 @@ std::optional<std::string> LuaHelper::ReadFile(std::string& fileName) {
     if (!url.empty() && FileExists(url)) return ReadWholeFile(url);
     return std::nullopt;
 }
+
+}  // namespace lua

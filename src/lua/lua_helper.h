@@ -18,6 +18,8 @@ namespace engine {
 class AssetBundle;
 }
 
+namespace lua {
+
 class LuaHelper final : public engine::Component {
     ENGINE_COMPONENT("LuaHelper")
 
@@ -54,3 +56,5 @@ public:
 private:
     static std::optional<std::string> _ReadZipFile(const std::string& zipName, std::string_view fileName);
 };
+
+}  // namespace lua

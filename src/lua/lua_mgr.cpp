@@ -10,6 +10,7 @@
 #include "lua/lua_helper.h"
 #include "settings/app_const.h"
 
+namespace lua {
 namespace {
 
 std::unique_ptr<luabind::State> gEnv;
@@ -302,3 +303,5 @@ void LuaMgr::CallStaticLuaFunc(std::string_view funcName, const ValueList& args)
 void LuaMgr::LuaGC() {
     if (HasLuaEnv()) LuaEnv().CollectGarbage();
 }
+
+}  // namespace lua

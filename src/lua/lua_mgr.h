@@ -28,6 +28,8 @@ namespace engine {
 class AssetBundle;
 }
 
+namespace lua {
+
 class LuaMgr final : public GameMain::ECS::EntityComponent {
     ENGINE_COMPONENT("LuaMgr")
 
@@ -121,3 +123,5 @@ private:
     luabind::LuaRef _ScriptTable;
     std::unique_ptr<luabind::RootedCalls> calls_;  // the by-path calls from native code, from _ScriptTable
 };
+
+}  // namespace lua

@@ -14,6 +14,7 @@
 #include "skeletal/skeleton_animation.h"
 #include "skeletal/skeleton_data.h"
 
+namespace lua {
 namespace {
 
 using engine::AssetBundle;
@@ -218,3 +219,5 @@ void RegisterAssetBindings(luabind::State& state) {
     BindAssets(L);
     BindSkeletal(L);
 }
+
+}  // namespace lua

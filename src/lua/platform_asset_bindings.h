@@ -9,4 +9,8 @@
 
 #include "luabind/state.h"
 
+namespace lua {
+
 void RegisterAssetBindings(luabind::State& state);
+
+}  // namespace lua

@@ -16,29 +16,58 @@
 #include "lua/platform_ui_bindings.h"
 #include "luabind/luabind.h"
 
+namespace lua {
 namespace {
 
 using namespace engine;
 
-int KeyCodeOf(const std::string& name) { return static_cast<int>(KeyCodeFromName(name)); }
-bool GetKeyDown(const std::string& key) { return Input::GetKeyDown(KeyCodeFromName(key)); }
-bool GetKey(const std::string& key) { return Input::GetKey(KeyCodeFromName(key)); }
-bool GetKeyUp(const std::string& key) { return Input::GetKeyUp(KeyCodeFromName(key)); }
-void LogInfo(const std::string& s) { Log::Info(s); }
-void LogWarning(const std::string& s) { Log::Warning(s); }
-void LogError(const std::string& s) { Log::Error(s); }
-std::string PlatformNameNow() { return PlatformName(Application::platform()); }
-void PlayState(Animator& a, const std::string& state) { a.Play(state); }
-void CrossFadeState(Animator& a, const std::string& state, float duration) { a.CrossFade(state, duration); }
-float NormalizedTime(const Animator& a) { return a.GetCurrentAnimatorStateInfo().normalizedTime; }
-std::string CurrentState(const Animator& a) { return a.GetCurrentAnimatorStateInfo().name; }
+int KeyCodeOf(const std::string& name) {
+    return static_cast<int>(KeyCodeFromName(name));
+}
+bool GetKeyDown(const std::string& key) {
+    return Input::GetKeyDown(KeyCodeFromName(key));
+}
+bool GetKey(const std::string& key) {
+    return Input::GetKey(KeyCodeFromName(key));
+}
+bool GetKeyUp(const std::string& key) {
+    return Input::GetKeyUp(KeyCodeFromName(key));
+}
+void LogInfo(const std::string& s) {
+    Log::Info(s);
+}
+void LogWarning(const std::string& s) {
+    Log::Warning(s);
+}
+void LogError(const std::string& s) {
+    Log::Error(s);
+}
+std::string PlatformNameNow() {
+    return PlatformName(Application::platform());
+}
+void PlayState(Animator& a, const std::string& state) {
+    a.Play(state);
+}
+void CrossFadeState(Animator& a, const std::string& state, float duration) {
+    a.CrossFade(state, duration);
+}
+float NormalizedTime(const Animator& a) {
+    return a.GetCurrentAnimatorStateInfo().normalizedTime;
+}
+std::string CurrentState(const Animator& a) {
+    return a.GetCurrentAnimatorStateInfo().name;
+}
 // A finger as a script that plays by itself moves it: "Began", "Moved" or "Ended" at a screen point,
 // applied as the next frame begins, as a window's or an input script's touches are. False for another phase.
 bool QueueTouch(const std::string& phase, int finger, float x, float y) {
-    if (phase == "Began") Input::state().Queue(InputEvent::TouchBegan(finger, {x, y}));
-    else if (phase == "Moved") Input::state().Queue(InputEvent::TouchMoved(finger, {x, y}));
-    else if (phase == "Ended") Input::state().Queue(InputEvent::TouchEnded(finger, {x, y}));
-    else return false;
+    if (phase == "Began")
+        Input::state().Queue(InputEvent::TouchBegan(finger, {x, y}));
+    else if (phase == "Moved")
+        Input::state().Queue(InputEvent::TouchMoved(finger, {x, y}));
+    else if (phase == "Ended")
+        Input::state().Queue(InputEvent::TouchEnded(finger, {x, y}));
+    else
+        return false;
     return true;
 }
 
@@ -81,7 +110,9 @@ void RegisterPlatformBindings(luabind::State& state) {
         .StaticMethod<&Input::GetAxis>("GetAxis")
         .StaticMethod<&KeyCodeOf>("KeyCode")
         .StaticMethod<&QueueTouch>("QueueTouch");
-    luabind::Class<Screen>(L, "Screen").StaticProperty<&Screen::width>("width").StaticProperty<&Screen::height>("height");
+    luabind::Class<Screen>(L, "Screen")
+        .StaticProperty<&Screen::width>("width")
+        .StaticProperty<&Screen::height>("height");
     luabind::Class<Application>(L, "Application")
         .StaticProperty<&PlatformNameNow>("platform")
         .StaticProperty<&Application::persistentDataPath>("persistentDataPath")
@@ -105,3 +136,5 @@ void RegisterPlatformBindings(luabind::State& state) {
     RegisterUiBindings(state);
     lua::BindTweenTypes(L);
 }
+
+}  // namespace lua

@@ -8,4 +8,8 @@
 
 #include "luabind/state.h"
 
+namespace lua {
+
 void RegisterPlatformBindings(luabind::State& state);
+
+}  // namespace lua

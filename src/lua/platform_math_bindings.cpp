@@ -7,7 +7,6 @@
 #include "luabind/class.h"
 
 namespace lua {
-
 namespace {
 
 using luabind::Class;

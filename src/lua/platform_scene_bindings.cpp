@@ -12,7 +12,6 @@
 #include "luabind/constants.h"
 
 namespace lua {
-
 namespace {
 
 using luabind::Class;
@@ -37,7 +36,9 @@ void Destroy(engine::Object* object, std::optional<float> delay) {
 }
 // nil, or an object that has been destroyed: scripts cannot see that with ==, since a dead handle is
 // still a userdata.
-bool IsNull(engine::Object* object) { return object == nullptr; }
+bool IsNull(engine::Object* object) {
+    return object == nullptr;
+}
 void DestroyImmediate(engine::Object* object) {
     if (object) RunningWorld().DestroyImmediate(object);
 }

@@ -75,6 +75,7 @@ struct Converter<std::shared_ptr<ui::UiObject>> {
 
 }  // namespace luabind
 
+namespace lua {
 namespace {
 
 using namespace ui;
@@ -661,3 +662,5 @@ void RegisterUiBindings(luabind::State& state) {
     BindWidgets(L);
     BindRoot(L);
 }
+
+}  // namespace lua

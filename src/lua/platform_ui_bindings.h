@@ -10,4 +10,8 @@
 
 #include "luabind/state.h"
 
+namespace lua {
+
 void RegisterUiBindings(luabind::State& state);
+
+}  // namespace lua

@@ -120,12 +120,12 @@ engine::Vector3 Assist::ScreenToScenePos(engine::Vector3 pos) {
 
 void Assist::BuildMainObject(engine::GameObject* go) {
     if (!go) return;
-    Entry::LuaHelper = go->AddComponent<::LuaHelper>();
-    Entry::LuaMgr = go->AddComponent<::LuaMgr>();
+    Entry::LuaHelper = go->AddComponent<lua::LuaHelper>();
+    Entry::LuaMgr = go->AddComponent<lua::LuaMgr>();
     GameObjPool* pool = go->AddComponent<GameObjPool>();
     Entry::GameObjPool = pool;
     pool->Init();
-    go->AddComponent<LuaListener>();
+    go->AddComponent<lua::LuaListener>();
 }
 
 }  // namespace Scripts

@@ -35,8 +35,8 @@ using GameMain::ECS::Value;
 
 Entry* Entry::Inst = nullptr;
 engine::Ref<GameMain::ECS::MyConsole> Entry::Console;
-engine::Ref<::LuaHelper> Entry::LuaHelper;
-engine::Ref<::LuaMgr> Entry::LuaMgr;
+engine::Ref<lua::LuaHelper> Entry::LuaHelper;
+engine::Ref<lua::LuaMgr> Entry::LuaMgr;
 engine::Ref<engine::Component> Entry::GameMgr;
 engine::Ref<Scripts::HttpRequest> Entry::HttpRequest;
 engine::Ref<Scripts::GameObjPool> Entry::GameObjPool;

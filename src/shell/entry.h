@@ -24,8 +24,10 @@
 #include "engine/object.h"
 #include "luabind/ref.h"
 
+namespace lua {
 class LuaHelper;
 class LuaMgr;
+}  // namespace lua
 namespace engine {
 class AssetBundle;
 class GameObject;
@@ -50,8 +52,8 @@ public:
 
     static Entry* Inst;
     static engine::Ref<GameMain::ECS::MyConsole> Console;
-    static engine::Ref<::LuaHelper> LuaHelper;
-    static engine::Ref<::LuaMgr> LuaMgr;
+    static engine::Ref<lua::LuaHelper> LuaHelper;
+    static engine::Ref<lua::LuaMgr> LuaMgr;
     // The overworld controller ("Scripts.GameMgr"), when this build has it.
     static engine::Ref<engine::Component> GameMgr;
     static engine::Ref<Scripts::HttpRequest> HttpRequest;

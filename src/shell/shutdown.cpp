@@ -13,7 +13,7 @@ void ShutDownShell() {
     ATSDK::ReleaseHandlers();
     GameContext::ResetInstance();
     LoadingPanel::ProgressListener = nullptr;
-    LuaMgr::Close();
+    lua::LuaMgr::Close();
 }
 
 }  // namespace Scripts

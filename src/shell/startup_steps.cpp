@@ -24,7 +24,7 @@ namespace Scripts {
 using GameMain::ECS::Value;
 
 void ConnectStartUpHooks() {
-    LuaMgr::ShellHooks& lua = LuaMgr::Shell;
+    lua::LuaMgr::ShellHooks& lua = lua::LuaMgr::Shell;
     lua.sandBoxPath = [] { return Assist::SandBoxPath(); };
     lua.luaPathOnSandBox = [] { return Assist::LuaPathOnSandBox(); };
     lua.storedAppVersion = [] { return engine::Prefs::GetString("AppVersion"); };

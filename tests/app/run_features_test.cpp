@@ -163,7 +163,7 @@ TEST_F(RunFeatures, TheLuaApiFileLoadsAndNamesEveryRegisteredClass) {
     // The classes the bridge registers in this process, the same way the executable does.
     app::RegisterAllTypes();
     app::RegisterAllBindings();
-    lua_State* L = LuaMgr::LuaEnv().L();
+    lua_State* L = lua::LuaMgr::LuaEnv().L();
     std::set<std::string> classes;
     luabind::RegistryOf(L)->ForEachClass([&](const luabind::ClassInfo& c) { classes.insert(c.name); });
     EXPECT_GT(classes.size(), 50u);

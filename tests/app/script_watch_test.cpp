@@ -26,13 +26,13 @@ protected:
         fs::create_directories(dir_ / "game");
         // The Lua host's loader finds the module, and the watch its file, through the host's paths.
         engine::GameObject* entry = world_.CreateGameObject("Entry");
-        entry->AddComponent<LuaHelper>();
-        entry->AddComponent<LuaMgr>();
-        LuaHelper::AddSearchPath(dir_ / "?", true);
+        entry->AddComponent<lua::LuaHelper>();
+        entry->AddComponent<lua::LuaMgr>();
+        lua::LuaHelper::AddSearchPath(dir_ / "?", true);
     }
     void TearDown() override {
-        LuaHelper::Dispose();  // the paths above and the one the manager added
-        LuaMgr::Close();
+        lua::LuaHelper::Dispose();  // the paths above and the one the manager added
+        lua::LuaMgr::Close();
     }
 
     // Writes the module and moves its time on, so that a rewrite within one clock tick is still seen.
@@ -41,9 +41,9 @@ protected:
         std::ofstream(path) << text;
         fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(++writes_));
     }
-    void Run(const std::string& chunk) { ASSERT_TRUE(LuaMgr::LuaEnv().DoString(chunk)); }
+    void Run(const std::string& chunk) { ASSERT_TRUE(lua::LuaMgr::LuaEnv().DoString(chunk)); }
     std::string Global(const char* expression) {
-        lua_State* L = LuaMgr::LuaEnv().L();
+        lua_State* L = lua::LuaMgr::LuaEnv().L();
         Run(std::string("probe = tostring(") + expression + ")");
         lua_getglobal(L, "probe");
         std::string value = lua_tostring(L, -1);

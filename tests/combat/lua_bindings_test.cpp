@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         GameMain::ECS::RegisterEcsTypes();
         Oruvel::RegisterPlannerTypes();
-        RegisterPlatformBindings(state);
+        lua::RegisterPlatformBindings(state);
         GameMain::ECS::RegisterEcsBindings(state);
         Oruvel::RegisterPlannerBindings(state);
         Scripts::RegisterCombatBindings(state);

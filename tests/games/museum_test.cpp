@@ -194,7 +194,7 @@ TEST_F(Museum, CollectingEverythingTakesOneRewardOfEachKindEveryTenthOfASecond) 
     ASSERT_EQ(museum->mVipTrans.size(), 2u);
     ASSERT_EQ(museum->mRedTrans.size(), 1u);
     engine::GameObject* reward = museum->mVipTrans[0].get();
-    const auto* data = reward->GetComponent<UserdataComponent>();
+    const auto* data = reward->GetComponent<lua::UserdataComponent>();
     EXPECT_EQ(data->UserData2(), GameMain::ECS::Value("Vip"));
     ExpectNear(reward->transform()->localScale(), {0.2f, 0.2f, 0.2f});
     ASSERT_TRUE(reward->GetComponent<engine::BoxCollider>());
@@ -228,13 +228,13 @@ TEST_F(Museum, ATapOnARewardWithAnotherMarkDoesNothing) {
     museum->OnAddVipReward(visitor->mProtoId, 2);
     engine::GameObject* reward = museum->mVipTrans[0].get();
     world.RunFrames(100);
-    reward->GetComponent<UserdataComponent>()->SetUserData2(GameMain::ECS::Value("Gold"));
+    reward->GetComponent<lua::UserdataComponent>()->SetUserData2(GameMain::ECS::Value("Gold"));
     log.Clear();
     Tap(reward->transform()->position());
     EXPECT_TRUE(log.Contains("click object = " + reward->name()));
     EXPECT_TRUE(Calls("OnAddMuseumReward").empty());
     EXPECT_TRUE(reward->activeSelf());
-    reward->GetComponent<UserdataComponent>()->SetUserData2(GameMain::ECS::Value("Vip"));
+    reward->GetComponent<lua::UserdataComponent>()->SetUserData2(GameMain::ECS::Value("Vip"));
     Tap(reward->transform()->position());
     EXPECT_TRUE(log.Contains("Vip value = 2"));
     ASSERT_EQ(Calls("OnAddMuseumReward").size(), 1u);

@@ -77,19 +77,19 @@ protected:
         if (!registered) {
             engine::RegisterEngineTypes();
             GameMain::ECS::RegisterEcsTypes();
-            RegisterLuaTypes();
+            lua::RegisterLuaTypes();
             Scripts::RegisterServiceTypes();
             Scripts::RegisterGamesTypes();
-            LuaMgr::AddBindings(RegisterPlatformBindings);
-            LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
-            LuaMgr::AddBindings(RegisterLuaHostBindings);
-            LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
-            LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
+            lua::LuaMgr::AddBindings(lua::RegisterPlatformBindings);
+            lua::LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
+            lua::LuaMgr::AddBindings(lua::RegisterLuaHostBindings);
+            lua::LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
+            lua::LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
             registered = true;
         }
-        LuaMgr::Close();
-        LuaHelper::Dispose();
-        LuaMgr::Shell = {};
+        lua::LuaMgr::Close();
+        lua::LuaHelper::Dispose();
+        lua::LuaMgr::Shell = {};
         engine::Random::InitState(14);
         ui::UiRoot::inst().SetContentScaleFactor(750, 1334);
 
@@ -101,8 +101,8 @@ protected:
         ASSERT_TRUE(entry);
 
         context = std::make_shared<GameMain::ECS::Context>(100);
-        entry->AddComponent<LuaHelper>();
-        lua = entry->AddComponent<LuaMgr>();
+        entry->AddComponent<lua::LuaHelper>();
+        lua = entry->AddComponent<lua::LuaMgr>();
         pool = entry->AddComponent<Scripts::GameObjPool>();
         pool->Init();
         games::StageServices services;
@@ -128,8 +128,8 @@ protected:
 
     void TearDown() override {
         games::SetStageServices({});
-        LuaMgr::Close();
-        LuaHelper::Dispose();
+        lua::LuaMgr::Close();
+        lua::LuaHelper::Dispose();
     }
 
     engine::GameObject* Object(std::string_view name) const {
@@ -182,7 +182,7 @@ protected:
     qbtest::LogCapture log;
     std::shared_ptr<GameMain::ECS::Context> context;
     engine::GameObject* entry = nullptr;
-    engine::Ref<LuaMgr> lua;
+    engine::Ref<lua::LuaMgr> lua;
     engine::Ref<Scripts::GameObjPool> pool;
     Scripts::GameMgr* mgr = nullptr;
     Scripts::GameTranslate* translate = nullptr;

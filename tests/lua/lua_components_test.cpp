@@ -8,7 +8,7 @@ namespace {
 using luatest::LuaHost;
 
 TEST_F(LuaHost, ComponentCallsItsModuleAndStopsAfterDispose) {
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     ASSERT_TRUE(mgr->DoLuaString(R"(
         local G = _G
         G.Spinner = {}
@@ -19,15 +19,15 @@ TEST_F(LuaHost, ComponentCallsItsModuleAndStopsAfterDispose) {
     )"));
     GameObject* a = world.CreateGameObject("Wheel");
     a->SetActive(false);
-    auto* spinner = a->AddComponent<LuaComponent>();
+    auto* spinner = a->AddComponent<lua::LuaComponent>();
     spinner->SetScriptName("Spinner");
     a->SetActive(true);
     GameObject* b = world.CreateGameObject("Other");
     b->SetActive(false);
-    b->AddComponent<LuaComponent>()->SetScriptName("OnlyUpdate");
+    b->AddComponent<lua::LuaComponent>()->SetScriptName("OnlyUpdate");
     b->SetActive(true);
     GameObject* c = world.CreateGameObject("Blank");
-    c->AddComponent<LuaComponent>();  // no script name: binds nothing
+    c->AddComponent<lua::LuaComponent>();  // no script name: binds nothing
     world.RunFrames(3);
     EXPECT_EQ(mgr->GetVariable<std::string>("awoken"), "Wheel");
     EXPECT_EQ(mgr->GetVariable<int>("ticks"), 3);
@@ -39,9 +39,9 @@ TEST_F(LuaHost, ComponentCallsItsModuleAndStopsAfterDispose) {
 }
 
 TEST_F(LuaHost, UserDataSlotsHoldAnyValue) {
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     GameObject* card = world.CreateGameObject("Card");
-    auto* data = card->AddComponent<UserdataComponent>();
+    auto* data = card->AddComponent<lua::UserdataComponent>();
     data->SetUserData(GameMain::ECS::Value(false));
     luabind::Push(L(), data);
     lua_setglobal(L(), "ud");

@@ -44,31 +44,31 @@ protected:
     void SetUp() override {
         engine::Application::Configure(engine::Platform::Linux, dir.path());
         AppConst::ResetForPlatform();
-        LuaMgr::Close();
-        LuaHelper::Dispose();
+        lua::LuaMgr::Close();
+        lua::LuaHelper::Dispose();
         static bool registered = false;  // registrars are kept for every environment made later
         if (!registered) {
-            LuaMgr::AddBindings(RegisterPlatformBindings);
-            LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
-            LuaMgr::AddBindings(RegisterLuaHostBindings);
+            lua::LuaMgr::AddBindings(lua::RegisterPlatformBindings);
+            lua::LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
+            lua::LuaMgr::AddBindings(lua::RegisterLuaHostBindings);
             registered = true;
         }
-        LuaMgr::Shell = {};
-        LuaMgr::Shell.luaPathOnSandBox = [this] { return dir.path() + "/lua/"; };
-        LuaMgr::Shell.sandBoxPath = [this] { return dir.path() + "/"; };
+        lua::LuaMgr::Shell = {};
+        lua::LuaMgr::Shell.luaPathOnSandBox = [this] { return dir.path() + "/lua/"; };
+        lua::LuaMgr::Shell.sandBoxPath = [this] { return dir.path() + "/"; };
     }
     void TearDown() override {
-        LuaMgr::Close();
-        LuaHelper::Dispose();
+        lua::LuaMgr::Close();
+        lua::LuaHelper::Dispose();
         engine::AssetBundle::UnloadAllAssetBundles();
     }
     // The Entry-like object: LuaHelper first, then LuaMgr, as the start-up chain adds them.
-    LuaMgr* MakeManager() {
+    lua::LuaMgr* MakeManager() {
         GameObject* entry = world.CreateGameObject("Entry");
-        entry->AddComponent<LuaHelper>();
-        return entry->AddComponent<LuaMgr>();
+        entry->AddComponent<lua::LuaHelper>();
+        return entry->AddComponent<lua::LuaMgr>();
     }
-    lua_State* L() { return LuaMgr::LuaEnv().L(); }
+    lua_State* L() { return lua::LuaMgr::LuaEnv().L(); }
 
     using GameObject = engine::GameObject;
     qbtest::TempDir dir;

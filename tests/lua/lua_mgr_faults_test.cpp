@@ -31,17 +31,17 @@ protected:
         LuaHost::SetUp();
         static bool timers = false;
         if (!timers) {
-            LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
+            lua::LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
             timers = true;
         }
     }
     void TearDown() override {
-        LuaMgr::Settings = {};
+        lua::LuaMgr::Settings = {};
         LuaHost::TearDown();
     }
     // The manager with the game's functions loaded, and the manager itself as the global `mgr`.
-    LuaMgr* StartGame(const std::string& extra = "") {
-        LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* StartGame(const std::string& extra = "") {
+        lua::LuaMgr* mgr = MakeManager();
         EXPECT_TRUE(luabind::RunText(L(), std::string(kGame) + extra, "=game"));
         luabind::Push(L(), mgr);
         lua_setglobal(L(), "mgr");
@@ -61,11 +61,11 @@ TEST_F(LuaHostFaults, ACloseAskedForByAScriptWaitsForTheOutermostCall) {
         {"a by-path call it made", "mgr:CallLuaFuncVoid('Global.GameMgr.Close') Debug.Log('goes on')"},
     };
     for (const Case& c : cases) {
-        LuaMgr* mgr = StartGame();
+        lua::LuaMgr* mgr = StartGame();
         qbtest::LogCapture log;
         EXPECT_TRUE(mgr->DoLuaString(c.script)) << c.what;
         EXPECT_TRUE(log.Contains("goes on")) << c.what;
-        EXPECT_FALSE(LuaMgr::HasLuaEnv()) << c.what << ": closed once the call returned";
+        EXPECT_FALSE(lua::LuaMgr::HasLuaEnv()) << c.what << ": closed once the call returned";
         // Afterwards by-path calls find nothing and do nothing.
         log.Clear();
         mgr->CallLuaFuncVoid("Global.GameMgr.Raise", {});
@@ -81,13 +81,13 @@ TEST_F(LuaHostFaults, ACloseFromTheEntryScriptOrATimerLeavesNothingToCall) {
     // From the entry script's Main, as the start-up chain runs it.
     std::filesystem::create_directories(dir / "lua");
     luatest::WriteFile(dir / "lua/Main.lua", "function Main() LuaMgr.Close() Debug.Log('Main goes on') end");
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     {
         qbtest::LogCapture log;
         ASSERT_TRUE(mgr->DoLuaString("require 'Main'"));
         mgr->CallStaticLuaFunc("Main", {});
         EXPECT_TRUE(log.Contains("Main goes on"));
-        EXPECT_FALSE(LuaMgr::HasLuaEnv());
+        EXPECT_FALSE(lua::LuaMgr::HasLuaEnv());
     }
 
     // From a timer: the closing callback finishes, the next timer's Lua callback is dropped.
@@ -110,12 +110,12 @@ TEST_F(LuaHostFaults, ACloseFromTheEntryScriptOrATimerLeavesNothingToCall) {
     timers->Tick();
     EXPECT_FALSE(log.Contains("second timer"));
     EXPECT_FALSE(log.Contains("repeating timer"));
-    EXPECT_FALSE(LuaMgr::HasLuaEnv());
+    EXPECT_FALSE(lua::LuaMgr::HasLuaEnv());
     Scripts::TimerMgr::Destroy(timers);
 }
 
 TEST_F(LuaHostFaults, ErrorsInCallsAScriptMadeReachThatScript) {
-    LuaMgr* mgr = StartGame();
+    lua::LuaMgr* mgr = StartGame();
     struct Case {
         const char* call;
     };
@@ -162,8 +162,8 @@ TEST_F(LuaHostFaults, ErrorsInCallsAScriptMadeReachThatScript) {
 TEST_F(LuaHostFaults, ARunawayCallIsEndedByTheWatchdogAndTheGameGoesOn) {
     if (!qbtest::kSignalsReachSpinningCode)
         GTEST_SKIP() << "the watchdog's signal cannot reach a spinning script here";
-    LuaMgr::Settings.callTimeLimitSeconds = 0.2;
-    LuaMgr* mgr = StartGame();
+    lua::LuaMgr::Settings.callTimeLimitSeconds = 0.2;
+    lua::LuaMgr* mgr = StartGame();
     qbtest::LogCapture log;
     mgr->CallLuaFuncVoid("Global.GameMgr.Spin", {});
     auto entries = log.entries();
@@ -178,8 +178,8 @@ TEST_F(LuaHostFaults, ARunawayCallIsEndedByTheWatchdogAndTheGameGoesOn) {
 }
 
 TEST_F(LuaHostFaults, AScriptThatAllocatesWithoutEndGetsAMemoryErrorAndTheGameGoesOn) {
-    LuaMgr::Settings.memoryLimitBytes = size_t{32} << 20;
-    LuaMgr* mgr = StartGame();
+    lua::LuaMgr::Settings.memoryLimitBytes = size_t{32} << 20;
+    lua::LuaMgr* mgr = StartGame();
     qbtest::LogCapture log;
     mgr->CallLuaFuncVoid("Global.GameMgr.Hoard", {});
     EXPECT_TRUE(log.Contains("not enough memory: the scripts reached their memory limit of 32 MiB"));
@@ -191,10 +191,10 @@ TEST_F(LuaHostFaults, ModulesLoadFromTheHostsSourcesOnly) {
     AppConst::IsDebugMode = false;
     qbtest::TempDir workingFolder;
     luatest::WriteFile(workingFolder / "Main.lua", "Debug.Log('the working folder ran')");
-    LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) {
+    lua::LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) {
         finished(path, nullptr);
     };
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     fs::path previous = fs::current_path();
     fs::current_path(workingFolder.path());
     qbtest::LogCapture log;

@@ -32,38 +32,38 @@ void WriteDebugMain(const qbtest::TempDir& dir, const std::string& text) {
 }
 
 TEST_F(LuaHost, CreationLogsTheVersionsAndPutsTheSandboxFirstInDebugMode) {
-    LuaMgr::Shell.storedAppVersion = [] { return std::string("0.9.0"); };
+    lua::LuaMgr::Shell.storedAppVersion = [] { return std::string("0.9.0"); };
     qbtest::LogCapture log;
     MakeManager();
     auto lines = log.messages();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[Scripts]Current App Name:Quillabent"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[Scripts]Current App Version:1.0.0,"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[Scripts]Localstorage App Version:0.9.0"), lines.end());
-    EXPECT_EQ(LuaHelper::SearchPaths().front(), dir.path() + "/lua/?");
+    EXPECT_EQ(lua::LuaHelper::SearchPaths().front(), dir.path() + "/lua/?");
 }
 
 TEST_F(LuaHost, DebugLoaderRunsMainFromTheSearchPaths) {
     WriteDebugMain(dir, kMain);
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     EXPECT_TRUE(mgr->DoLuaString("require 'Main'"));
     mgr->CallLuaFuncVoid("Global.GameMgr.OnExitGame", {});
     EXPECT_EQ(mgr->GetVariable<int>("calls.last.n"), 0);
     // The first argument is the manager's script table, whose "self" is the manager.
-    EXPECT_EQ(mgr->GetVariable<LuaMgr*>("calls.last.self.self"), mgr);
+    EXPECT_EQ(mgr->GetVariable<lua::LuaMgr*>("calls.last.self.self"), mgr);
 }
 
 TEST_F(LuaHost, ReleaseLoaderReadsTheBundleAndStartsMain) {
     AppConst::IsDebugMode = false;
     luatest::WriteZip(dir / "lua.abpack", {{"Assets/Res/LuaBytes/Main.bytes", kMain}});
-    LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto progress, auto finished) {
+    lua::LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto progress, auto finished) {
         progress(path, 0.5f);
         finished(path, engine::AssetBundle::LoadFromFile(path));
     };
     std::vector<std::string> panel;
-    LuaMgr::Shell.setLoadingTitle = [&panel](const std::string& t) { panel.push_back("title " + t); };
-    LuaMgr::Shell.loadingAt = [&panel](float p) { panel.push_back("at " + std::to_string(p)); };
-    LuaMgr::Shell.loadingAt100 = [&panel] { panel.push_back("100"); };
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr::Shell.setLoadingTitle = [&panel](const std::string& t) { panel.push_back("title " + t); };
+    lua::LuaMgr::Shell.loadingAt = [&panel](float p) { panel.push_back("at " + std::to_string(p)); };
+    lua::LuaMgr::Shell.loadingAt100 = [&panel] { panel.push_back("100"); };
+    lua::LuaMgr* mgr = MakeManager();
     bool called = false;
     mgr->LoadScriptAssetBundle([&called] { called = true; });
     EXPECT_TRUE(called);
@@ -73,8 +73,10 @@ TEST_F(LuaHost, ReleaseLoaderReadsTheBundleAndStartsMain) {
 
 TEST_F(LuaHost, AFailedScriptBundleLeavesRequireToReportTheMissingModule) {
     AppConst::IsDebugMode = false;
-    LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) { finished(path, nullptr); };
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) {
+        finished(path, nullptr);
+    };
+    lua::LuaMgr* mgr = MakeManager();
     qbtest::LogCapture log;
     bool called = false;
     mgr->LoadScriptAssetBundle([&called] { called = true; });
@@ -84,7 +86,7 @@ TEST_F(LuaHost, AFailedScriptBundleLeavesRequireToReportTheMissingModule) {
 
 TEST_F(LuaHost, PrecompiledChunksAreRefusedByTheLoaders) {
     WriteDebugMain(dir, std::string("\x1bLua") + std::string(40, '\0'));
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     qbtest::LogCapture log;
     EXPECT_FALSE(mgr->DoLuaString("require 'Main'"));
     EXPECT_TRUE(log.Contains("error loading module 'Main'"));
@@ -92,7 +94,7 @@ TEST_F(LuaHost, PrecompiledChunksAreRefusedByTheLoaders) {
 
 TEST_F(LuaHost, ByPathCallsPassTheRightArguments) {
     WriteDebugMain(dir, kMain);
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     qbtest::LogCapture log;
     mgr->CallLuaFuncVoid("Global.GameMgr.OnExitGame", {});  // before the entry script: nothing at all
     EXPECT_TRUE(log.messages().empty());
@@ -125,7 +127,7 @@ TEST_F(LuaHost, ByPathCallsPassTheRightArguments) {
 
 TEST_F(LuaHost, ALuaErrorInACallIsLoggedWithItsTracebackAndTheGameGoesOn) {
     WriteDebugMain(dir, kMain);
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     ASSERT_TRUE(mgr->DoLuaString("require 'Main'"));
     qbtest::LogCapture log;
     mgr->CallLuaFuncVoid("Global.GameMgr.Raise", {});
@@ -139,10 +141,16 @@ TEST_F(LuaHost, ALuaErrorInACallIsLoggedWithItsTracebackAndTheGameGoesOn) {
 
 TEST_F(LuaHost, FrameworkValuesKeepTheirKindsThroughTheScripts) {
     WriteDebugMain(dir, kMain);
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     ASSERT_TRUE(mgr->DoLuaString("require 'Main'"));
-    const Value values[] = {Value(int32_t{7}), Value(int64_t{7}), Value(int64_t{9007199254740993}), Value(7.0),
-                            Value(0.1f), Value(true), Value("text"), Value()};
+    const Value values[] = {Value(int32_t{7}),
+                            Value(int64_t{7}),
+                            Value(int64_t{9007199254740993}),
+                            Value(7.0),
+                            Value(0.1f),
+                            Value(true),
+                            Value("text"),
+                            Value()};
     for (const Value& v : values) {
         Value back = mgr->CallLuaFuncReturn("Global.GameMgr.Echo", {v});
         EXPECT_EQ(back.kind(), v.kind()) << v.KindName();
@@ -151,7 +159,9 @@ TEST_F(LuaHost, FrameworkValuesKeepTheirKindsThroughTheScripts) {
     EXPECT_EQ(mgr->CallLuaFuncReturn("Global.GameMgr.Kind", {Value(int32_t{7})}), Value("integer"));
     EXPECT_EQ(mgr->CallLuaFuncReturn("Global.GameMgr.Kind", {Value(7.0)}), Value("float"));
     // Boxed numbers still do arithmetic and make plain numbers.
-    ASSERT_TRUE(mgr->DoLuaString("_G.big = Int64(5) * 2; _G.half = Single(1.5) + 1; _G.s = tostring(Int64(12)); _G.lt = Int64(1) < Int64(2)"));
+    ASSERT_TRUE(
+        mgr->DoLuaString("_G.big = Int64(5) * 2; _G.half = Single(1.5) + 1; _G.s = tostring(Int64(12)); "
+                         "_G.lt = Int64(1) < Int64(2)"));
     EXPECT_EQ(mgr->GetVariable<Value>("big"), Value(int32_t{10}));
     EXPECT_EQ(mgr->GetVariable<Value>("half"), Value(2.5));
     EXPECT_EQ(mgr->GetVariable<std::string>("s"), "12");
@@ -170,7 +180,7 @@ namespace {
 using luatest::LuaHost;
 
 TEST_F(LuaHost, TheManagerOffersTheFrameworkPropertiesToScripts) {
-    LuaMgr* mgr = MakeManager();
+    lua::LuaMgr* mgr = MakeManager();
     luabind::Push(L(), mgr);
     lua_setglobal(L(), "mgr");
     ASSERT_TRUE(mgr->DoLuaString("mgr:AP('Volume', 3); mgr:SP('Volume', 4)"));

@@ -19,7 +19,7 @@ class PlatformLua : public ::testing::Test {
 protected:
     void SetUp() override {
         skeletal::RegisterSkeletalTypes();
-        RegisterPlatformBindings(state);
+        lua::RegisterPlatformBindings(state);
         L = state.L();
     }
     void TearDown() override {
@@ -143,7 +143,8 @@ TEST_F(PlatformLua, ControllersAndHandlesOfGoneThings) {
 
 TEST_F(PlatformLua, ScriptSettingsFromTheLauncher) {
     engine::Application::SetScriptSettings({{"autoplay", "0"}, {"start", "combat"}});
-    EXPECT_EQ(Eval("return Application.GetScriptSetting('start') .. ' ' .. Application.GetScriptSetting('autoplay')"),
+    EXPECT_EQ(Eval("return Application.GetScriptSetting('start') .. ' ' .. "
+                   "Application.GetScriptSetting('autoplay')"),
               "combat 0");
     EXPECT_EQ(Eval("return tostring(Application.GetScriptSetting('missing'))"), "nil");
     engine::Application::SetScriptSettings({});

@@ -13,7 +13,7 @@ struct Placed {
 class MathBindingsTest : public luatest::LuaTest {
 protected:
     MathBindingsTest() {
-        RegisterPlatformBindings(lua);
+        lua::RegisterPlatformBindings(lua);
         luabind::Class<Placed>(L(), "Placed").Field<&Placed::position>("position");
     }
 };

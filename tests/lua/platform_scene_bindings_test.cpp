@@ -27,7 +27,7 @@ class Unbound : public engine::Component {
 class EngineBindingsTest : public luatest::LuaTest {
 protected:
     EngineBindingsTest() {
-        RegisterPlatformBindings(lua);
+        lua::RegisterPlatformBindings(lua);
         luabind::Class<Receiver>(L(), "Test.Receiver")
             .Base<engine::Component>()
             .Method<&Receiver::Last>("Last");

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         GameMain::ECS::RegisterEcsTypes();
         RegisterPlannerTypes();
-        RegisterPlatformBindings(state);
+        lua::RegisterPlatformBindings(state);
         GameMain::ECS::RegisterEcsBindings(state);
         RegisterPlannerBindings(state);
         L = state.L();

@@ -304,7 +304,7 @@ SdkWorld::SdkWorld() : desktop(world.Service<host::DesktopHost>()) {
     hooks.LoginTime = &loginTime;
     sdk::SetShellHooks(hooks);
 
-    RegisterPlatformBindings(lua);
+    lua::RegisterPlatformBindings(lua);
     RegisterSdkBindings(lua);
     world.Step();
 }

@@ -24,7 +24,7 @@ class ServicesInLua : public luatest::LuaTest {
 protected:
     ServicesInLua() {
         Scripts::RegisterServiceTypes();
-        RegisterPlatformBindings(lua);
+        lua::RegisterPlatformBindings(lua);
         Scripts::RegisterServicesBindings(lua);
     }
     template <class T>

@@ -23,7 +23,7 @@ constexpr double kFrame = 1.0 / 60.0;
 class TweenHelperLua : public luatest::LuaTest {
 protected:
     TweenHelperLua() {
-        RegisterPlatformBindings(lua);
+        lua::RegisterPlatformBindings(lua);
         Scripts::RegisterServicesBindings(lua);
         // Functions and tables put in `weak` are not kept alive by it.
         Run("weak = setmetatable({}, {__mode = 'k'})");

@@ -25,7 +25,7 @@ protected:
              {"hero.png", shelltest::ReadFile(std::string(QB_SOURCE_DIR) + "/game/ui/loading/logo.png")}});
     }
     void TearDown() override {
-        LuaMgr::Close();
+        lua::LuaMgr::Close();
         ShellTest::TearDown();
     }
     struct Outcome {
@@ -91,7 +91,7 @@ TEST_F(AssistBundles, SkeletalAnimationsAndTheirCompletionSubscriptions) {
     EXPECT_EQ(ani->animationName(), "jump");
     EXPECT_TRUE(ani->calculateTangents);
 
-    lua_State* L = LuaMgr::LuaEnv().L();
+    lua_State* L = lua::LuaMgr::LuaEnv().L();
     ASSERT_TRUE(luabind::RunText(L, "done = 0; function onDone() done = done + 1 end", "test"));
     lua_getglobal(L, "onDone");
     luabind::LuaFunction onDone(L, -1);

@@ -25,17 +25,17 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            LuaMgr::AddBindings(RegisterPlatformBindings);
-            LuaMgr::AddBindings(settings::RegisterSettingsBindings);
-            LuaMgr::AddBindings(RegisterLuaHostBindings);
-            LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
-            LuaMgr::AddBindings(RegisterServicesBindings);
-            LuaMgr::AddBindings(RegisterTimerBindings);
-            LuaMgr::AddBindings(RegisterSdkBindings);
-            LuaMgr::AddBindings(RegisterShellBindings);
+            lua::LuaMgr::AddBindings(lua::RegisterPlatformBindings);
+            lua::LuaMgr::AddBindings(settings::RegisterSettingsBindings);
+            lua::LuaMgr::AddBindings(lua::RegisterLuaHostBindings);
+            lua::LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
+            lua::LuaMgr::AddBindings(RegisterServicesBindings);
+            lua::LuaMgr::AddBindings(RegisterTimerBindings);
+            lua::LuaMgr::AddBindings(RegisterSdkBindings);
+            lua::LuaMgr::AddBindings(RegisterShellBindings);
         }
         assist = MakeAssist();
-        L = LuaMgr::LuaEnv().L();
+        L = lua::LuaMgr::LuaEnv().L();
     }
     void TearDown() override {
         ShutDownShell();

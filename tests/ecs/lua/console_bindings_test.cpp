@@ -29,7 +29,7 @@ protected:
 
 TEST_F(ConsoleInLua, TheScriptsOpenTheWindowAndReadTheReport) {
     luabind::State lua;
-    RegisterPlatformBindings(lua);
+    lua::RegisterPlatformBindings(lua);
     GameMain::ECS::RegisterConsoleBindings(lua);
     ASSERT_TRUE(lua.DoString(R"(
         local console = MyConsole.Instance

@@ -21,7 +21,7 @@ class EcsLua : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEcsTypes();
-        RegisterPlatformBindings(state);
+        lua::RegisterPlatformBindings(state);
         RegisterEcsBindings(state);
         L = state.L();
         luabind::PushShared(L, context);
