@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (which % 3) {
         case 0: {
             engine::World world;
-            SDKListener* listener = world.CreateGameObject("Entry")->AddComponent<SDKListener>();
+            sdk::SDKListener* listener = world.CreateGameObject("Entry")->AddComponent<sdk::SDKListener>();
             const char* message = kMessages[(which / 3) % std::size(kMessages)];
             Check(listener->OnMessage(message, engine::MessageArg(text)));
             Check(sdk::IsVideoSuccess(text) == SaysSuccess(text));

@@ -42,7 +42,7 @@ void RegisterAllTypes() {
     lua::RegisterLuaTypes();
     Scripts::RegisterServiceTypes();
     Oruvel::RegisterPlannerTypes();
-    RegisterSdkTypes();
+    sdk::RegisterSdkTypes();
     Scripts::RegisterGamesTypes();
     Scripts::RegisterShellTypes();
     Scripts::RegisterCombatTypes();
@@ -70,7 +70,7 @@ void RegisterAllBindings() {
     lua::LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
     lua::LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
     lua::LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
-    lua::LuaMgr::AddBindings(RegisterSdkBindings);
+    lua::LuaMgr::AddBindings(sdk::RegisterSdkBindings);
     lua::LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
     lua::LuaMgr::AddBindings(Scripts::RegisterShellBindings);
     lua::LuaMgr::AddBindings(Scripts::RegisterCombatBindings);

@@ -1,6 +1,5 @@
 // The desktop host: what the phone's Android host layer does, done on this machine.
 //
-//   kHostClassName ...   the class names and the field the bridge offers
 //   HostCall             one recorded call of a host method (secrets redacted)
 //   DesktopHost          a world service: defines the host classes on the Java bridge, records every
 //                        call, prints toasts and vibrations, signs with the host key, and sends result
@@ -26,12 +25,6 @@
 
 namespace host {
 
-// The host class of the game's Android package.
-inline constexpr const char* kHostClassName = "com.zobl.MyJavaClass";
-// The engine's player class and its static field holding the current activity.
-inline constexpr const char* kPlayerClassName = "engine.android.Player";
-inline constexpr const char* kActivityField = "currentActivity";
-inline constexpr const char* kActivityClassName = "android.app.Activity";
 // What the call log shows in place of a credential.
 inline constexpr const char* kRedacted = "<redacted>";
 

@@ -1,5 +1,6 @@
 // The Java bridge: host classes by name, their instances, and method calls by name with arguments.
 //
+//   kHostClassName ...   the host layer's class names and the activity field
 //   JavaMethodDef    one method of a host class: name, parameter kinds, static or not, body
 //   JavaClassDef     a host class: its name, methods and static object fields
 //   JavaBridge       the process-wide class table (define, remove, instantiate, invoke)
@@ -22,6 +23,13 @@
 #include "host/java_value.h"
 
 namespace host {
+
+// The host class of the game's Android package.
+inline constexpr const char* kHostClassName = "com.zobl.MyJavaClass";
+// The engine's player class and its static field holding the current activity.
+inline constexpr const char* kPlayerClassName = "engine.android.Player";
+inline constexpr const char* kActivityField = "currentActivity";
+inline constexpr const char* kActivityClassName = "android.app.Activity";
 
 class JavaObject;
 

@@ -53,7 +53,7 @@ int SearchModule(lua_State* L) {
 
 }  // namespace
 
-LuaMgr::ShellHooks LuaMgr::Shell;
+LuaMgr::ShellServices LuaMgr::Shell;
 LuaMgr::EnvSettings LuaMgr::Settings;
 
 luabind::State& LuaMgr::LuaEnv() {

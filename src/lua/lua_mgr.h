@@ -34,7 +34,7 @@ class LuaMgr final : public GameMain::ECS::EntityComponent {
     ENGINE_COMPONENT("LuaMgr")
 
 public:
-    struct ShellHooks {
+    struct ShellServices {
         std::function<std::string()> sandBoxPath;       // the sandbox folder, with its trailing "/"
         std::function<std::string()> luaPathOnSandBox;  // the sandbox Lua folder, with its trailing "/"
         std::function<std::string()> storedAppVersion;  // the "AppVersion" preference
@@ -47,7 +47,7 @@ public:
         std::function<void(float)> loadingAt;
         std::function<void()> loadingAt100;
     };
-    static ShellHooks Shell;
+    static ShellServices Shell;
 
     // Read when the environment is made; a command-line flag may set them before that.
     struct EnvSettings {

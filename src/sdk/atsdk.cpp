@@ -7,6 +7,8 @@
 #include "sdk/sdk_settings.h"
 #include "settings/app_const.h"
 
+namespace sdk {
+
 using Scripts::ScriptLog;
 
 std::string ATSDK::AppID;
@@ -142,3 +144,5 @@ void ATSDK::OnPay(const std::string& data) {
 void ATSDK::OnEcpm(const std::string& data) {
     if (luabind::LuaFunction handle = ecpmHandle) handle.Call(data);
 }
+
+}  // namespace sdk

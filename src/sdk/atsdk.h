@@ -19,8 +19,8 @@
 #include "luabind/ref.h"
 
 namespace sdk {
+
 struct SdkSettings;
-}
 
 class ATSDK {
 public:
@@ -91,3 +91,5 @@ private:
     static luabind::LuaFunction loginHandle, payHandle, ecpmHandle;
     static std::function<void(const std::string&)> loginAction;
 };
+
+}  // namespace sdk

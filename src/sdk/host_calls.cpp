@@ -1,6 +1,5 @@
 #include "sdk/host_calls.h"
 
-#include "host/desktop_host.h"
 #include "host/java_bridge.h"
 
 namespace sdk {

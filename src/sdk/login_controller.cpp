@@ -14,8 +14,6 @@ std::string LoginToastText(const std::string& msg) {
     return "授权失败";
 }
 
-}  // namespace sdk
-
 bool LoginController::OnMessage(std::string_view method, const engine::MessageArg& arg) {
     if (method != kCallbackMethod) return false;
     LoginCallBack(arg.text());
@@ -25,3 +23,5 @@ bool LoginController::OnMessage(std::string_view method, const engine::MessageAr
 void LoginController::LoginCallBack(const std::string& msg) {
     SDKAssist::ShowAndroidToastMessage(sdk::LoginToastText(msg));
 }
+
+}  // namespace sdk

@@ -9,6 +9,8 @@
 
 #include "engine/component.h"
 
+namespace sdk {
+
 class LoginController : public engine::Component {
     ENGINE_COMPONENT("LoginController")
 
@@ -35,7 +37,7 @@ public:
                             const std::string& expires_in) {}
 };
 
-namespace sdk {
 // The toast LoginCallBack shows for `msg`.
 std::string LoginToastText(const std::string& msg);
+
 }  // namespace sdk

@@ -8,6 +8,8 @@
 #include "sdk/sdk_assist.h"
 #include "sdk/sdk_listener.h"
 
+namespace sdk {
+
 namespace {
 
 // The arguments from `first` on, as the scripts may give them: one table, or the values themselves.
@@ -80,13 +82,15 @@ int CallStaticMethod(lua_State* L) {
 
 }  // namespace
 
+}  // namespace sdk
+
 void luabind::Converter<sdk::StoreCommand>::Push(lua_State* L, const sdk::StoreCommand& command) {
     lua_createtable(L, 0, 3);
-    PushText(L, command.name);
+    sdk::PushText(L, command.name);
     lua_setfield(L, -2, "name");
-    PushText(L, command.cmd);
+    sdk::PushText(L, command.cmd);
     lua_setfield(L, -2, "cmd");
-    PushText(L, command.args);
+    sdk::PushText(L, command.args);
     lua_setfield(L, -2, "args");
 }
 
@@ -113,6 +117,8 @@ bool luabind::Converter<sdk::StoreCommand>::To(lua_State* L, int index, sdk::Sto
     out = std::move(command);
     return true;
 }
+
+namespace sdk {
 
 void RegisterSdkBindings(luabind::State& state) {
     lua_State* L = state.L();
@@ -201,3 +207,5 @@ void RegisterSdkBindings(luabind::State& state) {
         .Method<&LoginController::wxOpenIdLogin>("wxOpenIdLogin")
         .Method<&LoginController::refreshAccessToken>("refreshAccessToken");
 }
+
+}  // namespace sdk

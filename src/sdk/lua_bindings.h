@@ -9,7 +9,11 @@
 #include "luabind/state.h"
 #include "sdk/backend_client.h"
 
+namespace sdk {
+
 void RegisterSdkBindings(luabind::State& state);
+
+}  // namespace sdk
 
 template <>
 struct luabind::Converter<sdk::StoreCommand> {

@@ -1,10 +1,12 @@
 #include "sdk/sdk_assist.h"
 
 #include "ecs/module_logs.h"
-#include "host/desktop_host.h"
+#include "host/java_bridge.h"
 #include "sdk/atsdk.h"
+#include "sdk/entry_hooks.h"
 #include "sdk/host_calls.h"
-#include "sdk/shell_hooks.h"
+
+namespace sdk {
 
 namespace {
 
@@ -128,3 +130,5 @@ std::string SDKAssist::CallStaticMethod(const std::string& className, const std:
     ScriptLog::Inst().Log("SDKAssist CallStaticMethod return {0}", {result});
     return result;
 }
+
+}  // namespace sdk

@@ -19,6 +19,8 @@
 
 #include "host/java_value.h"
 
+namespace sdk {
+
 class SDKAssist {
 public:
     static void initVideo();
@@ -59,3 +61,5 @@ public:
     static std::string CallStaticMethod(const std::string& className, const std::string& methodName,
                                         const host::JavaArgs& args);
 };
+
+}  // namespace sdk

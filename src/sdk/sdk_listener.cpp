@@ -7,11 +7,11 @@
 #include "engine/json_reader.h"
 #include "engine/log.h"
 #include "sdk/atsdk.h"
-#include "sdk/shell_hooks.h"
-
-using Scripts::ScriptLog;
+#include "sdk/entry_hooks.h"
 
 namespace sdk {
+
+using Scripts::ScriptLog;
 
 bool IsVideoSuccess(const std::string& info) {
     engine::JsonResult read = engine::ReadJson(info, {kMaxHostMessageBytes});
@@ -34,8 +34,6 @@ bool IsVideoSuccess(const std::string& info) {
     }
     return false;
 }
-
-}  // namespace sdk
 
 bool SDKListener::OnMessage(std::string_view method, const engine::MessageArg& arg) {
     using Handler = void (SDKListener::*)(const std::string&);
@@ -74,7 +72,7 @@ void SDKListener::OnVideoFinish(const std::string& info) {
 }
 
 void SDKListener::OnWxLogin(const std::string&) {
-    if (auto onLoading = sdk::GetShellHooks().OnLoading)
+    if (auto onLoading = sdk::GetEntryHooks().OnLoading)
         onLoading();
     else
         engine::Log::Warning("[SDK] SDKListener OnWxLogin: no loading stage is connected");
@@ -92,3 +90,5 @@ void SDKListener::OnCallVideoShow(const std::string&) {
 void SDKListener::OnEventEcpm(const std::string& data) {
     ATSDK::OnEcpm(data);
 }
+
+}  // namespace sdk

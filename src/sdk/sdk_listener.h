@@ -15,6 +15,8 @@
 
 #include "engine/component.h"
 
+namespace sdk {
+
 class SDKListener : public engine::Component {
     ENGINE_COMPONENT("SDKListener")
 
@@ -35,10 +37,10 @@ public:
     static std::string GetSDCardSandBoxDirPath() { return {}; }
 };
 
-namespace sdk {
 // The largest result message read as JSON: the host's answers are a few fields.
 inline constexpr size_t kMaxHostMessageBytes = 64 * 1024;
 // True when `info` is a JSON object whose "code" converts to the integer 1 (1, 1.0 or "1"); a text that
 // is not JSON is a warning line and false.
 bool IsVideoSuccess(const std::string& info);
+
 }  // namespace sdk

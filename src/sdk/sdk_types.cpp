@@ -4,7 +4,11 @@
 #include "sdk/login_controller.h"
 #include "sdk/sdk_listener.h"
 
+namespace sdk {
+
 void RegisterSdkTypes() {
     engine::RegisterComponent<SDKListener>();
     engine::RegisterComponent<LoginController>();
 }
+
+}  // namespace sdk

@@ -2,4 +2,8 @@
 // registry, so scenes and AddComponent(typeName) can make them. The program calls it once at start.
 #pragma once
 
+namespace sdk {
+
 void RegisterSdkTypes();
+
+}  // namespace sdk

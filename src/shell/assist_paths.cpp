@@ -34,7 +34,7 @@ PathInputs Assist::CurrentPathInputs() {
     in.streaming = engine::Application::streamingAssetsPath();
     in.data = engine::Application::dataPath();
     in.name = engine::AsciiLower(AppConst::AppName);
-    in.sdCard = SDKListener::GetSDCardSandBoxDirPath();
+    in.sdCard = sdk::SDKListener::GetSDCardSandBoxDirPath();
     return in;
 }
 

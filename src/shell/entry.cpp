@@ -12,9 +12,9 @@
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"
 #include "sdk/atsdk.h"
+#include "sdk/entry_hooks.h"
 #include "sdk/sdk_assist.h"
 #include "sdk/sdk_listener.h"
-#include "sdk/shell_hooks.h"
 #include "sdk/zobl_login.h"
 #include "services/game_obj_pool.h"
 #include "services/http_request.h"
@@ -74,13 +74,13 @@ void Entry::ReleaseStatics() {
 void Entry::Awake() {
     // The entity-component creation step waits for the loading bundle (OnLoadingBundle).
     ConnectStartUpHooks();
-    ATSDK::Configure(ShellSettings::sdk);
-    SDKAssist::umEvent({"Loading1", "null"});
+    sdk::ATSDK::Configure(ShellSettings::sdk);
+    sdk::SDKAssist::umEvent({"Loading1", "null"});
     engine::Application::runInBackground = true;
     engine::Application::set_targetFrameRate(60);
     engine::Application::sleepTimeout = -1;
     engine::DontDestroyOnLoad(gameObject());
-    gameObject()->AddComponent<SDKListener>();
+    gameObject()->AddComponent<sdk::SDKListener>();
     gameObject()->AddComponent<Assist>();
     HttpRequest = gameObject()->AddComponent<Scripts::HttpRequest>();
     SetUpUiScale();

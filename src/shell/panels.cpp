@@ -58,7 +58,7 @@ void LoadingPanel::Awake() {
     }
     IsTop = true;
     InitPanel();
-    SDKAssist::umEvent({"Loading2", "null"});
+    sdk::SDKAssist::umEvent({"Loading2", "null"});
 }
 
 void LoadingPanel::SetLoadingTitle(const std::string& title) {
@@ -112,10 +112,10 @@ void LoginPanel::Awake() {
     MakeView("LoginPanel");
     IsTop = true;
     InitPanel();
-    SDKAssist::umEvent({"login", "null"});
+    sdk::SDKAssist::umEvent({"login", "null"});
     if (!_View) return;
     if (auto button = ui::As<ui::UiButton>(_View->GetChild("n4")))
-        button->onClick.Add([] { SDKAssist::login(true); });
+        button->onClick.Add([] { sdk::SDKAssist::login(true); });
     n6 = _View->GetChild("n6");
     n7 = _View->GetChildByPath("n6.n7");
 }

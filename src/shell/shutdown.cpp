@@ -10,7 +10,7 @@ namespace Scripts {
 
 void ShutDownShell() {
     Entry::ReleaseStatics();
-    ATSDK::ReleaseHandlers();
+    sdk::ATSDK::ReleaseHandlers();
     GameContext::ResetInstance();
     LoadingPanel::ProgressListener = nullptr;
     lua::LuaMgr::Close();

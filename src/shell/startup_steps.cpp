@@ -11,7 +11,7 @@
 #include "engine/type_registry.h"
 #include "games/stage_services.h"
 #include "lua/lua_mgr.h"
-#include "sdk/shell_hooks.h"
+#include "sdk/entry_hooks.h"
 #include "services/game_obj_pool.h"
 #include "shell/entry.h"
 #include "shell/game_context.h"
@@ -24,7 +24,7 @@ namespace Scripts {
 using GameMain::ECS::Value;
 
 void ConnectStartUpHooks() {
-    lua::LuaMgr::ShellHooks& lua = lua::LuaMgr::Shell;
+    lua::LuaMgr::ShellServices& lua = lua::LuaMgr::Shell;
     lua.sandBoxPath = [] { return Assist::SandBoxPath(); };
     lua.luaPathOnSandBox = [] { return Assist::LuaPathOnSandBox(); };
     lua.storedAppVersion = [] { return engine::Prefs::GetString("AppVersion"); };
@@ -47,12 +47,12 @@ void ConnectStartUpHooks() {
         if (LoadingPanel::Inst) LoadingPanel::Inst->LoadingAt100();
     };
 
-    sdk::ShellHooks hooks;
+    sdk::EntryHooks hooks;
     hooks.OnLoading = [] {
         if (Entry::Inst) Entry::Inst->OnLoading();
     };
     hooks.LoginTime = &Entry::LoginTime;
-    sdk::SetShellHooks(std::move(hooks));
+    sdk::SetEntryHooks(std::move(hooks));
 
     games::StageServices stage;
     stage.context = []() -> GameMain::ECS::Context* { return GameContext::Inst().get(); };

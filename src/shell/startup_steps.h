@@ -1,6 +1,6 @@
 // Pieces of the start-up chain that tie the shell to the layers below it.
 //
-//   ConnectStartUpHooks    what the Lua host (LuaMgr::Shell), the device bridge (sdk::ShellHooks) and the
+//   ConnectStartUpHooks    what the Lua host (LuaMgr::Shell), the device bridge (sdk::EntryHooks) and the
 //                          overworld (games::StageServices) need of the shell: paths, bundle loads, the
 //                          loading panel, the loading stage, the login time, the game context, Entry's
 //                          Lua manager and pool

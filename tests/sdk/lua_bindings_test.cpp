@@ -37,14 +37,14 @@ TEST_F(ScriptView, ScriptsReachTheBridgeByItsNames) {
     EXPECT_EQ(LuaText("probeResults"), "m() m(a,b) n(7) n(true) ");
     EXPECT_NE(LuaText("badText").find("strings expected"), std::string::npos);
     EXPECT_NE(LuaText("badInt").find("out of the int range"), std::string::npos);
-    EXPECT_TRUE(ATSDK::isBannerShowing);
+    EXPECT_TRUE(sdk::ATSDK::isBannerShowing);
     EXPECT_EQ(LuaText("nativeLogin"), "from-lua");
     EXPECT_EQ(HostCalls("showToast"), (Calls{{"授权成功"}}));
     EXPECT_EQ(LuaText("ATSDK.AppID"), "ad-app-7");
     EXPECT_EQ(LuaText("ATSDK.AppKey"), "nil") << "the ad key stays native";
     EXPECT_EQ(LuaText("ATSDK.HasSplashAd()"), "false");
     EXPECT_EQ(LuaText("SDKListener.GetSDCardSandBoxDirPath()"), "");
-    ATSDK::isBannerShowing = false;
+    sdk::ATSDK::isBannerShowing = false;
 }
 
 TEST_F(ScriptView, AStoreRequestTableReadsAsItsThreeTexts) {

@@ -3,7 +3,7 @@
 #include "sdk/sdk_assist.h"
 
 #include "sdk/atsdk.h"
-#include "sdk/shell_hooks.h"
+#include "sdk/entry_hooks.h"
 #include "sdk_fixture.h"
 #include "settings/app_const.h"
 
@@ -29,35 +29,35 @@ TEST_F(BridgeCalls, EveryOperationReachesItsHostMethodWithTheActivityFirst) {
         std::vector<std::string> args;  // after the activity
     };
     const Case cases[] = {
-        {"initVideo", [] { SDKAssist::initVideo(); }, "initVideo", {}},
-        {"LoadInteractionAd", [] { SDKAssist::LoadInteractionAd("i1"); }, "loadInteractionAd", {"i1"}},
-        {"ShowInteractionAd", [] { SDKAssist::ShowInteractionAd("i1"); }, "showInteractionAd", {"i1"}},
-        {"LoadBanner", [] { SDKAssist::LoadBanner("b1"); }, "LoadBanner", {"b1"}},
-        {"ShowBanner", [] { SDKAssist::ShowBanner("b1"); }, "showBanner", {"b1"}},
-        {"HideBanner", [] { SDKAssist::HideBanner("b1"); }, "HideBanner", {"b1"}},
-        {"LoadNative", [] { SDKAssist::LoadNative("n1"); }, "LoadNative", {"n1"}},
-        {"showNative", [] { SDKAssist::showNative("n1"); }, "showNative", {"n1"}},
-        {"CloseNative", [] { SDKAssist::CloseNative("n1"); }, "CloseNative", {"n1"}},
-        {"showVideo", [] { SDKAssist::showVideo("v1"); }, "showVideo", {"v1"}},
-        {"initUM", [] { SDKAssist::initUM(); }, "initUM", {}},
-        {"nebulaFirstEvent", [] { SDKAssist::nebulaFirstEvent(); }, "nebulaFirstEvent", {}},
-        {"nebulaActiveEvent", [] { SDKAssist::nebulaActiveEvent(3); }, "nebulaActiveEvent", {"3"}},
-        {"wxZoblPay", [] { SDKAssist::wxZoblPay(100, 1); }, "wxZoblPay", {"100", "1"}},
-        {"setPlayerInfo", [] { SDKAssist::setPlayerInfo("{}"); }, "setPlayerInfo", {host::kRedacted}},
+        {"initVideo", [] { sdk::SDKAssist::initVideo(); }, "initVideo", {}},
+        {"LoadInteractionAd", [] { sdk::SDKAssist::LoadInteractionAd("i1"); }, "loadInteractionAd", {"i1"}},
+        {"ShowInteractionAd", [] { sdk::SDKAssist::ShowInteractionAd("i1"); }, "showInteractionAd", {"i1"}},
+        {"LoadBanner", [] { sdk::SDKAssist::LoadBanner("b1"); }, "LoadBanner", {"b1"}},
+        {"ShowBanner", [] { sdk::SDKAssist::ShowBanner("b1"); }, "showBanner", {"b1"}},
+        {"HideBanner", [] { sdk::SDKAssist::HideBanner("b1"); }, "HideBanner", {"b1"}},
+        {"LoadNative", [] { sdk::SDKAssist::LoadNative("n1"); }, "LoadNative", {"n1"}},
+        {"showNative", [] { sdk::SDKAssist::showNative("n1"); }, "showNative", {"n1"}},
+        {"CloseNative", [] { sdk::SDKAssist::CloseNative("n1"); }, "CloseNative", {"n1"}},
+        {"showVideo", [] { sdk::SDKAssist::showVideo("v1"); }, "showVideo", {"v1"}},
+        {"initUM", [] { sdk::SDKAssist::initUM(); }, "initUM", {}},
+        {"nebulaFirstEvent", [] { sdk::SDKAssist::nebulaFirstEvent(); }, "nebulaFirstEvent", {}},
+        {"nebulaActiveEvent", [] { sdk::SDKAssist::nebulaActiveEvent(3); }, "nebulaActiveEvent", {"3"}},
+        {"wxZoblPay", [] { sdk::SDKAssist::wxZoblPay(100, 1); }, "wxZoblPay", {"100", "1"}},
+        {"setPlayerInfo", [] { sdk::SDKAssist::setPlayerInfo("{}"); }, "setPlayerInfo", {host::kRedacted}},
         {"ShowAndroidToastMessage",
-         [] { SDKAssist::ShowAndroidToastMessage("你好"); },
+         [] { sdk::SDKAssist::ShowAndroidToastMessage("你好"); },
          "showToast",
          {"你好"}},
-        {"SetVibrator", [] { SDKAssist::SetVibrator(); }, "setVibrator", {}},
-        {"ATSDK.LoadBannerAd", [] { ATSDK::LoadBannerAd("b2"); }, "LoadBanner", {"b2"}},
-        {"ATSDK.ShowBannerAd", [] { ATSDK::ShowBannerAd("b2"); }, "showBanner", {"b2"}},
-        {"ATSDK.HideBannerAd", [] { ATSDK::HideBannerAd("b2"); }, "HideBanner", {"b2"}},
-        {"ATSDK.LoadInteractionAd", [] { ATSDK::LoadInteractionAd("i2"); }, "loadInteractionAd", {"i2"}},
-        {"ATSDK.ShowInteractionAd", [] { ATSDK::ShowInteractionAd("i2"); }, "showInteractionAd", {"i2"}},
-        {"ATSDK.LoadNativeAd", [] { ATSDK::LoadNativeAd("n2"); }, "LoadNative", {"n2"}},
-        {"ATSDK.ShowNativeAd", [] { ATSDK::ShowNativeAd("n2"); }, "showNative", {"n2"}},
-        {"ATSDK.ShowNative", [] { ATSDK::ShowNative("n3"); }, "showNative", {"n3"}},
-        {"ATSDK.CleanNativeAd", [] { ATSDK::CleanNativeAd("n3"); }, "CloseNative", {"n3"}},
+        {"SetVibrator", [] { sdk::SDKAssist::SetVibrator(); }, "setVibrator", {}},
+        {"ATSDK.LoadBannerAd", [] { sdk::ATSDK::LoadBannerAd("b2"); }, "LoadBanner", {"b2"}},
+        {"ATSDK.ShowBannerAd", [] { sdk::ATSDK::ShowBannerAd("b2"); }, "showBanner", {"b2"}},
+        {"ATSDK.HideBannerAd", [] { sdk::ATSDK::HideBannerAd("b2"); }, "HideBanner", {"b2"}},
+        {"ATSDK.LoadInteractionAd", [] { sdk::ATSDK::LoadInteractionAd("i2"); }, "loadInteractionAd", {"i2"}},
+        {"ATSDK.ShowInteractionAd", [] { sdk::ATSDK::ShowInteractionAd("i2"); }, "showInteractionAd", {"i2"}},
+        {"ATSDK.LoadNativeAd", [] { sdk::ATSDK::LoadNativeAd("n2"); }, "LoadNative", {"n2"}},
+        {"ATSDK.ShowNativeAd", [] { sdk::ATSDK::ShowNativeAd("n2"); }, "showNative", {"n2"}},
+        {"ATSDK.ShowNative", [] { sdk::ATSDK::ShowNative("n3"); }, "showNative", {"n3"}},
+        {"ATSDK.CleanNativeAd", [] { sdk::ATSDK::CleanNativeAd("n3"); }, "CloseNative", {"n3"}},
     };
     const std::string activity = std::string("<") + host::kActivityClassName + ">";
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(BridgeCalls, EveryOperationReachesItsHostMethodWithTheActivityFirst) {
 
     desktop.ClearCalls();
     AppConst::isAdvertising = true;
-    ATSDK::ShowInteractionAd("i2");
+    sdk::ATSDK::ShowInteractionAd("i2");
     EXPECT_TRUE(desktop.calls().empty()) << "ads are off";
 }
 
@@ -96,7 +96,7 @@ TEST_F(BridgeCalls, AnalyticsEventsSendAValueOnlyForOneOrTwoArguments) {
         SCOPED_TRACE(c.args.size());
         desktop.ClearCalls();
         log.Clear();
-        EXPECT_EQ(SDKAssist::umEvent(c.args), c.result);
+        EXPECT_EQ(sdk::SDKAssist::umEvent(c.args), c.result);
         EXPECT_EQ(HostCalls("umEvent"), c.umEvent);
         EXPECT_EQ(log.Count("[Scripts]dot:" + (c.args.empty() ? std::string() : c.args[0])),
                   c.args.empty() ? 0 : 1);
@@ -121,7 +121,7 @@ TEST_F(BridgeCalls, ObjectEventsTakeExactlyTwoArguments) {
         SCOPED_TRACE(c.joined);
         desktop.ClearCalls();
         log.Clear();
-        EXPECT_EQ(SDKAssist::umEventObject(c.args), c.result);
+        EXPECT_EQ(sdk::SDKAssist::umEventObject(c.args), c.result);
         EXPECT_EQ(HostCalls("umEventObject"), c.umEventObject);
         EXPECT_TRUE(log.Contains("[Scripts]SDKAssist umEventObject args:" + std::string(c.joined)));
         EXPECT_EQ(log.messages(engine::LogLevel::Warning),
@@ -148,7 +148,7 @@ TEST_F(BridgeCalls, CallStaticMethodPassesUpToTwoArgumentsAfterTheActivity) {
         SCOPED_TRACE(c.joined);
         probe.calls.clear();
         log.Clear();
-        EXPECT_EQ(SDKAssist::CallStaticMethod("com.test.Probe", "m", c.args), c.result);
+        EXPECT_EQ(sdk::SDKAssist::CallStaticMethod("com.test.Probe", "m", c.args), c.result);
         EXPECT_EQ(probe.calls.size(), *c.result ? 1u : 0u);
         EXPECT_TRUE(
             log.Contains("[Scripts]SDKAssist CallStaticMethod className:com.test.Probe methodName:m args:" +
@@ -181,16 +181,16 @@ TEST_F(BridgeCalls, AWeChatLoginSetsTheLoginTimeBeforeTheHostIsCalled) {
         SCOPED_TRACE(c.isWx);
         seen.clear();
         loginTime = 5;
-        SDKAssist::login(c.isWx);
+        sdk::SDKAssist::login(c.isWx);
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].loginTime, c.expected.loginTime);
         EXPECT_EQ(seen[0].arg, c.expected.arg);
     }
     host::JavaBridge::RemoveClass(host::kHostClassName, token);
 
-    sdk::SetShellHooks({});
+    sdk::SetEntryHooks({});
     desktop.ClearCalls();
-    SDKAssist::login(true);
+    sdk::SDKAssist::login(true);
     EXPECT_TRUE(log.Contains("[SDK] SDKAssist login: no login time is connected"));
     EXPECT_EQ(HostCalls("login"), (Calls{{"wx"}})) << "the login still goes out";
 }
@@ -215,8 +215,8 @@ TEST_F(BridgeCalls, WxPayAnswersThePaymentHandlerAtOnce) {
     EXPECT_EQ(HostCalls("wxPay"), (Calls{{"600", "2"}, {"1", "1"}}));
     EXPECT_EQ(HostCalls("wxZoblPay"), (Calls{{"600", "2"}}));
 
-    ATSDK::ReleaseHandlers();
-    SDKAssist::wxPay(5, 5);  // no handler: the payment alone
+    sdk::ATSDK::ReleaseHandlers();
+    sdk::SDKAssist::wxPay(5, 5);  // no handler: the payment alone
     EXPECT_EQ(HostCalls("wxPay").size(), 3u);
 }
 

@@ -20,7 +20,7 @@ protected:
             ATSDK.setPayHandle(record("pay"))
             ATSDK.setEcpmHandle(record("ecpm"))
         )");
-        ATSDK::setLoginAction([this](const std::string& data) { nativeLogins.push_back(data); });
+        sdk::ATSDK::setLoginAction([this](const std::string& data) { nativeLogins.push_back(data); });
         desktop.ClearCalls();
     }
     void Behave(const char* behaviourFile) {
@@ -148,14 +148,14 @@ TEST_F(HostResults, AHandlerThatRaisesIsLoggedAndTheGameGoesOn) {
     entry->SendMessage("OnPay", engine::MessageArg("after"));
     EXPECT_EQ(Got(), "pay:after");
 
-    ATSDK::ReleaseHandlers();
+    sdk::ATSDK::ReleaseHandlers();
     for (const char* message : {"OnLogin", "OnPay", "OnEventEcpm", "OnVideoFinish"})
         EXPECT_TRUE(entry->SendMessage(message, engine::MessageArg(R"({"code":1})")));
     EXPECT_EQ(Got(), "pay:after") << "results without handlers are dropped";
 }
 
 TEST_F(HostResults, TheAuthorisationResultBecomesAToast) {
-    engine::GameObject* panel = world.CreateGameObject(LoginController::kCallbackObject);
+    engine::GameObject* panel = world.CreateGameObject(sdk::LoginController::kCallbackObject);
     ASSERT_NE(panel->AddComponent("LoginController"), nullptr);
     struct Case {
         const char* msg;
@@ -169,7 +169,7 @@ TEST_F(HostResults, TheAuthorisationResultBecomesAToast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.msg);
         desktop.ClearCalls();
-        EXPECT_TRUE(panel->SendMessage(LoginController::kCallbackMethod, engine::MessageArg(c.msg)));
+        EXPECT_TRUE(panel->SendMessage(sdk::LoginController::kCallbackMethod, engine::MessageArg(c.msg)));
         EXPECT_EQ(HostCalls("showToast"), (Calls{{c.toast}}));
     }
 
@@ -177,7 +177,7 @@ TEST_F(HostResults, TheAuthorisationResultBecomesAToast) {
     Behave(
         R"({"behaviours": [{"after": "login", "object": "Login_Panel", "answer": "LoginCallBack", "data": "-2;用户取消"}]})");
     desktop.ClearCalls();
-    SDKAssist::login(true);
+    sdk::SDKAssist::login(true);
     EXPECT_TRUE(HostCalls("showToast").empty());
     world.Step();
     EXPECT_EQ(HostCalls("showToast"), (Calls{{"用户取消"}}));

@@ -17,9 +17,9 @@
 #include "lua/platform_bindings.h"
 #include "luabind/load.h"
 #include "sdk/atsdk.h"
+#include "sdk/entry_hooks.h"
 #include "sdk/lua_bindings.h"
 #include "sdk/sdk_types.h"
-#include "sdk/shell_hooks.h"
 #include "settings/app_const.h"
 
 namespace sdktest {
@@ -289,30 +289,30 @@ SdkWorld::SdkWorld() : desktop(world.Service<host::DesktopHost>()) {
     hostSettings.hostKeyPem = Keys().hostKeyPem;
     EXPECT_TRUE(desktop.Configure(hostSettings));
 
-    RegisterSdkTypes();
+    sdk::RegisterSdkTypes();
     entry = world.CreateGameObject("Entry");
     EXPECT_NE(entry->AddComponent("SDKListener"), nullptr);
     assist = entry->AddComponent<AssistStub>();
 
     sdk::SdkSettings settings = Settings();
-    ATSDK::Configure(settings);
+    sdk::ATSDK::Configure(settings);
     client.Configure(settings);
     client.Attach(assist);
 
-    sdk::ShellHooks hooks;
+    sdk::EntryHooks hooks;
     hooks.OnLoading = [this] { ++loadingStages; };
     hooks.LoginTime = &loginTime;
-    sdk::SetShellHooks(hooks);
+    sdk::SetEntryHooks(hooks);
 
     lua::RegisterPlatformBindings(lua);
-    RegisterSdkBindings(lua);
+    sdk::RegisterSdkBindings(lua);
     world.Step();
 }
 
 SdkWorld::~SdkWorld() {
-    ATSDK::ReleaseHandlers();
-    ATSDK::Configure(sdk::SdkSettings{});
-    sdk::SetShellHooks({});
+    sdk::ATSDK::ReleaseHandlers();
+    sdk::ATSDK::Configure(sdk::SdkSettings{});
+    sdk::SetEntryHooks({});
     AppConst::ResetForPlatform();
 }
 

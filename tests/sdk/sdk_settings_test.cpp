@@ -79,9 +79,9 @@ TEST(SdkSettingsFile, ReadFromDiskOrMissing) {
 class SettingsInUse : public SdkWorld {};
 
 TEST_F(SettingsInUse, TheAdIdsGoToATSDKAndTheTimeOutsToTheOwnersWorld) {
-    EXPECT_EQ(ATSDK::AppID, "ad-app-7");
-    EXPECT_EQ(ATSDK::AppKey(), "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(ATSDK::InterstitialPlacementId, "inter-9");
+    EXPECT_EQ(sdk::ATSDK::AppID, "ad-app-7");
+    EXPECT_EQ(sdk::ATSDK::AppKey(), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(sdk::ATSDK::InterstitialPlacementId, "inter-9");
 
     sdk::SdkSettings s = Settings();
     s.connectTimeoutSeconds = 3;

@@ -22,7 +22,7 @@ TEST_F(Credentials, ALoginAndStoreRunShowsNoneOfThem) {
     sdk::SdkSettings settings;
     std::string text = R"({"backendUrl": ")" + backend.base() + R"(", "adAppKey": ")" + adKey + R"("})";
     ASSERT_TRUE(sdk::ParseSdkSettings(text, settings));
-    ATSDK::Configure(settings);
+    sdk::ATSDK::Configure(settings);
     client.Configure(settings);
     std::string upper = adKey;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(ch));
@@ -35,7 +35,7 @@ TEST_F(Credentials, ALoginAndStoreRunShowsNoneOfThem) {
     assist->StartCoroutine(client.HeartbeatLoop());
 
     AppConst::PlayerInfo = player;
-    SDKAssist::setPlayerInfo(player);
+    sdk::SDKAssist::setPlayerInfo(player);
     sdk::ZoblLogin(client, [this] { ++loadingStages; });
     ASSERT_TRUE(RunUntil(world, [&] { return loadingStages == 1; }));
 

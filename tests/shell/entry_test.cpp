@@ -6,7 +6,7 @@
 
 #include "ecs/console/my_console.h"
 #include "engine/audio_source.h"
-#include "sdk/shell_hooks.h"
+#include "sdk/entry_hooks.h"
 #include "services/sound_mgr.h"
 #include "settings/app_const.h"
 #include "shell/panels.h"
@@ -118,7 +118,7 @@ protected:
     }
     void TearDown() override {
         ui::UiPackage::RemoveAllPackages();
-        sdk::SetShellHooks({});
+        sdk::SetEntryHooks({});
         ShellTest::TearDown();
     }
     engine::GameObject* holder = nullptr;

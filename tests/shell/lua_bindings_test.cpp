@@ -31,7 +31,7 @@ protected:
             lua::LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
             lua::LuaMgr::AddBindings(RegisterServicesBindings);
             lua::LuaMgr::AddBindings(RegisterTimerBindings);
-            lua::LuaMgr::AddBindings(RegisterSdkBindings);
+            lua::LuaMgr::AddBindings(sdk::RegisterSdkBindings);
             lua::LuaMgr::AddBindings(RegisterShellBindings);
         }
         assist = MakeAssist();

@@ -1,4 +1,4 @@
-#include "sdk/shell_hooks.h"
+#include "sdk/entry_hooks.h"
 
 #include <string>
 
@@ -7,18 +7,18 @@
 namespace sdk {
 namespace {
 
-ShellHooks& Hooks() {
-    static ShellHooks hooks;
+EntryHooks& Hooks() {
+    static EntryHooks hooks;
     return hooks;
 }
 
 }  // namespace
 
-void SetShellHooks(ShellHooks hooks) {
+void SetEntryHooks(EntryHooks hooks) {
     Hooks() = std::move(hooks);
 }
 
-const ShellHooks& GetShellHooks() {
+const EntryHooks& GetEntryHooks() {
     return Hooks();
 }
 
