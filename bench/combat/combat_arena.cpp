@@ -33,7 +33,7 @@ std::shared_ptr<const engine::SceneFile> Template(const char* name) {
 Arena::Arena(int botsPerCamp) {
     static bool registered = [] {
         engine::RegisterEngineTypes();
-        RegisterCombatTypes();
+        combat::RegisterCombatTypes();
         return true;
     }();
     (void)registered;

@@ -31,8 +31,8 @@ inline void RegisterTypesOnce() {
     engine::RegisterEngineTypes();
     GameMain::ECS::RegisterEcsTypes();
     lua::RegisterLuaTypes();
-    Scripts::RegisterServiceTypes();
-    Scripts::RegisterGamesTypes();
+    services::RegisterServiceTypes();
+    games::RegisterGamesTypes();
 }
 
 // The scene built in the world; the stage (GameMgr) added to "Entry" when `withStage`.

@@ -40,13 +40,13 @@ void RegisterAllTypes() {
     GameMain::ECS::RegisterEcsTypes();
     GameMain::ECS::RegisterConsoleTypes();
     lua::RegisterLuaTypes();
-    Scripts::RegisterServiceTypes();
+    services::RegisterServiceTypes();
     Oruvel::RegisterPlannerTypes();
     sdk::RegisterSdkTypes();
-    Scripts::RegisterGamesTypes();
-    Scripts::RegisterShellTypes();
-    Scripts::RegisterCombatTypes();
-    Scripts::RegisterLogicTypes();
+    games::RegisterGamesTypes();
+    shell::RegisterShellTypes();
+    combat::RegisterCombatTypes();
+    shell::RegisterLogicTypes();
     // The combat components reach the game context, the start-up component and the Lua host
     // through these, since the combat library sits below the shell.
     combat::CombatHost::context = [] {
@@ -67,14 +67,14 @@ void RegisterAllBindings() {
     lua::LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
     lua::LuaMgr::AddBindings(lua::RegisterLuaHostBindings);
     lua::LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
-    lua::LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
-    lua::LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
+    lua::LuaMgr::AddBindings(services::RegisterServicesBindings);
+    lua::LuaMgr::AddBindings(services::RegisterTimerBindings);
     lua::LuaMgr::AddBindings(Oruvel::RegisterPlannerBindings);
     lua::LuaMgr::AddBindings(sdk::RegisterSdkBindings);
-    lua::LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
-    lua::LuaMgr::AddBindings(Scripts::RegisterShellBindings);
-    lua::LuaMgr::AddBindings(Scripts::RegisterCombatBindings);
-    lua::LuaMgr::AddBindings(Scripts::RegisterLogicBindings);
+    lua::LuaMgr::AddBindings(games::RegisterGamesBindings);
+    lua::LuaMgr::AddBindings(shell::RegisterShellBindings);
+    lua::LuaMgr::AddBindings(combat::RegisterCombatBindings);
+    lua::LuaMgr::AddBindings(shell::RegisterLogicBindings);
 }
 
 }  // namespace app

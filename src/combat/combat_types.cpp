@@ -57,7 +57,12 @@ void RegisterGotoFields(engine::TypeBuilder<S> b) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace combat {
+
 void RegisterCombatTypes() {
+    using namespace Scripts;
     // The actors' capsules are on this layer; the enemy sensor looks for them there.
     engine::LayerMask::SetLayerName(kHumansLayer, "Humans");
     engine::RegisterComponent<CampComponent>().Field("CampType", &CampComponent::CampType);
@@ -187,4 +192,4 @@ void RegisterCombatTypes() {
     RegisterPlain<ActionJumpComponent>();
 }
 
-}  // namespace Scripts
+}  // namespace combat

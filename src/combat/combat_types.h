@@ -2,7 +2,7 @@
 // may set. The program calls RegisterCombatTypes once.
 #pragma once
 
-namespace Scripts {
+namespace combat {
 
 // The layer of the actors ("Humans").
 inline constexpr int kHumansLayer = 8;
@@ -10,4 +10,4 @@ inline constexpr int kHumansLayer = 8;
 // Registers the types and names the layer "Humans".
 void RegisterCombatTypes();
 
-}  // namespace Scripts
+}  // namespace combat

@@ -8,9 +8,10 @@
 #include "games/game_translate.h"
 #include "games/visitor_com.h"
 
-namespace Scripts {
+namespace games {
 
 void RegisterGamesTypes() {
+    using namespace Scripts;
     engine::RegisterComponent<GameMgr>()
         .Field("IsSurprizeBtnVisible", &GameMgr::IsSurprizeBtnVisible)
         .Field("OpenPocket", &GameMgr::OpenPocket)
@@ -24,4 +25,4 @@ void RegisterGamesTypes() {
     engine::RegisterComponent<AnimatorComponent>();
 }
 
-}  // namespace Scripts
+}  // namespace games

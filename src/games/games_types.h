@@ -2,8 +2,8 @@
 // AddComponent by name): GameMgr, GameTranslate, GameMuseum, VisitorCom, GamePaper, AnimatorComponent.
 #pragma once
 
-namespace Scripts {
+namespace games {
 
 void RegisterGamesTypes();
 
-}  // namespace Scripts
+}  // namespace games

@@ -390,7 +390,12 @@ void BindPaper(lua_State* L) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace games {
+
 void RegisterGamesBindings(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
     BindVocabulary(L);
     BindStage(L);
@@ -400,4 +405,4 @@ void RegisterGamesBindings(luabind::State& state) {
     BindPaper(L);
 }
 
-}  // namespace Scripts
+}  // namespace games

@@ -10,8 +10,8 @@ namespace luabind {
 class State;
 }
 
-namespace Scripts {
+namespace games {
 
 void RegisterGamesBindings(luabind::State& state);
 
-}  // namespace Scripts
+}  // namespace games

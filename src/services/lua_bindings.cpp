@@ -148,7 +148,12 @@ void BindTouch(lua_State* L) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace services {
+
 void RegisterServicesBindings(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
     BindTweenHelper(L);
     BindSound(L);
@@ -157,4 +162,4 @@ void RegisterServicesBindings(luabind::State& state) {
     BindTouch(L);
 }
 
-}  // namespace Scripts
+}  // namespace services

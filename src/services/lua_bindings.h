@@ -9,7 +9,7 @@ namespace luabind {
 class State;
 }
 
-namespace Scripts {
+namespace services {
 
 void RegisterServicesBindings(luabind::State& state);
 
@@ -23,4 +23,4 @@ void RegisterServicesBindings(luabind::State& state);
 // with its Lua traceback.
 void RegisterTimerBindings(luabind::State& state);
 
-}  // namespace Scripts
+}  // namespace services

@@ -1,10 +1,9 @@
-#include "services/lua_bindings.h"
-
 #include <stdexcept>
 #include <string>
 
 #include "ecs/lua/lua_value.h"
 #include "luabind/luabind.h"
+#include "services/lua_bindings.h"
 #include "services/timer_mgr.h"
 
 namespace Scripts {
@@ -107,7 +106,12 @@ std::optional<TimerStatistic> StatisticOf(uint32_t id) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace services {
+
 void RegisterTimerBindings(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
     luabind::Class<TimerStatistic>(L, "TimerStatistic")
         .ReadOnlyField<&TimerStatistic::timerManagerId>("timerManagerId")
@@ -125,4 +129,4 @@ void RegisterTimerBindings(luabind::State& state) {
         .Property<&CurTick>("curTick");
 }
 
-}  // namespace Scripts
+}  // namespace services

@@ -8,9 +8,10 @@
 #include "services/sound_mgr.h"
 #include "services/touch_screen.h"
 
-namespace Scripts {
+namespace services {
 
 void RegisterServiceTypes() {
+    using namespace Scripts;
     engine::RegisterComponent<SoundMgr>();
     engine::RegisterComponent<SoundBehaviour>();
     engine::RegisterComponent<EffectBehaviour>();
@@ -19,4 +20,4 @@ void RegisterServiceTypes() {
     engine::RegisterComponent<TouchScreen>();
 }
 
-}  // namespace Scripts
+}  // namespace services

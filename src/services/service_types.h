@@ -3,8 +3,8 @@
 // and a copy of a pooled object made by anyone else must not pass for one of the pool's.
 #pragma once
 
-namespace Scripts {
+namespace services {
 
 void RegisterServiceTypes();
 
-}  // namespace Scripts
+}  // namespace services

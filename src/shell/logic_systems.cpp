@@ -104,8 +104,13 @@ void ResourceComponent::Initialize(const EntityPtr& entity) {
     Entity = entity;
 }
 
+}  // namespace Scripts
+
+namespace shell {
+
 void RegisterLogicTypes() {
+    using namespace Scripts;
     engine::RegisterComponent<ResourceComponent>();
 }
 
-}  // namespace Scripts
+}  // namespace shell

@@ -125,6 +125,10 @@ struct CfgMgr {
     std::vector<CfgLevel> Level;
 };
 
+}  // namespace Scripts
+
+namespace shell {
+
 void RegisterLogicTypes();
 
-}  // namespace Scripts
+}  // namespace shell

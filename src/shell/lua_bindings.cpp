@@ -333,7 +333,12 @@ void BindPanels(lua_State* L) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace shell {
+
 void RegisterShellBindings(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
     BindEntry(L);
     BindAssist(L);
@@ -342,4 +347,4 @@ void RegisterShellBindings(luabind::State& state) {
     BindPanels(L);
 }
 
-}  // namespace Scripts
+}  // namespace shell

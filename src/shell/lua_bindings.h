@@ -8,7 +8,7 @@ namespace luabind {
 class State;
 }
 
-namespace Scripts {
+namespace shell {
 
 void RegisterShellBindings(luabind::State& state);
 
@@ -16,4 +16,4 @@ void RegisterShellBindings(luabind::State& state);
 // (lua_bindings_logic.cpp); after the entity framework's and the combat registrars.
 void RegisterLogicBindings(luabind::State& state);
 
-}  // namespace Scripts
+}  // namespace shell

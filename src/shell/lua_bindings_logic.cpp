@@ -1,8 +1,7 @@
-#include "shell/lua_bindings.h"
-
 #include "ecs/lua/lua_value.h"
 #include "luabind/luabind.h"
 #include "shell/logic_systems.h"
+#include "shell/lua_bindings.h"
 
 namespace Scripts {
 namespace {
@@ -72,7 +71,12 @@ GameMain::ECS::ContextPtr SceneContextOf(const SceneFactory& f) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace shell {
+
 void RegisterLogicBindings(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
     luabind::Class<BaseLogic>(L, "Scripts.BaseLogic")
         .Method<&BaseOnInit>("OnInit")
@@ -141,4 +145,4 @@ void RegisterLogicBindings(luabind::State& state) {
         .Field<&CfgMgr::Level>("Level");
 }
 
-}  // namespace Scripts
+}  // namespace shell

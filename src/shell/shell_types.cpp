@@ -5,9 +5,10 @@
 #include "shell/panels.h"
 #include "shell/scripts_assist.h"
 
-namespace Scripts {
+namespace shell {
 
 void RegisterShellTypes() {
+    using namespace Scripts;
     engine::RegisterComponent<Entry>()
         .Field("myFont", &Entry::myFont)
         .Field("myFont1", &Entry::myFont1)
@@ -19,4 +20,4 @@ void RegisterShellTypes() {
     engine::RegisterComponent<LoginPanel>();
 }
 
-}  // namespace Scripts
+}  // namespace shell

@@ -2,8 +2,8 @@
 // Scripts.Assist, the panels), so the first scene and AddComponent(typeName) can make them. Once, at start.
 #pragma once
 
-namespace Scripts {
+namespace shell {
 
 void RegisterShellTypes();
 
-}  // namespace Scripts
+}  // namespace shell

@@ -4,7 +4,6 @@
 #include "combat/camp.h"
 #include "combat/combat_data_reader.h"
 #include "combat/combat_types.h"
-#include "engine/json_reader.h"
 #include "combat/combat_vocab.h"
 #include "combat/fps_actions.h"
 #include "combat/fps_agent.h"
@@ -13,6 +12,7 @@
 #include "combat/robot.h"
 #include "combat_fixture.h"
 #include "engine/game_time.h"
+#include "engine/json_reader.h"
 
 using namespace Scripts;
 using GameMain::ECS::Value;
@@ -128,13 +128,13 @@ TEST_F(BotAgent, PursuitIsUsableOnlyWhileTheTargetIsAtLeast18Away) {
 
 TEST_F(BotAgent, TheEnemySensorPicksTheNearestLivingActorOfAnotherTag) {
     engine::GameObject* bot = Bot("Bot", {}, "Red");
-    bot->set_layer(kHumansLayer);
+    bot->set_layer(combat::kHumansLayer);
     auto* sensor = bot->AddComponent<EnemySensor>();
     sensor->InitSensor();
     auto actor = [&](const char* name, const char* tag, engine::Vector3 at, int hp) {
         engine::GameObject* go = Actor<engine::CapsuleCollider, HealthComponent>(name, at);
         go->set_tag(tag);
-        go->set_layer(kHumansLayer);
+        go->set_layer(combat::kHumansLayer);
         go->GetComponent<HealthComponent>()->CurrentHP = hp;
         return go;
     };

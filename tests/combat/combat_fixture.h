@@ -23,7 +23,7 @@ protected:
     CombatTest() {
         static bool registered = [] {
             engine::RegisterEngineTypes();
-            Scripts::RegisterCombatTypes();
+            combat::RegisterCombatTypes();
             return true;
         }();
         (void)registered;

@@ -22,7 +22,7 @@ protected:
         lua::RegisterPlatformBindings(state);
         GameMain::ECS::RegisterEcsBindings(state);
         Oruvel::RegisterPlannerBindings(state);
-        Scripts::RegisterCombatBindings(state);
+        combat::RegisterCombatBindings(state);
         L = state.L();
     }
     std::string Eval(const std::string& chunk) {

@@ -78,13 +78,13 @@ protected:
             engine::RegisterEngineTypes();
             GameMain::ECS::RegisterEcsTypes();
             lua::RegisterLuaTypes();
-            Scripts::RegisterServiceTypes();
-            Scripts::RegisterGamesTypes();
+            services::RegisterServiceTypes();
+            games::RegisterGamesTypes();
             lua::LuaMgr::AddBindings(lua::RegisterPlatformBindings);
             lua::LuaMgr::AddBindings(GameMain::ECS::RegisterEcsBindings);
             lua::LuaMgr::AddBindings(lua::RegisterLuaHostBindings);
-            lua::LuaMgr::AddBindings(Scripts::RegisterServicesBindings);
-            lua::LuaMgr::AddBindings(Scripts::RegisterGamesBindings);
+            lua::LuaMgr::AddBindings(services::RegisterServicesBindings);
+            lua::LuaMgr::AddBindings(games::RegisterGamesBindings);
             registered = true;
         }
         lua::LuaMgr::Close();

@@ -31,7 +31,7 @@ protected:
         LuaHost::SetUp();
         static bool timers = false;
         if (!timers) {
-            lua::LuaMgr::AddBindings(Scripts::RegisterTimerBindings);
+            lua::LuaMgr::AddBindings(services::RegisterTimerBindings);
             timers = true;
         }
     }

@@ -23,9 +23,9 @@ namespace {
 class ServicesInLua : public luatest::LuaTest {
 protected:
     ServicesInLua() {
-        Scripts::RegisterServiceTypes();
+        services::RegisterServiceTypes();
         lua::RegisterPlatformBindings(lua);
-        Scripts::RegisterServicesBindings(lua);
+        services::RegisterServicesBindings(lua);
     }
     template <class T>
     void SetGlobal(const char* name, T* object) {

@@ -24,7 +24,7 @@ class TweenHelperLua : public luatest::LuaTest {
 protected:
     TweenHelperLua() {
         lua::RegisterPlatformBindings(lua);
-        Scripts::RegisterServicesBindings(lua);
+        services::RegisterServicesBindings(lua);
         // Functions and tables put in `weak` are not kept alive by it.
         Run("weak = setmetatable({}, {__mode = 'k'})");
     }

@@ -29,10 +29,10 @@ protected:
             lua::LuaMgr::AddBindings(settings::RegisterSettingsBindings);
             lua::LuaMgr::AddBindings(lua::RegisterLuaHostBindings);
             lua::LuaMgr::AddBindings(GameMain::ECS::RegisterConsoleBindings);
-            lua::LuaMgr::AddBindings(RegisterServicesBindings);
-            lua::LuaMgr::AddBindings(RegisterTimerBindings);
+            lua::LuaMgr::AddBindings(services::RegisterServicesBindings);
+            lua::LuaMgr::AddBindings(services::RegisterTimerBindings);
             lua::LuaMgr::AddBindings(sdk::RegisterSdkBindings);
-            lua::LuaMgr::AddBindings(RegisterShellBindings);
+            lua::LuaMgr::AddBindings(shell::RegisterShellBindings);
         }
         assist = MakeAssist();
         L = lua::LuaMgr::LuaEnv().L();

@@ -1,6 +1,6 @@
 #include "combat/lua/lua_bindings.h"
 
-namespace Scripts {
+namespace combat {
 
 void RegisterCombatBindings(luabind::State& state) {
     BindCombatActors(state);
@@ -8,4 +8,4 @@ void RegisterCombatBindings(luabind::State& state) {
     BindCombatBots(state);
 }
 
-}  // namespace Scripts
+}  // namespace combat

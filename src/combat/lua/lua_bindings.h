@@ -8,7 +8,7 @@ namespace luabind {
 class State;
 }
 
-namespace Scripts {
+namespace combat {
 
 // After the entity framework's and the planner's registrars (the classes name their bases).
 void RegisterCombatBindings(luabind::State& state);
@@ -18,4 +18,4 @@ void BindCombatActors(luabind::State& state);
 void BindCombatAnimation(luabind::State& state);
 void BindCombatBots(luabind::State& state);
 
-}  // namespace Scripts
+}  // namespace combat

@@ -150,7 +150,12 @@ void SetRobotFollow(RobotFireComponent& f, HealthComponent* h) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace combat {
+
 void BindCombatActors(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
     BindVocabulary(L);
 
@@ -333,4 +338,4 @@ void BindCombatActors(luabind::State& state) {
         .Method<&HitTargetBehaviour::SetIsStriking>("SetIsStriking");
 }
 
-}  // namespace Scripts
+}  // namespace combat

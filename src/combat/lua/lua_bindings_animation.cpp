@@ -134,7 +134,12 @@ std::shared_ptr<InputSystem> MakeInputSystem() {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace combat {
+
 void BindCombatAnimation(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
     luabind::Class<AnimationData>(L, "Scripts.AnimationData")
         .Constructor<&MakeData>()
@@ -286,4 +291,4 @@ void BindCombatAnimation(luabind::State& state) {
         .Value("HandGun", CSFightingPanel::EquiptmentType::HandGun);
 }
 
-}  // namespace Scripts
+}  // namespace combat

@@ -187,7 +187,12 @@ void SetGlobal(const std::string& k, Value v) {
 
 }  // namespace
 
+}  // namespace Scripts
+
+namespace combat {
+
 void BindCombatBots(luabind::State& state) {
+    using namespace Scripts;
     lua_State* L = state.L();
 #define N(cls, n) .Value(#n, cls::n)
     luabind::Constants(L, "Scripts.AICond") N(AICond, IsAttacking) N(AICond, IsReloading) N(AICond, IsHasAmmo)
@@ -412,4 +417,4 @@ void BindCombatBots(luabind::State& state) {
     luabind::Class<ActionJumpComponent>(L, "Scripts.ActionJumpComponent").Base<EntityComponent>();
 }
 
-}  // namespace Scripts
+}  // namespace combat
