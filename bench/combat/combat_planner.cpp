@@ -78,7 +78,7 @@ void Think(benchmark::State& state) {
             ++plans;
             long long before = gAllocations.load(std::memory_order_relaxed);
             auto result =
-                agent->_Planner.MakePlan(bot, agent->_AvailableActions, world, {name, value}, soldier);
+                agent->planner_.MakePlan(bot, agent->availableActions_, world, {name, value}, soldier);
             inPlanner += gAllocations.load(std::memory_order_relaxed) - before;
             if (result) {
                 ++found;
@@ -103,7 +103,7 @@ void Think(benchmark::State& state) {
         static_cast<double>(inPlanner - failed) / static_cast<double>(found);
     state.counters["allocs_per_think"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["actions"] = static_cast<double>(agent->_AvailableActions.size());
+    state.counters["actions"] = static_cast<double>(agent->availableActions_.size());
 }
 
 }  // namespace

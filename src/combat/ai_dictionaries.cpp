@@ -25,7 +25,7 @@ std::string Join(const D& d, std::vector<std::string>& scratch, F&& valueText) {
 }  // namespace
 
 std::string AIStringBoolDictionary::ToString() const {
-    auto& scratch = const_cast<std::vector<std::string>&>(_ListStrings);
+    auto& scratch = const_cast<std::vector<std::string>&>(listStrings_);
     return Join(*this, scratch, [](bool v) { return std::string(v ? "True" : "False"); });
 }
 
@@ -36,7 +36,7 @@ bool AIStringBoolDictionary::Lookup(const std::string& key, bool& found) const {
 }
 
 std::string AIStringObjectDictionary::ToString() const {
-    auto& scratch = const_cast<std::vector<std::string>&>(_ListStrings);
+    auto& scratch = const_cast<std::vector<std::string>&>(listStrings_);
     return Join(*this, scratch,
                 [](const GameMain::ECS::Value& v) { return v.empty() ? std::string("null") : v.KindName(); });
 }

@@ -21,12 +21,13 @@ namespace Scripts {
 
 struct AICond {
     QB_NAME(IsAttacking)
-    QB_NAME(IsReloading) QB_NAME(IsHasAmmo) QB_NAME(IsTargetLiving) QB_NAME(IsHasTarget) QB_NAME(IsCruising)
-        QB_NAME(IsCruiseDone) QB_NAME(IsLiving) QB_NAME(IsIdling) QB_NAME(IsCloseToTarget)
-            QB_NAME(IsFaceToTarget) struct tData {
+    QB_NAME(IsReloading)
+    QB_NAME(IsHasAmmo) QB_NAME(IsTargetLiving) QB_NAME(IsHasTarget) QB_NAME(IsCruising) QB_NAME(IsCruiseDone)
+        QB_NAME(IsLiving) QB_NAME(IsIdling) QB_NAME(IsCloseToTarget) QB_NAME(IsFaceToTarget) struct tData {
         QB_NAME(RespawnTransform_1)
-        QB_NAME(RespawnTransform_2) QB_NAME(CruiseAreaTransform) QB_NAME(TargetInViewRadius)
-            QB_NAME(CruiseAreaRadius) QB_NAME(TargetObject) QB_NAME(FieldOfView) QB_NAME(TargeInFireRange)
+        QB_NAME(RespawnTransform_2)
+        QB_NAME(CruiseAreaTransform) QB_NAME(TargetInViewRadius) QB_NAME(CruiseAreaRadius)
+            QB_NAME(TargetObject) QB_NAME(FieldOfView) QB_NAME(TargeInFireRange)
     };
     static const tData Data;
 };
@@ -42,13 +43,13 @@ public:
     std::string ToString() const;
     // The value of key, or false (with found = false) when absent.
     bool Lookup(const std::string& key, bool& found) const;
-    std::vector<std::string> _ListStrings;
+    std::vector<std::string> listStrings_;
 };
 
 class AIStringObjectDictionary : public SerializableDictionary<std::string, GameMain::ECS::Value> {
 public:
     std::string ToString() const;
-    std::vector<std::string> _ListStrings;
+    std::vector<std::string> listStrings_;
 };
 
 }  // namespace Scripts

@@ -32,7 +32,7 @@ void StateMachine::Enable(IAiState* s, bool on) {
 
 IAiState* StateMachine::CurrentState() const {
     if (EnableStackedState) return CurrentStateStack.empty() ? nullptr : CurrentStateStack.back();
-    return _CurrentState;
+    return currentState_;
 }
 
 void StateMachine::Awake() {
@@ -44,19 +44,19 @@ void StateMachine::Start() {
     engine::GameObject* go = gameObject();
     for (size_t i = 0; i < go->componentCount(); ++i)
         if (auto* s = dynamic_cast<IAiState*>(go->componentAt(i))) {
-            _DictState[TypeOf(s)] = s;
+            dictState_[TypeOf(s)] = s;
             Enable(s, false);
         }
     Switch(InitialState);
 }
 
 void StateMachine::AddState(IAiState* state) {
-    if (state) _DictState[TypeOf(state)] = state;
+    if (state) dictState_[TypeOf(state)] = state;
 }
 
 IAiState* StateMachine::GetState(const StateType& typ) const {
-    auto it = _DictState.find(typ);
-    return it == _DictState.end() ? nullptr : it->second;
+    auto it = dictState_.find(typ);
+    return it == dictState_.end() ? nullptr : it->second;
 }
 
 void StateMachine::AddGenericTransition(AiTransition::Check func, int32_t priority) {
@@ -85,7 +85,7 @@ void StateMachine::Switch(const StateType& typ) {
     if (EnableStackedState)
         CurrentStateStack.push_back(next);
     else
-        _CurrentState = next;
+        currentState_ = next;
     Enable(next, true);
     next->OnEnter();
     if (IsOrderTransitions) SortTransitions(next);
@@ -132,8 +132,8 @@ void StateMachine::OnDisable() {
 }
 
 Value StateMachine::GetValue(const std::string& key) const {
-    auto it = _DictValues.find(key);
-    return it == _DictValues.end() ? Value() : it->second;
+    auto it = dictValues_.find(key);
+    return it == dictValues_.end() ? Value() : it->second;
 }
 
 Value StateMachine::GetGlobalValue(const std::string& key) {
@@ -145,26 +145,26 @@ Value StateMachine::GetGlobalValue(const std::string& key) {
 
 void AiStateGoto::Awake() {
     AiState::Awake();
-    _RigidBody = IsUseRigidbody ? gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
-    _NavAgent = gameObject()->GetComponent<engine::NavMeshAgent>();
+    rigidBody_ = IsUseRigidbody ? gameObject()->GetComponent<engine::Rigidbody>() : nullptr;
+    navAgent_ = gameObject()->GetComponent<engine::NavMeshAgent>();
 }
 
 void AiStateGoto::GoTo(std::optional<engine::Vector3> position, Report onMovement, Report onFailure) {
-    _ObjectiveVec3 = position;
-    _ObjectiveTransform = nullptr;
-    _GoTo(std::move(onMovement), std::move(onFailure));
+    objectiveVec3_ = position;
+    objectiveTransform_ = nullptr;
+    GoToStoredTarget(std::move(onMovement), std::move(onFailure));
 }
 
 void AiStateGoto::GoTo(engine::Transform* t, Report onDoneMovement, Report onFailure) {
-    _ObjectiveTransform = t;
-    _GoTo(std::move(onDoneMovement), std::move(onFailure));
+    objectiveTransform_ = t;
+    GoToStoredTarget(std::move(onDoneMovement), std::move(onFailure));
 }
 
-void AiStateGoto::_GoTo(Report onDoneMovement, Report onFailure) {
-    _CurrentState = EM_GOTO_STATE::Pulsed;
+void AiStateGoto::GoToStoredTarget(Report onDoneMovement, Report onFailure) {
+    currentState_ = EM_GOTO_STATE::Pulsed;
     stuckPositionKept_ = false;
-    _OnEvtDoneMovement = std::move(onDoneMovement);
-    _OnEvtFailureMovment = std::move(onFailure);
+    OnEvtDoneMovement = std::move(onDoneMovement);
+    onEvtFailureMovment_ = std::move(onFailure);
 }
 
 void AiStateGoto::SetSM(StateMachine* sm) {
@@ -172,32 +172,32 @@ void AiStateGoto::SetSM(StateMachine* sm) {
     if (!sm) return;
     if (auto* idle = dynamic_cast<AiStateIdle*>(sm->GetState(AiStateIdle::kTypeName)))
         idle->ListTransition().push_back(
-            std::make_shared<AiTransition>(_Priority, [this](IAiState* s) { return GetTransition(s); }));
+            std::make_shared<AiTransition>(priority_, [this](IAiState* s) { return GetTransition(s); }));
     ListTransition().push_back(
-        std::make_shared<AiTransition>(_Priority, [this](IAiState* s) { return DoneTransition(s); }));
+        std::make_shared<AiTransition>(priority_, [this](IAiState* s) { return DoneTransition(s); }));
 }
 
 std::optional<StateType> AiStateGoto::GetTransition(IAiState*) {
-    if (_CurrentState == EM_GOTO_STATE::Pulsed) return StateType(kTypeName);
+    if (currentState_ == EM_GOTO_STATE::Pulsed) return StateType(kTypeName);
     return std::nullopt;
 }
 
 std::optional<StateType> AiStateGoto::DoneTransition(IAiState*) {
-    if (_CurrentState == EM_GOTO_STATE::Success || _CurrentState == EM_GOTO_STATE::Failure)
+    if (currentState_ == EM_GOTO_STATE::Success || currentState_ == EM_GOTO_STATE::Failure)
         return StateType(AiStateIdle::kTypeName);
     return std::nullopt;
 }
 
 void AiStateGoto::OnEnter() {
-    _CurrentState = EM_GOTO_STATE::Active;
+    currentState_ = EM_GOTO_STATE::Active;
 }
 
 void AiStateGoto::OnExit() {
     // Each report once: a later exit without a new request says nothing.
-    Report report = _CurrentState == EM_GOTO_STATE::Success ? std::move(_OnEvtDoneMovement)
-                                                            : std::move(_OnEvtFailureMovment);
-    _OnEvtDoneMovement = nullptr;
-    _OnEvtFailureMovment = nullptr;
+    Report report = currentState_ == EM_GOTO_STATE::Success ? std::move(OnEvtDoneMovement)
+                                                            : std::move(onEvtFailureMovment_);
+    OnEvtDoneMovement = nullptr;
+    onEvtFailureMovment_ = nullptr;
     if (report) report();
 }
 
@@ -209,44 +209,44 @@ void AiStateGoto::FixedUpdate() {
 }
 
 void AiStateGoto::Tick() {
-    if (_CurrentState != EM_GOTO_STATE::Active && _CurrentState != EM_GOTO_STATE::Pulsed) return;
-    if (_ObjectiveTransform)
-        MoveTo(_ObjectiveTransform->position());
-    else if (_ObjectiveVec3)
-        MoveTo(*_ObjectiveVec3);
+    if (currentState_ != EM_GOTO_STATE::Active && currentState_ != EM_GOTO_STATE::Pulsed) return;
+    if (objectiveTransform_)
+        MoveTo(objectiveTransform_->position());
+    else if (objectiveVec3_)
+        MoveTo(*objectiveVec3_);
 }
 
 void AiStateGoto::MoveTo(engine::Vector3 position) {
     engine::Vector3 me = transform()->position();
     engine::Vector3 d = position - me;
     engine::Vector3 v = d.normalized() * GetSpeed();
-    if (IsUseRigidbody && _RigidBody) {
+    if (IsUseRigidbody && rigidBody_) {
         if (IsUseRigidbodyVelocity)
-            _RigidBody->set_velocity(v);
+            rigidBody_->set_velocity(v);
         else
-            _RigidBody->MovePosition(me + v * engine::Time::deltaTime());
-        if (_NavAgent && _NavAgent->isActiveAndEnabled())
-            _NavAgent->SetDestination(me + v * engine::Time::deltaTime());
+            rigidBody_->MovePosition(me + v * engine::Time::deltaTime());
+        if (navAgent_ && navAgent_->isActiveAndEnabled())
+            navAgent_->SetDestination(me + v * engine::Time::deltaTime());
     }
-    if (_NavAgent && _NavAgent->isActiveAndEnabled() && _NavAgent->destination() != position)
-        _NavAgent->SetDestination(position);
+    if (navAgent_ && navAgent_->isActiveAndEnabled() && navAgent_->destination() != position)
+        navAgent_->SetDestination(position);
     if (d.sqrMagnitude() <= MinPowDistanceToObjective)
-        _CurrentState = EM_GOTO_STATE::Success;
+        currentState_ = EM_GOTO_STATE::Success;
     else if (IsCheckForStruct && CheckForStruct())
-        _CurrentState = EM_GOTO_STATE::Failure;
+        currentState_ = EM_GOTO_STATE::Failure;
 }
 
 bool AiStateGoto::CheckForStruct() {
     float now = engine::Time::time();
-    if (now < _StuckCheckCoolDown) return false;
-    _StuckCheckCoolDown = now + StructCheckDeley;
+    if (now < stuckCheckCoolDown_) return false;
+    stuckCheckCoolDown_ = now + StructCheckDeley;
     engine::Vector3 here = transform()->position();
     if (stuckPositionKept_ &&
-        engine::Vector3::Distance(_LastStuckCheckUpdatePosition, here) < MaxStuckDistance) {
+        engine::Vector3::Distance(lastStuckCheckUpdatePosition_, here) < MaxStuckDistance) {
         Oruvel::OruvelLog::Inst().Log("CheckForStruct() ");
         return true;
     }
-    _LastStuckCheckUpdatePosition = here;
+    lastStuckCheckUpdatePosition_ = here;
     stuckPositionKept_ = true;
     return false;
 }

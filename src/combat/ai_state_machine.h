@@ -57,15 +57,15 @@ public:
 class AiTransition : public IAiTransitions {
 public:
     using Check = std::function<std::optional<StateType>(IAiState*)>;
-    AiTransition(int32_t priority, Check check) : _Priority(priority), _FuncCheck(std::move(check)) {}
+    AiTransition(int32_t priority, Check check) : priority_(priority), funcCheck_(std::move(check)) {}
     std::optional<StateType> CheckTransition(IAiState* state) override {
-        return _FuncCheck ? _FuncCheck(state) : std::nullopt;
+        return funcCheck_ ? funcCheck_(state) : std::nullopt;
     }
-    int32_t GetPriority() const override { return _Priority; }
+    int32_t GetPriority() const override { return priority_; }
     // Highest priority first.
-    int CompareTo(const AiTransition& other) const { return other._Priority - _Priority; }
-    int32_t _Priority;
-    Check _FuncCheck;
+    int CompareTo(const AiTransition& other) const { return other.priority_ - priority_; }
+    int32_t priority_;
+    Check funcCheck_;
 };
 
 class StateMachine;
@@ -76,13 +76,13 @@ public:
     AiState() { SetCallbacks(engine::kCallUpdate | engine::kCallFixedUpdate); }
     bool IsEnabled() const { return enabled(); }
     void SetIsEnabled(bool e) { set_enabled(e); }
-    StateMachine* _SM = nullptr;
-    int32_t _Priority = 0;
+    StateMachine* sm_ = nullptr;
+    int32_t priority_ = 0;
 
     std::vector<AiTransitionPtr>& ListTransition() override { return transitions_; }
     bool IsActive() override { return enabled(); }
-    int32_t GetPriority() override { return _Priority; }
-    virtual void SetSM(StateMachine* sm) { _SM = sm; }
+    int32_t GetPriority() override { return priority_; }
+    virtual void SetSM(StateMachine* sm) { sm_ = sm; }
     void OnEnter() override {}
     void OnExit() override {}
     void Awake() override;
@@ -104,25 +104,25 @@ class AiStateGoto : public AiState {
 public:
     using Report = std::function<void()>;
 
-    EM_GOTO_STATE _CurrentState = EM_GOTO_STATE::Disabled;
-    std::optional<engine::Vector3> _ObjectiveVec3;
-    engine::Ref<engine::Transform> _ObjectiveTransform;
-    Report _OnEvtDoneMovement, _OnEvtFailureMovment;
-    engine::Ref<engine::Rigidbody> _RigidBody;
-    engine::Ref<engine::NavMeshAgent> _NavAgent;
+    EM_GOTO_STATE currentState_ = EM_GOTO_STATE::Disabled;
+    std::optional<engine::Vector3> objectiveVec3_;
+    engine::Ref<engine::Transform> objectiveTransform_;
+    Report OnEvtDoneMovement, onEvtFailureMovment_;
+    engine::Ref<engine::Rigidbody> rigidBody_;
+    engine::Ref<engine::NavMeshAgent> navAgent_;
     bool IsWorkInPhysicsStep = false;
     bool IsUseRigidbody = false, IsUseRigidbodyVelocity = false;
     float Speed = 0;
     float MinPowDistanceToObjective = 0.5f;
-    engine::Vector3 _LastStuckCheckUpdatePosition;
-    float _StuckCheckCoolDown = 0;
+    engine::Vector3 lastStuckCheckUpdatePosition_;
+    float stuckCheckCoolDown_ = 0;
     bool IsCheckForStruct = false;
     float StructCheckDeley = 1;
     float MaxStuckDistance = 0.1f;
 
     void GoTo(std::optional<engine::Vector3> position, Report onMovement, Report onFailure);
     void GoTo(engine::Transform* transform, Report onDoneMovement, Report onFailure);
-    void _GoTo(Report onDoneMovement, Report onFailure);
+    void GoToStoredTarget(Report onDoneMovement, Report onFailure);
     float GetSpeed() const { return Speed; }
     void Tick();
     void MoveTo(engine::Vector3 position);
@@ -146,13 +146,13 @@ class StateMachine : public GameMain::ECS::EntityComponent {
 public:
     StateMachine() { SetCallbacks(engine::kCallFixedUpdate); }
 
-    std::map<StateType, IAiState*> _DictState;
-    std::map<std::string, GameMain::ECS::Value> _DictValues;
+    std::map<StateType, IAiState*> dictState_;
+    std::map<std::string, GameMain::ECS::Value> dictValues_;
     static std::map<std::string, GameMain::ECS::Value> GlobalValues;
     std::vector<AiTransitionPtr> GenericTransitions;
     bool EnableStackedState = false;
     std::vector<IAiState*> CurrentStateStack;
-    IAiState* _CurrentState = nullptr;
+    IAiState* currentState_ = nullptr;
     StateType InitialState = "Scripts.AiStateIdle";
     bool permitLoopTransition = true;
     bool IsOrderTransitions = false;
@@ -164,10 +164,10 @@ public:
     void Switch(const StateType& typ);
     void Check();
     void PopState();
-    bool IsHasValue(const std::string& key) const { return _DictValues.count(key) > 0; }
+    bool IsHasValue(const std::string& key) const { return dictValues_.count(key) > 0; }
     GameMain::ECS::Value GetValue(const std::string& key) const;
-    void SetValue(const std::string& key, const GameMain::ECS::Value& value) { _DictValues[key] = value; }
-    void RemoveValue(const std::string& key) { _DictValues.erase(key); }
+    void SetValue(const std::string& key, const GameMain::ECS::Value& value) { dictValues_[key] = value; }
+    void RemoveValue(const std::string& key) { dictValues_.erase(key); }
     static GameMain::ECS::Value GetGlobalValue(const std::string& key);
     static bool IsHasGlobalValue(const std::string& key) { return GlobalValues.count(key) > 0; }
     static void SetGlobalValue(const std::string& key, const GameMain::ECS::Value& value) {
@@ -188,7 +188,7 @@ private:
 class AiSystem : public GameMain::ECS::EcsSystem {
 public:
     std::string_view ClassName() const override { return "Scripts.AiSystem"; }
-    GameMain::ECS::GroupPtr _AIStateMachineGroup, _AIStateGotoGroup, _AIStateIdleGroup;
+    GameMain::ECS::GroupPtr aiStateMachineGroup_, aiStateGotoGroup_, aiStateIdleGroup_;
     GameMain::ECS::Value I, C;
 };
 

@@ -24,19 +24,19 @@ ValueList BlackBoard::GetDatas(const std::string& key) const {
 }
 
 void BlackBoard::Load() {
-    _Sensors.clear();
+    sensors_.clear();
     engine::GameObject* go = gameObject();
     for (size_t i = 0; i < go->componentCount(); ++i)
-        if (auto* s = dynamic_cast<IFPSSensor*>(go->componentAt(i))) _Sensors.push_back(s);
-    _CurTimeSensorUpdate = engine::Time::time();
+        if (auto* s = dynamic_cast<IFPSSensor*>(go->componentAt(i))) sensors_.push_back(s);
+    curTimeSensorUpdate_ = engine::Time::time();
 }
 
 void BlackBoard::Update() {
     if (!Property().IsRunning) return;
     float now = engine::Time::time();
-    if (now <= _CurTimeSensorUpdate + IntervalSensorUpdate) return;
-    _CurTimeSensorUpdate = now;
-    for (IFPSSensor* s : _Sensors) {
+    if (now <= curTimeSensorUpdate_ + IntervalSensorUpdate) return;
+    curTimeSensorUpdate_ = now;
+    for (IFPSSensor* s : sensors_) {
         auto* c = dynamic_cast<engine::Component*>(s);
         if (c && c->enabled()) s->UpdateSensor();
     }
@@ -44,19 +44,19 @@ void BlackBoard::Update() {
 
 void FPSSensor::InitSensor() {
     engine::GameObject* go = gameObject();
-    _BlackBoard = go->GetComponent<BlackBoard>();
-    _DataProvider = nullptr;
-    for (size_t i = 0; i < go->componentCount() && !_DataProvider; ++i)
-        _DataProvider = dynamic_cast<IGoap*>(go->componentAt(i));
+    blackBoard_ = go->GetComponent<BlackBoard>();
+    dataProvider_ = nullptr;
+    for (size_t i = 0; i < go->componentCount() && !dataProvider_; ++i)
+        dataProvider_ = dynamic_cast<IGoap*>(go->componentAt(i));
 }
 
 void PositionSensor::InitSensor() {
     FPSSensor::InitSensor();
-    _PlayerGroup = GroupOf(combat::GameCtxShared(), "Scripts.PlayerComponent");
+    playerGroup_ = GroupOf(combat::GameCtxShared(), "Scripts.PlayerComponent");
 }
 
 void EnemySensor::UpdateSensor() {
-    if (!_BlackBoard) return;
+    if (!blackBoard_) return;
     engine::GameObject* me = gameObject();
     engine::Vector3 at = transform()->position();
     int mask = engine::LayerMask::GetMask({"Humans"});
@@ -73,12 +73,12 @@ void EnemySensor::UpdateSensor() {
     }
     auto* health = nearest ? nearest->GetComponentInParent<HealthComponent>() : nullptr;
     if (health && health->IsAlive()) {
-        _BlackBoard->AddData(AICond::IsTargetLiving, Value(true));
-        _BlackBoard->AddData(AICond::Data.TargetObject, combat::MakeObjectValue(health->gameObject()));
+        blackBoard_->AddData(AICond::IsTargetLiving, Value(true));
+        blackBoard_->AddData(AICond::Data.TargetObject, combat::MakeObjectValue(health->gameObject()));
         TargetObject = health->gameObject();
     } else {
-        _BlackBoard->AddData(AICond::IsTargetLiving, Value(false));
-        _BlackBoard->AddData(AICond::Data.TargetObject, Value());
+        blackBoard_->AddData(AICond::IsTargetLiving, Value(false));
+        blackBoard_->AddData(AICond::Data.TargetObject, Value());
         TargetObject = nullptr;
     }
 }

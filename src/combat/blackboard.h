@@ -23,9 +23,9 @@ public:
 
     AIStringObjectDictionary Data;
     std::map<std::string, GameMain::ECS::ValueList> _datas;
-    std::vector<IFPSSensor*> _Sensors;
+    std::vector<IFPSSensor*> sensors_;
     float IntervalSensorUpdate = 0.1f;
-    float _CurTimeSensorUpdate = 0;
+    float curTimeSensorUpdate_ = 0;
 
     void AddData(const std::string& key, const GameMain::ECS::Value& val) override { Data.Set(key, val); }
     GameMain::ECS::Value GetData(const std::string& key) const override;
@@ -40,8 +40,8 @@ class FPSSensor : public GameMain::ECS::EntityComponent, public IFPSSensor {
     ENGINE_COMPONENT("Scripts.FPSSensor")
 public:
     FPSSensor() { SetCallbacks(0); }
-    IBlackBoard* _BlackBoard = nullptr;
-    IGoap* _DataProvider = nullptr;
+    IBlackBoard* blackBoard_ = nullptr;
+    IGoap* dataProvider_ = nullptr;
     void InitSensor() override;
     void UpdateSensor() override {}
 };
@@ -61,7 +61,7 @@ class AmmoSensor : public FPSSensor {
 class PositionSensor : public FPSSensor {
     ENGINE_COMPONENT("Scripts.PositionSensor")
 public:
-    GameMain::ECS::GroupPtr _PlayerGroup;
+    GameMain::ECS::GroupPtr playerGroup_;
     void InitSensor() override;
 };
 

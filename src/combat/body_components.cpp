@@ -62,8 +62,8 @@ void CollisionComponent::OnCollisionExit(const engine::Collision& collision) {
 
 void MovementSystem::Initialize() {
     EcsSystem::Initialize();
-    _Group = GroupOf(GetContext(), TransformComponent::kTypeName);
-    AddQuietHandler(_Group);
+    group_ = GroupOf(GetContext(), TransformComponent::kTypeName);
+    AddQuietHandler(group_);
 }
 
 }  // namespace Scripts

@@ -100,7 +100,7 @@ class MovementSystem : public GameMain::ECS::EcsSystem {
 public:
     std::string_view ClassName() const override { return "Scripts.MovementSystem"; }
     void Initialize() override;
-    GameMain::ECS::GroupPtr _Group;
+    GameMain::ECS::GroupPtr group_;
 };
 
 // Subscribes an entity-added handler that does nothing (the systems whose groups the scripts watch).

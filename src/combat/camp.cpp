@@ -21,7 +21,7 @@ GroupPtr GroupOf(const ContextPtr& context, const char* typeName) {
 
 void CampSystem::Initialize() {
     EcsSystem::Initialize();
-    _CampGroup = GroupOf(GetContext(), CampComponent::kTypeName);
+    campGroup_ = GroupOf(GetContext(), CampComponent::kTypeName);
 }
 
 EntityPtr EntityCreator::CreateRedRobot() {

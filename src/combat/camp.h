@@ -2,7 +2,7 @@
 //
 //   CampComponent    CampType (1 blue, 2 red); deaths count on BlueDeadCounter / RedDeadCounter
 //   HumanComponent   a marker the scripts add to actors
-//   CampSystem       keeps the group of every entity with a CampComponent (_CampGroup)
+//   CampSystem       keeps the group of every entity with a CampComponent (campGroup_)
 //   EntityCreator    CreateRedRobot: a new object "RedRobot" with a navigation agent and the bookkeeping
 //                    components, as an entity of the game context
 //   PlayerFactory, RobotFactory   records the scripts use (the resource system makes them)
@@ -36,7 +36,7 @@ class CampSystem : public GameMain::ECS::EcsSystem {
 public:
     std::string_view ClassName() const override { return "Scripts.CampSystem"; }
     void Initialize() override;
-    GameMain::ECS::GroupPtr _CampGroup;
+    GameMain::ECS::GroupPtr campGroup_;
 };
 
 class EntityCreator {
@@ -48,18 +48,18 @@ public:
 class PlayerFactory {
 public:
     PlayerFactory(std::shared_ptr<GameMain::ECS::EcsSystem> system, GameMain::ECS::ContextPtr context)
-        : _System(std::move(system)), _Context(std::move(context)) {}
+        : system_(std::move(system)), context_(std::move(context)) {}
     // Both weak: the context's root feature owns the resource system, which owns its factories.
-    std::weak_ptr<GameMain::ECS::EcsSystem> _System;
-    std::weak_ptr<GameMain::ECS::IContext> _Context;
+    std::weak_ptr<GameMain::ECS::EcsSystem> system_;
+    std::weak_ptr<GameMain::ECS::IContext> context_;
 };
 
 class RobotFactory {
 public:
     // The fields stay empty, whatever is given.
     RobotFactory(std::shared_ptr<GameMain::ECS::EcsSystem>, GameMain::ECS::ContextPtr) {}
-    std::weak_ptr<GameMain::ECS::EcsSystem> _System;
-    GameMain::ECS::ContextPtr _Context;
+    std::weak_ptr<GameMain::ECS::EcsSystem> system_;
+    GameMain::ECS::ContextPtr context_;
 };
 
 // The group of the context's entities holding all of the named component types.

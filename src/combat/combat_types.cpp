@@ -52,7 +52,7 @@ void RegisterGotoFields(engine::TypeBuilder<S> b) {
         .template Field<bool>("IsCheckForStruct", &AiStateGoto::IsCheckForStruct)
         .template Field<float>("StructCheckDeley", &AiStateGoto::StructCheckDeley)
         .template Field<float>("MaxStuckDistance", &AiStateGoto::MaxStuckDistance)
-        .template Field<int32_t>("_Priority", &AiState::_Priority);
+        .template Field<int32_t>("_Priority", &AiState::priority_);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void RegisterCombatTypes() {
         .Field("InitialState", &StateMachine::InitialState)
         .Field("permitLoopTransition", &StateMachine::permitLoopTransition)
         .Field("IsOrderTransitions", &StateMachine::IsOrderTransitions);
-    engine::RegisterComponent<AiStateIdle>().Field<int32_t>("_Priority", &AiState::_Priority);
+    engine::RegisterComponent<AiStateIdle>().Field<int32_t>("_Priority", &AiState::priority_);
     RegisterGotoFields(engine::RegisterComponent<AiStateGoto>());
 
     engine::RegisterComponent<AttackActuator>().Field<float>("Cost", &Oruvel::ActuatorComponent::Cost);

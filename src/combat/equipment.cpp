@@ -14,44 +14,44 @@ AnimationGroup::AnimationGroup(int32_t priority, std::string name, const std::ve
     : Name(std::move(name)), Priority(priority) {
     for (const auto& d : datas) {
         if (!d) continue;
-        _DictAniData.emplace_back(d->Name, d);
-        _QueueData.push_back(d);
+        dictAniData_.emplace_back(d->Name, d);
+        queueData_.push_back(d);
     }
 }
 
 void AnimationGroup::AddData(const std::string& actName, const AnimationDataPtr& data) {
-    for (const auto& [n, d] : _DictAniData)
+    for (const auto& [n, d] : dictAniData_)
         if (n == actName) {
             combat::CombatLog().Error("Equipment={0} has exist the action={1}",
                                       {Value(Name), Value(actName)});
             return;
         }
-    if (data) _DictAniData.emplace_back(actName, data);
+    if (data) dictAniData_.emplace_back(actName, data);
 }
 
 std::string AnimationGroup::NextAnimation() {
-    if (_QueueData.empty()) return {};
-    _CurrentAniData = _QueueData.front();
-    _QueueData.pop_front();
-    return _CurrentAniData->Name;
+    if (queueData_.empty()) return {};
+    currentAniData_ = queueData_.front();
+    queueData_.pop_front();
+    return currentAniData_->Name;
 }
 
 std::string AnimationGroup::FirstAniName() const {
-    return _DictAniData.empty() ? std::string() : _DictAniData[0].second->Name;
+    return dictAniData_.empty() ? std::string() : dictAniData_[0].second->Name;
 }
 
 void AnimationGroup::Reset() {
-    _IsPlaying = false;
-    _CurrentAniData = nullptr;
-    _QueueData.clear();
-    for (const auto& [n, d] : _DictAniData) _QueueData.push_back(d);
+    isPlaying_ = false;
+    currentAniData_ = nullptr;
+    queueData_.clear();
+    for (const auto& [n, d] : dictAniData_) queueData_.push_back(d);
 }
 
 void AnimationGroup::AfterPlay(const NextAnimationFunc& nextFunc) {
     std::string nextAni;
-    if (!_QueueData.empty()) nextAni = NextAnimation();
-    bool isNext = !_QueueData.empty();
-    bool isSwitch = _CurrentAniData ? _CurrentAniData->IsSwitch : false;
+    if (!queueData_.empty()) nextAni = NextAnimation();
+    bool isNext = !queueData_.empty();
+    bool isSwitch = currentAniData_ ? currentAniData_->IsSwitch : false;
     if (nextFunc) nextFunc(isNext, isSwitch, nextAni);
 }
 
@@ -60,16 +60,16 @@ WeaponComponent* Equipment::GetWeaponComponent() const {
 }
 
 void Equipment::AddAniData(const std::string& actName, const AnimationGroupPtr& group) {
-    for (auto& [n, g] : _DictAniGroup)
+    for (auto& [n, g] : dictAniGroup_)
         if (n == actName) {
             g = group;
             return;
         }
-    _DictAniGroup.emplace_back(actName, group);
+    dictAniGroup_.emplace_back(actName, group);
 }
 
 AnimationGroupPtr Equipment::FindGroup(const std::string& name) const {
-    for (const auto& [n, g] : _DictAniGroup)
+    for (const auto& [n, g] : dictAniGroup_)
         if (n == name) return g;
     return nullptr;
 }
@@ -88,15 +88,15 @@ bool Equipment::SwitchAction(const std::string& name, std::function<void()> call
     AnimationGroupPtr g = FindGroup(name);
     if (!g) return false;
     ActionName = name;
-    _CallBack = std::move(call);
-    if (_CurrentAniGroup) _CurrentAniGroup->Reset();
-    _CurrentAniGroup = g;
+    callBack_ = std::move(call);
+    if (currentAniGroup_) currentAniGroup_->Reset();
+    currentAniGroup_ = g;
     return true;
 }
 
 void Equipment::CrossFade(const std::string& name, float interval) {
     if (!Animator) return;
-    if (_CurrentAniGroup) _CurrentAniGroup->SetPlaying(true);
+    if (currentAniGroup_) currentAniGroup_->SetPlaying(true);
     combat::CombatLog().Log("CrossFade name = {0}", {Value(name)});
     // The controller's fade is in seconds; the interval is a share of the clip.
     float length = 0;
@@ -109,11 +109,11 @@ void Equipment::CrossFade(const std::string& name, float interval) {
 }
 
 void Equipment::PlayAnimation() {
-    if (_CurrentAniGroup && _CurrentAniGroup->IsHasNext()) CrossFade(_CurrentAniGroup->NextAnimation(), 0);
+    if (currentAniGroup_ && currentAniGroup_->IsHasNext()) CrossFade(currentAniGroup_->NextAnimation(), 0);
 }
 
 std::string Equipment::FirstAniName() const {
-    return _CurrentAniGroup ? _CurrentAniGroup->FirstAniName() : std::string();
+    return currentAniGroup_ ? currentAniGroup_->FirstAniName() : std::string();
 }
 
 void Equipment::PlayFirstAnimation() {
@@ -126,14 +126,14 @@ void Equipment::Shoot(EM_AIM_MODE mode) {
 }
 
 void Equipment::InvokeCallBackOnce() {
-    auto cb = std::move(_CallBack);
-    _CallBack = nullptr;
+    auto cb = std::move(callBack_);
+    callBack_ = nullptr;
     if (cb) cb();
 }
 
 void Equipment::SwitchIn(const NextAnimationFunc& nextFunc) {
-    if (!_CurrentAniGroup) return;
-    _CurrentAniGroup->AfterPlay([this, &nextFunc](bool isNext, bool isSwitch, const std::string& nextAni) {
+    if (!currentAniGroup_) return;
+    currentAniGroup_->AfterPlay([this, &nextFunc](bool isNext, bool isSwitch, const std::string& nextAni) {
         if (isNext)
             CrossFade(nextAni, 0);
         else
@@ -147,15 +147,15 @@ void Equipment::SwitchOut(const NextAnimationFunc& nextFunc) {
 }
 
 void Equipment::SwitchAim(const std::function<void()>& nextFunc) {
-    if (!_CurrentAniGroup) return;
-    _CurrentAniGroup->AfterPlay([this, &nextFunc](bool, bool, const std::string&) {
+    if (!currentAniGroup_) return;
+    currentAniGroup_->AfterPlay([this, &nextFunc](bool, bool, const std::string&) {
         InvokeCallBackOnce();
         if (nextFunc) nextFunc();
     });
 }
 
 void Equipment::Reset() {
-    if (_CurrentAniGroup) _CurrentAniGroup->Reset();
+    if (currentAniGroup_) currentAniGroup_->Reset();
 }
 
 EquipmentPtr EquipmentOf(const Value& v) {

@@ -53,17 +53,17 @@ public:
     std::string FirstAniName() const;
     void Reset();
     void AfterPlay(const NextAnimationFunc& nextFunc);
-    bool IsHasNext() const { return !_QueueData.empty(); }
-    bool IsPlaying() const { return _IsPlaying; }
-    void SetPlaying(bool p) { _IsPlaying = p; }
-    const AnimationDataPtr& CurrentAniData() const { return _CurrentAniData; }
-    int32_t Count() const { return static_cast<int32_t>(_DictAniData.size()); }
+    bool IsHasNext() const { return !queueData_.empty(); }
+    bool IsPlaying() const { return isPlaying_; }
+    void SetPlaying(bool p) { isPlaying_ = p; }
+    const AnimationDataPtr& CurrentAniData() const { return currentAniData_; }
+    int32_t Count() const { return static_cast<int32_t>(dictAniData_.size()); }
 
 private:
-    std::vector<std::pair<std::string, AnimationDataPtr>> _DictAniData;
-    std::deque<AnimationDataPtr> _QueueData;
-    AnimationDataPtr _CurrentAniData;
-    bool _IsPlaying = false;
+    std::vector<std::pair<std::string, AnimationDataPtr>> dictAniData_;
+    std::deque<AnimationDataPtr> queueData_;
+    AnimationDataPtr currentAniData_;
+    bool isPlaying_ = false;
 };
 using AnimationGroupPtr = std::shared_ptr<AnimationGroup>;
 
@@ -95,16 +95,16 @@ public:
     void SwitchOut(const NextAnimationFunc& nextFunc);
     void SwitchAim(const std::function<void()>& nextFunc);
     void Reset();
-    bool IsPlaying() const { return _CurrentAniGroup && _CurrentAniGroup->IsPlaying(); }
-    const AnimationGroupPtr& CurrentGroup() const { return _CurrentAniGroup; }
+    bool IsPlaying() const { return currentAniGroup_ && currentAniGroup_->IsPlaying(); }
+    const AnimationGroupPtr& CurrentGroup() const { return currentAniGroup_; }
     AnimationGroupPtr FindGroup(const std::string& name) const;
-    size_t GroupCount() const { return _DictAniGroup.size(); }
+    size_t GroupCount() const { return dictAniGroup_.size(); }
 
 private:
     void InvokeCallBackOnce();
-    std::function<void()> _CallBack;
-    std::vector<std::pair<std::string, AnimationGroupPtr>> _DictAniGroup;
-    AnimationGroupPtr _CurrentAniGroup;
+    std::function<void()> callBack_;
+    std::vector<std::pair<std::string, AnimationGroupPtr>> dictAniGroup_;
+    AnimationGroupPtr currentAniGroup_;
 };
 using EquipmentPtr = std::shared_ptr<Equipment>;
 

@@ -46,7 +46,7 @@ CSFightingPanel::~CSFightingPanel() {
 void CSFightingPanel::OnDestroy() {
     for (auto& unbind : unbinds_) unbind();
     unbinds_.clear();
-    _JoyStick.reset();
+    joyStick_.reset();
     if (View) View->Dispose();
     View.reset();
 }
@@ -62,8 +62,8 @@ void CSFightingPanel::MakeView() {
 
 void CSFightingPanel::Awake() {
     EntityComponent::Awake();
-    _CameraSensitivityProgress = AttatchP(EP::CameraSensitivityProgress, Value(50.0f));
-    if (_CameraSensitivityProgress) _CameraSensitivityProgress->Storage();
+    cameraSensitivityProgress_ = AttatchP(EP::CameraSensitivityProgress, Value(50.0f));
+    if (cameraSensitivityProgress_) cameraSensitivityProgress_->Storage();
     MakeView();
 }
 
@@ -74,7 +74,7 @@ void CSFightingPanel::BindTexts(const std::shared_ptr<ui::UiButton>& button, con
         cur = ui::As<ui::UiTextField>(button->GetChild("TxtCurBullet"));
         max = ui::As<ui::UiTextField>(button->GetChild("TxtMaxBullet"));
     }
-    if (!_Fire) return;
+    if (!fire_) return;
     auto write = [](std::shared_ptr<ui::UiTextField>* field) {
         return MakeListener([field](std::string_view, const Value&, const Value& now) {
             if (*field) (*field)->set_text(now.ToString());
@@ -82,8 +82,8 @@ void CSFightingPanel::BindTexts(const std::shared_ptr<ui::UiButton>& button, con
     };
     for (auto [property, field] : {std::pair{curProperty, &cur}, std::pair{maxProperty, &max}}) {
         auto listener = write(field);
-        _Fire->BindProperty(property, listener);
-        unbinds_.push_back([fire = _Fire, name = std::string(property), listener] {
+        fire_->BindProperty(property, listener);
+        unbinds_.push_back([fire = fire_, name = std::string(property), listener] {
             if (fire) fire->UnbindProperty(name, listener);
         });
     }
@@ -103,29 +103,29 @@ void CSFightingPanel::Load() {
         combat::CombatLog().Error("CSFightingPanel: there is no player entity (with an FPSInputComponent)");
         return;
     }
-    _Player = go->GetComponent<PlayerComponent>();
-    _Animator = go->GetComponent<FPSAnimatorComponent>();
-    _Input = go->GetComponent<FPSInputComponent>();
-    _Health = go->GetComponent<HealthComponent>();
-    _Fire = go->GetComponent<FPSFireComponent>();
-    if (_Animator) CurUsingEquipmentID = _Animator->VarCurUsingEuipmentID;
+    player_ = go->GetComponent<PlayerComponent>();
+    animator_ = go->GetComponent<FPSAnimatorComponent>();
+    input_ = go->GetComponent<FPSInputComponent>();
+    health_ = go->GetComponent<HealthComponent>();
+    fire_ = go->GetComponent<FPSFireComponent>();
+    if (animator_) CurUsingEquipmentID = animator_->VarCurUsingEuipmentID;
     auto* yaw = go->GetComponent<MouseLookComponent>();
     engine::Transform* pos = go->transform()->Find("CameraPos");
     MouseLookComponent* pitch =
         pos ? pos->gameObject()->GetComponentInChildren<MouseLookComponent>() : nullptr;
     if (JoyBg && JoyStick)
-        _JoyStick = std::make_unique<Scripts::JoyStick>(JoyBg, JoyStick, yaw, pitch, _Input.get(), 0, 0);
+        joyStick_ = std::make_unique<Scripts::JoyStick>(JoyBg, JoyStick, yaw, pitch, input_.get(), 0, 0);
 
     if (View) HpProgressBar = ui::As<ui::UiProgressBar>(View->GetChild("HpProgressBar"));
     // The crosshair's behaviour sits on the player; its rectangle is the panel's "CrossHair".
-    if (View && _Fire && _Fire->CrossHair) _Fire->CrossHair->SetRect(View->GetChild("CrossHair"));
-    if (_Health) {
-        if (HpProgressBar) HpProgressBar->set_value(_Health->CurrentHealthProgress());
+    if (View && fire_ && fire_->CrossHair) fire_->CrossHair->SetRect(View->GetChild("CrossHair"));
+    if (health_) {
+        if (HpProgressBar) HpProgressBar->set_value(health_->CurrentHealthProgress());
         auto listener = MakeListener([this](std::string_view, const Value&, const Value& now) {
             if (HpProgressBar && now.kind() == ValueKind::Int32) HpProgressBar->set_value(now.AsInt32());
         });
-        _Health->BindProperty(EP::CurrentHealthProgress, listener);
-        unbinds_.push_back([health = _Health, listener] {
+        health_->BindProperty(EP::CurrentHealthProgress, listener);
+        unbinds_.push_back([health = health_, listener] {
             if (health) health->UnbindProperty(EP::CurrentHealthProgress, listener);
         });
     }
@@ -133,48 +133,48 @@ void CSFightingPanel::Load() {
         BtnGun1 = ui::As<ui::UiButton>(View->GetChild("BtnGun1"));
         BtnGun2 = ui::As<ui::UiButton>(View->GetChild("BtnGun2"));
     }
-    BindTexts(BtnGun1, EP::CurBulletCounterBig, EP::MaxBulletCounterBig, _TxtCurBulletBig, _TxtMaxBulletBig);
-    BindTexts(BtnGun2, EP::CurBulletCounterSmall, EP::MaxBulletCounterSmall, _TxtCurBulletSmall,
-              _TxtMaxBulletSmall);
+    BindTexts(BtnGun1, EP::CurBulletCounterBig, EP::MaxBulletCounterBig, txtCurBulletBig_, txtMaxBulletBig_);
+    BindTexts(BtnGun2, EP::CurBulletCounterSmall, EP::MaxBulletCounterSmall, txtCurBulletSmall_,
+              txtMaxBulletSmall_);
     if (!View) return;
 
     for (const char* fire : {"BtnSmallFire", "BtnBigFire"})
         if (auto b = View->GetChild(fire)) {
             b->onTouchBegin.Add([this] {
-                if (_Fire) _Fire->SetIsFire(true);
+                if (fire_) fire_->SetIsFire(true);
             });
             b->onTouchEnd.Add([this] {
-                if (_Fire) _Fire->SetIsFire(false);
+                if (fire_) fire_->SetIsFire(false);
             });
         }
     if (auto b = View->GetChild("BtnReload"))
         b->onClick.Add([this] {
-            if (_Animator) _Animator->IsReloading = !_Animator->IsReloading;
+            if (animator_) animator_->IsReloading = !animator_->IsReloading;
         });
     if (auto slider = ui::As<ui::UiSlider>(View->GetChild("SensitiveSlider"))) {
-        if (_CameraSensitivityProgress) slider->set_value(_CameraSensitivityProgress->Float());
+        if (cameraSensitivityProgress_) slider->set_value(cameraSensitivityProgress_->Float());
         std::weak_ptr<ui::UiSlider> weak = slider;
         slider->onChanged.Add([this, weak] {
             auto s = weak.lock();
-            if (!s || !_CameraSensitivityProgress) return;
-            _CameraSensitivityProgress->SetValue(Value(static_cast<float>(s->value())));
-            _CameraSensitivityProgress->WriteToLocalStorage();
+            if (!s || !cameraSensitivityProgress_) return;
+            cameraSensitivityProgress_->SetValue(Value(static_cast<float>(s->value())));
+            cameraSensitivityProgress_->WriteToLocalStorage();
             ApplySensitivity();
         });
     }
     if (auto b = View->GetChild("BtnAim")) b->onClick.Add([this] { ToggleAim(); });
     if (auto b = View->GetChild("BtnJump"))
         b->onClick.Add([this] {
-            if (_Input) _Input->IsJump = true;
+            if (input_) input_->IsJump = true;
         });
     if (auto b = View->GetChild("BtnCouch")) b->onClick.Add([] {});
     if (CtrlGun)
         CtrlGun->onChanged.Add([this] {
             int32_t selected = CtrlGun->selectedIndex();
             if (CurUsingEquipmentID) CurUsingEquipmentID->SetValue(Value(selected));
-            if (_Animator && (_Animator->IsSwitching || _Animator->IsReloading)) return;
+            if (animator_ && (animator_->IsSwitching || animator_->IsReloading)) return;
             int32_t pages = CtrlGun->pageCount();
-            if (_Player && pages > 0) _Player->SwitchSelectedIndex = (selected + 1) % pages;
+            if (player_ && pages > 0) player_->SwitchSelectedIndex = (selected + 1) % pages;
         });
     auto playOn = [this](const char* property, const char* transition, int32_t* counter) {
         ui::Transition* t = View->GetTransition(transition);
@@ -197,21 +197,21 @@ void CSFightingPanel::Load() {
 }
 
 void CSFightingPanel::ApplySensitivity() {
-    if (!_JoyStick || !_CameraSensitivityProgress) return;
-    _JoyStick->CameraSensitivity =
-        _CameraSensitivityProgress->Float() / 100.0f * _JoyStick->DefaultCameraSensitivity;
+    if (!joyStick_ || !cameraSensitivityProgress_) return;
+    joyStick_->CameraSensitivity =
+        cameraSensitivityProgress_->Float() / 100.0f * joyStick_->DefaultCameraSensitivity;
 }
 
 void CSFightingPanel::ToggleAim() {
-    if (!_Animator) return;
-    if (_Animator->CurrentAimMode == EM_AIM_MODE::Normal)
-        _Animator->CurrentAimMode = EM_AIM_MODE::Aim_1;
-    else if (_Animator->CurrentAimMode == EM_AIM_MODE::Aim_1)
-        _Animator->CurrentAimMode = EM_AIM_MODE::Normal;
+    if (!animator_) return;
+    if (animator_->CurrentAimMode == EM_AIM_MODE::Normal)
+        animator_->CurrentAimMode = EM_AIM_MODE::Aim_1;
+    else if (animator_->CurrentAimMode == EM_AIM_MODE::Aim_1)
+        animator_->CurrentAimMode = EM_AIM_MODE::Normal;
 }
 
 void CSFightingPanel::Update() {
-    if (_JoyStick) _JoyStick->OnUpdate();
+    if (joyStick_) joyStick_->OnUpdate();
     auto p = engine::Application::platform();
     if (p == engine::Platform::WindowsEditor || p == engine::Platform::WindowsPlayer) DesktopKeys();
 }
@@ -225,7 +225,7 @@ void CSFightingPanel::DesktopKeys() {
     } else if (Input::GetKeyDown(KeyCode::Q)) {
         ToggleAim();
     } else if (Input::GetKeyDown(KeyCode::E)) {
-        if (_Animator) _Animator->IsReloading = !_Animator->IsReloading;
+        if (animator_) animator_->IsReloading = !animator_->IsReloading;
     } else if (Input::GetKeyDown(KeyCode::Y) || Input::GetKeyDown(KeyCode::U)) {
         bool moveBody = Input::GetKeyDown(KeyCode::Y);
         lua::LuaMgr* lua = combat::CombatHost::lua ? combat::CombatHost::lua() : nullptr;

@@ -9,8 +9,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "ecs/entity_component.h"
 #include "services/joystick.h"
@@ -50,18 +50,18 @@ public:
     std::shared_ptr<ui::UiObject> JoyBg;
     std::shared_ptr<ui::UiImage> JoyStick;
     ui::Controller* CtrlGun = nullptr;
-    std::unique_ptr<Scripts::JoyStick> _JoyStick;
-    engine::Ref<PlayerComponent> _Player;
-    engine::Ref<FPSAnimatorComponent> _Animator;
-    engine::Ref<FPSFireComponent> _Fire;
-    engine::Ref<FPSInputComponent> _Input;
-    engine::Ref<HealthComponent> _Health;
-    GameMain::ECS::VariablePtr _CameraSensitivityProgress, CurUsingEquipmentID;
+    std::unique_ptr<Scripts::JoyStick> joyStick_;
+    engine::Ref<PlayerComponent> player_;
+    engine::Ref<FPSAnimatorComponent> animator_;
+    engine::Ref<FPSFireComponent> fire_;
+    engine::Ref<FPSInputComponent> input_;
+    engine::Ref<HealthComponent> health_;
+    GameMain::ECS::VariablePtr cameraSensitivityProgress_, CurUsingEquipmentID;
     std::shared_ptr<ui::UiButton> BtnGun1, BtnGun2;
-    std::shared_ptr<ui::UiTextField> _TxtCurBulletBig, _TxtMaxBulletBig, _TxtCurBulletSmall,
-        _TxtMaxBulletSmall;
+    std::shared_ptr<ui::UiTextField> txtCurBulletBig_, txtMaxBulletBig_, txtCurBulletSmall_,
+        txtMaxBulletSmall_;
     std::shared_ptr<ui::UiProgressBar> HpProgressBar;
-    bool IsDifficult() const { return _IsDifficult; }
+    bool IsDifficult() const { return isDifficult_; }
     // Times each transition was played, for tests and the match's report.
     int32_t HitPlays = 0, HurtPlays = 0;
 
@@ -78,7 +78,7 @@ private:
     void ApplySensitivity();
     void ToggleAim();
     void DesktopKeys();
-    bool _IsDifficult = false;
+    bool isDifficult_ = false;
     // What the panel bound on the context and the player, undone when it goes: their listeners point
     // into the panel, and the context outlives every match.
     std::vector<std::function<void()>> unbinds_;

@@ -47,15 +47,15 @@ HealthComponent* VictimOf(const engine::RaycastHit& hit, const std::string& shoo
 }  // namespace
 
 WeaponComponent* FireComponent::CurrentWeapon() const {
-    return _CurrentEquipment ? _CurrentEquipment->GetWeaponComponent() : nullptr;
+    return currentEquipment_ ? currentEquipment_->GetWeaponComponent() : nullptr;
 }
 
 void FireComponent::FollowCurrentEquipment() {
     AttatchP(EP::CurrentEquipment, Value());
     BindProperty(EP::CurrentEquipment, MakeListener([this](std::string_view, const Value&, const Value& now) {
-                     _CurrentEquipment = EquipmentOf(now);
+                     currentEquipment_ = EquipmentOf(now);
                  }));
-    _CurrentEquipment = EquipmentOf(GetValue(EP::CurrentEquipment, Value()));
+    currentEquipment_ = EquipmentOf(GetValue(EP::CurrentEquipment, Value()));
 }
 
 // ---- the player's ----------------------------------------------------------------------------------
@@ -65,8 +65,8 @@ FPSFireComponent::FPSFireComponent() {
 }
 
 void FPSFireComponent::SetIsEnabled(bool e) {
-    _IsEnabled = e;
-    if (!e) _IsFire = false;
+    isEnabled_ = e;
+    if (!e) isFire_ = false;
 }
 
 void FPSFireComponent::ShowCrossHair(bool show) {
@@ -75,7 +75,7 @@ void FPSFireComponent::ShowCrossHair(bool show) {
 
 void FPSFireComponent::Awake() {
     EntityComponent::Awake();
-    _ScreenPos = {engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f, 0};
+    screenPos_ = {engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f, 0};
     FollowCurrentEquipment();
     AttachMethod(EEVT::OnPlayerDie, MakeHandler([this](const ValueList&) {
                      ShowCrossHair(false);
@@ -83,7 +83,7 @@ void FPSFireComponent::Awake() {
                  }));
     AttachMethod(EEVT::OnReBorn, MakeHandler([this](const ValueList&) {
                      ShowCrossHair(true);
-                     _IsFire = false;
+                     isFire_ = false;
                      return Value();
                  }));
     if (IsHasProperty(EP::FireComponent))
@@ -98,7 +98,7 @@ void FPSFireComponent::Awake() {
 }
 
 void FPSFireComponent::Load() {
-    _CampType = CampOf(gameObject(), _CampType);
+    campType_ = CampOf(gameObject(), campType_);
     // The first-person camera of the player's object, unless the scripts gave one.
     if (!ViewCamera) ViewCamera = gameObject()->GetComponentInChildren<engine::Camera>();
     if (!CrossHair) CrossHair = gameObject()->GetComponentInChildren<CrossHairBehaviour>(true);
@@ -106,37 +106,37 @@ void FPSFireComponent::Load() {
 
 void FPSFireComponent::Update() {
     if (!Property().IsRunning) return;
-    if (!IsPhone()) _IsFire = engine::Input::GetButton("Fire");
+    if (!IsPhone()) isFire_ = engine::Input::GetButton("Fire");
     WeaponComponent* w = CurrentWeapon();
-    if (!_IsEnabled || !w) return;
-    if (_IsFire && _Timer >= w->FireInterval) {
+    if (!isEnabled_ || !w) return;
+    if (isFire_ && timer_ >= w->FireInterval) {
         if (!w->IsOnlyOneEachTime) {
-            _Timer = 0;
+            timer_ = 0;
             FireShot(*w);
-        } else if (_IsOneShoot) {
-            _IsOneShoot = false;
+        } else if (isOneShoot_) {
+            isOneShoot_ = false;
             FireShot(*w);
         }
-    } else if (!_IsFire) {
+    } else if (!isFire_) {
         if (w->IsOnlyOneEachTime) {
-            _IsOneShoot = true;
-            if (_ContinuousTimer > CONTINUOUS_INTERVAL) {
-                _CurContinuousIndex = 0;
-                _ContinuousTimer = 0;
+            isOneShoot_ = true;
+            if (continuousTimer_ > CONTINUOUS_INTERVAL) {
+                curContinuousIndex_ = 0;
+                continuousTimer_ = 0;
             }
         } else {
-            _CurContinuousIndex = 0;
+            curContinuousIndex_ = 0;
         }
     }
-    _Timer += engine::Time::deltaTime();
-    _ContinuousTimer += engine::Time::deltaTime();
+    timer_ += engine::Time::deltaTime();
+    continuousTimer_ += engine::Time::deltaTime();
 }
 
 void FPSFireComponent::FireShot(WeaponComponent& w) {
     if (!w.IsHasAmmo()) return;
     PlaySound(w.ShootingAudio);
     w.ConsumeAmmo();
-    ++_CurContinuousIndex;
+    ++curContinuousIndex_;
     ++ShotCount;
     if (VarShootCounter)
         VarShootCounter->SetValue(Value(VarShootCounter->GetValue().kind() == ValueKind::Int32
@@ -144,12 +144,12 @@ void FPSFireComponent::FireShot(WeaponComponent& w) {
                                             : 1));
     if (CrossHair) CrossHair->SetIsPressed(true);
     engine::Camera* cam = ViewCamera.get();
-    _Ray = cam ? cam->ScreenPointToRay(_ScreenPos)
+    ray_ = cam ? cam->ScreenPointToRay(screenPos_)
                : engine::Ray(transform()->position() + engine::Vector3(0, 1.6f, 0), transform()->forward());
-    if (!engine::Physics::Raycast(_Ray, _HitInfo, w.FireRange)) return;
-    HealthComponent* victim = VictimOf(_HitInfo, gameObject()->tag());
+    if (!engine::Physics::Raycast(ray_, hitInfo_, w.FireRange)) return;
+    HealthComponent* victim = VictimOf(hitInfo_, gameObject()->tag());
     if (!victim || victim->gameObject() == gameObject()) return;
-    if (victim->TakeDamage(gameObject(), w.FireDamage, _HitInfo.point, _Ray.origin, true)) {
+    if (victim->TakeDamage(gameObject(), w.FireDamage, hitInfo_.point, ray_.origin, true)) {
         ++HitCount;
         if (Context* ctx = combat::GameCtx()) {
             if (ctx->IsHasProperty(GCP::IsShootTarget)) ctx->SP(GCP::IsShootTarget, Value(true));
@@ -208,23 +208,23 @@ void RobotFireComponent::AimAtTarget() {
         dir = engine::Quaternion::LookRotation(dir) * off * engine::Vector3::forward();
     }
     // From just outside the bot's own capsule, so the ray does not start inside it.
-    _Ray = engine::Ray(eye + dir * 0.6f, dir);
+    ray_ = engine::Ray(eye + dir * 0.6f, dir);
 }
 
 void RobotFireComponent::Update() {
     if (!Property().IsRunning) return;
     WeaponComponent* w = CurrentWeapon();
     if (!w) return;
-    if (IsFire && _Timer >= w->FireInterval) {
+    if (IsFire && timer_ >= w->FireInterval) {
         if (IsFireRandom && TotalBullets < BulletCounter) {
             w->FireInterval = engine::Random::Range(0.05f, 0.5f);
             BulletCounter = 0;
         }
         Shoot(*w);
-        _Timer = 0;
+        timer_ = 0;
         ++BulletCounter;
     }
-    _Timer += engine::Time::deltaTime();
+    timer_ += engine::Time::deltaTime();
     HealthComponent* target = FollowComponent.get();
     if (target && target->gameObject()->activeInHierarchy()) {
         if (target->IsAlive()) {
@@ -247,10 +247,10 @@ void RobotFireComponent::Shoot(WeaponComponent& w) {
     w.ConsumeAmmo();
     ++ShotCount;
     AimAtTarget();
-    if (!engine::Physics::Raycast(_Ray, _HitInfo, w.FireRange)) return;
-    HealthComponent* victim = VictimOf(_HitInfo, gameObject()->tag());
+    if (!engine::Physics::Raycast(ray_, hitInfo_, w.FireRange)) return;
+    HealthComponent* victim = VictimOf(hitInfo_, gameObject()->tag());
     if (victim && victim->gameObject() != gameObject() &&
-        victim->TakeDamage(gameObject(), w.FireDamage, _HitInfo.point, _Ray.origin, true))
+        victim->TakeDamage(gameObject(), w.FireDamage, hitInfo_.point, ray_.origin, true))
         ++HitCount;
 }
 

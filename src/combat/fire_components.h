@@ -25,7 +25,7 @@ class HealthComponent;
 class FireComponent : public GameMain::ECS::EntityComponent {
     ENGINE_COMPONENT("Scripts.FireComponent")
 public:
-    EquipmentPtr _CurrentEquipment;
+    EquipmentPtr currentEquipment_;
     WeaponComponent* CurrentWeapon() const;
 
 protected:
@@ -38,31 +38,31 @@ class FPSFireComponent : public FireComponent {
 public:
     FPSFireComponent();
 
-    float _Timer = 0;
-    float _ContinuousTimer = 0;
+    float timer_ = 0;
+    float continuousTimer_ = 0;
     static constexpr float CONTINUOUS_INTERVAL = 2.5f;
-    bool _IsOneShoot = false;
-    engine::Ray _Ray;
-    engine::RaycastHit _HitInfo;
+    bool isOneShoot_ = false;
+    engine::Ray ray_;
+    engine::RaycastHit hitInfo_;
     engine::Ref<engine::Camera> ViewCamera;
     engine::Vector3 ViewCameraDefaultPos;
     engine::Quaternion ViewCameraDefaultRotation;
     float DefaultFieldOfView = 60;
     engine::Ref<CrossHairBehaviour> CrossHair;
-    engine::Vector3 _ScreenPos;
-    int32_t _CampType = 1;
+    engine::Vector3 screenPos_;
+    int32_t campType_ = 1;
     GameMain::ECS::VariablePtr VarShootCounter, VarCurBulletCounterBig, VarMaxBulletCounterBig,
         VarCurBulletCounterSmall, VarMaxBulletCounterSmall;
     float GunForce = 0.5f;
-    int32_t _CurContinuousIndex = 0;
+    int32_t curContinuousIndex_ = 0;
     // Shots fired and hits on actors, for the match's report.
     int32_t ShotCount = 0, HitCount = 0;
 
-    bool IsEnabled() const { return _IsEnabled; }
+    bool IsEnabled() const { return isEnabled_; }
     void SetIsEnabled(bool e);
-    bool IsFire() const { return _IsFire; }
-    void SetIsFire(bool f) { _IsFire = _IsEnabled ? f : false; }
-    bool _IsContinuous() const { return _CurContinuousIndex > 0; }
+    bool IsFire() const { return isFire_; }
+    void SetIsFire(bool f) { isFire_ = isEnabled_ ? f : false; }
+    bool IsContinuous() const { return curContinuousIndex_ > 0; }
     void Shoot() {}
 
     void Awake() override;
@@ -72,8 +72,8 @@ public:
 private:
     void FireShot(WeaponComponent& w);
     void ShowCrossHair(bool show);
-    bool _IsEnabled = true;
-    bool _IsFire = false;
+    bool isEnabled_ = true;
+    bool isFire_ = false;
 };
 
 class RobotFireComponent : public FireComponent {
@@ -81,12 +81,12 @@ class RobotFireComponent : public FireComponent {
 public:
     RobotFireComponent();
 
-    float _Timer = 0;
+    float timer_ = 0;
     int32_t BulletCounter = 5;
     int32_t TotalBullets = 4;
     bool IsFire = false;
-    engine::Ray _Ray;
-    engine::RaycastHit _HitInfo;
+    engine::Ray ray_;
+    engine::RaycastHit hitInfo_;
     engine::Ref<HealthComponent> FollowComponent;
     bool IsFireRandom = false;
     int32_t CampType = 1;

@@ -62,9 +62,9 @@ bool FPSAction::ReadData() {
     std::string error;
     if (!combat::ReadFactTable(PreconditionData, pre, error)) return refuse("Preconditions", error);
     if (!combat::ReadFactTable(EffectData, eff, error)) return refuse("Effects", error);
-    for (auto& [k, v] : pre) _Preconditions.Set(k, v);
-    for (auto& [k, v] : eff) _Effects.Set(k, v);
-    if (_Effects.Count() == 0)
+    for (auto& [k, v] : pre) preconditions_.Set(k, v);
+    for (auto& [k, v] : eff) effects_.Set(k, v);
+    if (effects_.Count() == 0)
         return refuse("Effects", "is missing or empty (a step without effects reaches no goal)");
     if (!Finite(Cost) || Cost < 0) return refuse("Cost", "must be a number not below 0");
     if (!Finite(Risk) || !Finite(Return)) return refuse("Risk", "and Return must be numbers");
@@ -77,11 +77,11 @@ engine::Vector3 FPSAction::GetTargetPos() {
 }
 
 void FPSAction::InitAction() {
-    _DataProvider = nullptr;
+    dataProvider_ = nullptr;
     engine::GameObject* go = gameObject();
-    for (size_t i = 0; i < go->componentCount() && !_DataProvider; ++i)
-        _DataProvider = dynamic_cast<IGoap*>(go->componentAt(i));
-    _Agent = go->GetComponent<FPSAgent>();
+    for (size_t i = 0; i < go->componentCount() && !dataProvider_; ++i)
+        dataProvider_ = dynamic_cast<IGoap*>(go->componentAt(i));
+    agent_ = go->GetComponent<FPSAgent>();
 }
 
 void FPSAction::DoReset() {
@@ -91,24 +91,24 @@ void FPSAction::DoReset() {
 }
 
 bool FPSAction::AddPrecondition(const std::string& key, bool value) {
-    if (_Preconditions.ContainsKey(key)) return false;
-    _Preconditions.Add(key, value);
+    if (preconditions_.ContainsKey(key)) return false;
+    preconditions_.Add(key, value);
     return true;
 }
 void FPSAction::RemovePrecondition(const std::string& key) {
-    _Preconditions.Remove(key);
+    preconditions_.Remove(key);
 }
 bool FPSAction::AddEffect(const std::string& key, bool value) {
-    if (_Effects.ContainsKey(key)) return false;
-    _Effects.Add(key, value);
+    if (effects_.ContainsKey(key)) return false;
+    effects_.Add(key, value);
     return true;
 }
 void FPSAction::RemoveEffect(const std::string& key) {
-    _Effects.Remove(key);
+    effects_.Remove(key);
 }
 
 bool FPSAction::Performed() {
-    if (auto* agent = dynamic_cast<FPSAgent*>(_Agent)) {
+    if (auto* agent = dynamic_cast<FPSAgent*>(agent_)) {
         agent->RecordAction(TypeName());
         agent->AimTransform = TargetTransform;
     }
@@ -118,11 +118,11 @@ bool FPSAction::Performed() {
 
 AIStringBoolDictionary& FPSAction::World() {
     static AIStringBoolDictionary none;
-    return _DataProvider ? _DataProvider->GetWorldState() : none;
+    return dataProvider_ ? dataProvider_->GetWorldState() : none;
 }
 
 void FPSAction::SetFact(const char* fact, bool value) {
-    if (_DataProvider) _DataProvider->GetWorldState().Set(fact, value);
+    if (dataProvider_) dataProvider_->GetWorldState().Set(fact, value);
 }
 
 engine::NavMeshAgent* FPSAction::NavAgent() const {
@@ -262,7 +262,7 @@ bool MoveAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
     return true;
 }
 bool MoveAction::Perform(engine::GameObject*, BlackBoard*) {
-    if (auto* agent = dynamic_cast<FPSAgent*>(_Agent)) agent->RunningAction = TypeName();
+    if (auto* agent = dynamic_cast<FPSAgent*>(agent_)) agent->RunningAction = TypeName();
     CrossFade("Run_1");
     return true;
 }
@@ -351,18 +351,18 @@ WanderAction::WanderAction() {
     ViewRadius = 5;
 }
 void WanderAction::Load() {
-    _NavAgent = gameObject()->GetComponent<engine::NavMeshAgent>();
+    navAgent_ = gameObject()->GetComponent<engine::NavMeshAgent>();
     TargetPosition = transform()->position();
 }
 void WanderAction::PickDestination() {
     NewDest = engine::Random::insideUnitSphere() * ViewRadius + transform()->position();
     engine::NavMeshHit hit;
     if (engine::NavMesh::HasMesh() && engine::NavMesh::SamplePosition(NewDest, hit, ViewRadius))
-        _WanderPos = hit.position;
+        wanderPos_ = hit.position;
 }
 bool WanderAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
     World();
-    engine::NavMeshAgent* nav = _NavAgent.get();
+    engine::NavMeshAgent* nav = navAgent_.get();
     if (nav) {
         if (nav->pathPending()) return false;
         if (nav->remainingDistance() > nav->stoppingDistance) return false;
@@ -372,7 +372,7 @@ bool WanderAction::CheckPrecondition(engine::GameObject*, BlackBoard*) {
     return true;
 }
 bool WanderAction::Perform(engine::GameObject*, BlackBoard*) {
-    TargetPosition = _WanderPos;
+    TargetPosition = wanderPos_;
     return Performed();
 }
 bool WanderAction::RequireInRange() {

@@ -30,8 +30,8 @@ class FPSAction : public GameMain::ECS::EntityComponent {
 public:
     FPSAction() { SetCallbacks(0); }
 
-    const AIStringBoolDictionary& Preconditions() const { return _Preconditions; }
-    const AIStringBoolDictionary& Effects() const { return _Effects; }
+    const AIStringBoolDictionary& Preconditions() const { return preconditions_; }
+    const AIStringBoolDictionary& Effects() const { return effects_; }
     bool AllowForceInterrupting = true;
     bool IsAlreadyInRange = false;
     bool IsDone = false;
@@ -41,8 +41,8 @@ public:
     engine::Ref<engine::Transform> TargetTransform;
     engine::Vector3 TargetPosition;
     float ViewRadius = 0;
-    IGoap* _DataProvider = nullptr;
-    IAgent* _Agent = nullptr;
+    IGoap* dataProvider_ = nullptr;
+    IAgent* agent_ = nullptr;
     // The tables as the scene file gives them (read on Awake).
     nlohmann::json PreconditionData, EffectData;
 
@@ -78,7 +78,7 @@ protected:
     void CrossFade(const char* state);
     engine::NavMeshAgent* NavAgent() const;
 
-    AIStringBoolDictionary _Preconditions, _Effects;
+    AIStringBoolDictionary preconditions_, effects_;
 
 private:
     bool ReadData();
@@ -126,9 +126,9 @@ QB_ACTION(ReloadAction)
 }
 ;
 QB_ACTION(WanderAction)
-engine::Ref<engine::NavMeshAgent> _NavAgent;
+engine::Ref<engine::NavMeshAgent> navAgent_;
 engine::Vector3 NewDest;
-engine::Vector3 _WanderPos;
+engine::Vector3 wanderPos_;
 void Load() override;
 
 private:

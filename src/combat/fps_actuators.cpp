@@ -104,7 +104,7 @@ void GotoEnemyActuator::OnEnter(Oruvel::IActuator* previousAction, Oruvel::IActu
 
 void MovementActuator::Awake() {
     ActuatorComponent::Awake();
-    _Goto = gameObject()->GetComponent<AiStateGoto>();
+    goto_ = gameObject()->GetComponent<AiStateGoto>();
 }
 
 bool MovementActuator::CheckProceduralCondition(Oruvel::ActuatorStack& stackData) {
@@ -131,12 +131,12 @@ void MovementActuator::OnExecute(Oruvel::IActuator* previous, Oruvel::IActuator*
     if (!Settings()->IsHasKey("objectivePosition") ||
         !Oruvel::ReadVector(Settings()->GetValue("objectivePosition"), objective))
         return;
-    if (!_Goto) {
+    if (!goto_) {
         ReportFailure();
         return;
     }
     engine::Ref<MovementActuator> self(this);
-    _Goto->GoTo(
+    goto_->GoTo(
         objective,
         [self] {
             if (!self) return;

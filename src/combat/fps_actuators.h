@@ -61,7 +61,7 @@ public:
 class MovementActuator : public PositionActuator {
     ENGINE_COMPONENT("Scripts.MovementActuator")
 public:
-    engine::Ref<AiStateGoto> _Goto;
+    engine::Ref<AiStateGoto> goto_;
     void Awake() override;
     bool CheckProceduralCondition(Oruvel::ActuatorStack& stackData) override;
     float GetCost(Oruvel::ActuatorStack& stackData) override;

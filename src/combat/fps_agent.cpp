@@ -22,90 +22,90 @@ void FPSAgent::Awake() {
                                                           std::string_view, const Value&, const Value& now) {
                               if (!self) return;
                               bool hard = now.kind() == ValueKind::Boolean && now.AsBoolean();
-                              self->_ThinkingInterval =
+                              self->thinkingInterval_ =
                                   hard ? THINK_HARD_MODE_INTERVER : THINK_EASY_MODE_INTERVER;
                           }));
     }
-    _ThinkingInterval = THINK_HARD_MODE_INTERVER;
+    thinkingInterval_ = THINK_HARD_MODE_INTERVER;
 }
 
 void FPSAgent::MakeStates() {
-    _IdleState = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
+    idleState_ = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
         FPSPlan plan;
         if (!PlanForGoals(plan)) return;
-        _CurrentActions = std::move(plan);
+        currentActions_ = std::move(plan);
         fsm.PopState();
-        fsm.PushState(_PerformActionState);
+        fsm.PushState(performActionState_);
     });
-    _PerformActionState = MakeState([this](FPSFsm& fsm, engine::GameObject* go) {
-        if (_CurrentActions.empty()) {
+    performActionState_ = MakeState([this](FPSFsm& fsm, engine::GameObject* go) {
+        if (currentActions_.empty()) {
             combat::CombatLog().Log("<color=red>Done actions</color>");
             fsm.PopState();
-            fsm.PushState(_IdleState);
+            fsm.PushState(idleState_);
             return;
         }
-        if (_CurrentActions.front()->IsHadDone()) _CurrentActions.pop_front();
-        if (!_CurrentActions.empty()) {
-            FPSAction* head = _CurrentActions.front();
+        if (currentActions_.front()->IsHadDone()) currentActions_.pop_front();
+        if (!currentActions_.empty()) {
+            FPSAction* head = currentActions_.front();
             if (head->RequireInRange() && !head->IsInRange()) {
                 if (IsHasMethod(EEVT::OnCrossFade)) Call(EEVT::OnCrossFade, {Value("Run_1")});
-                fsm.PushState(_MoveToState);
+                fsm.PushState(moveToState_);
                 return;
             }
-            BlackBoard* bb = _DataProvider ? _DataProvider->GetBlackBoard() : nullptr;
+            BlackBoard* bb = dataProvider_ ? dataProvider_->GetBlackBoard() : nullptr;
             if (head->Perform(go, bb)) return;
         }
         fsm.PopState();
-        fsm.PushState(_IdleState);
+        fsm.PushState(idleState_);
     });
-    _MoveToState = MakeState([this](FPSFsm& fsm, engine::GameObject* go) {
-        if (_CurrentActions.empty() || !_DataProvider) {
+    moveToState_ = MakeState([this](FPSFsm& fsm, engine::GameObject* go) {
+        if (currentActions_.empty() || !dataProvider_) {
             fsm.PopState();
             return;
         }
-        if (_DataProvider->MoveAgent(_CurrentActions.front(), go, _DataProvider->GetBlackBoard()))
+        if (dataProvider_->MoveAgent(currentActions_.front(), go, dataProvider_->GetBlackBoard()))
             fsm.PopState();
     });
 }
 
 void FPSAgent::Load() {
-    _StateMachine = FPSFsm();
-    _AvailableActions.clear();
-    _CurrentActions.clear();
-    _Planner = FPSPlanner();
-    _DataProvider = nullptr;
+    stateMachine_ = FPSFsm();
+    availableActions_.clear();
+    currentActions_.clear();
+    planner_ = FPSPlanner();
+    dataProvider_ = nullptr;
     engine::GameObject* go = gameObject();
-    for (size_t i = 0; i < go->componentCount() && !_DataProvider; ++i)
-        _DataProvider = dynamic_cast<IGoap*>(go->componentAt(i));
-    if (_DataProvider) _DataProvider->SetAgent(this);
+    for (size_t i = 0; i < go->componentCount() && !dataProvider_; ++i)
+        dataProvider_ = dynamic_cast<IGoap*>(go->componentAt(i));
+    if (dataProvider_) dataProvider_->SetAgent(this);
     MakeStates();
-    _StateMachine.PushState(_IdleState);
+    stateMachine_.PushState(idleState_);
     if (IsHasMethod(EEVT::OnCrossFade)) Call(EEVT::OnCrossFade, {Value("Idle")});
     for (size_t i = 0; i < go->componentCount(); ++i) {
         auto* a = dynamic_cast<FPSAction*>(go->componentAt(i));
         if (!a) continue;
         a->InitAction();
-        if (a->IsDataValid()) _AvailableActions.push_back(a);
+        if (a->IsDataValid()) availableActions_.push_back(a);
     }
     for (size_t i = 0; i < go->componentCount(); ++i)
         if (auto* s = dynamic_cast<IFPSSensor*>(go->componentAt(i))) s->InitSensor();
-    _CurrentTime = engine::Time::time();
+    currentTime_ = engine::Time::time();
     reportedNoProvider_ = false;
 }
 
 void FPSAgent::Update() {
     if (!Property().IsRunning) return;
     float now = engine::Time::time();
-    if (now <= _CurrentTime + _ThinkingInterval) return;
-    _CurrentTime = now;
+    if (now <= currentTime_ + thinkingInterval_) return;
+    currentTime_ = now;
     Think();
 }
 
 bool FPSAgent::PlanForGoals(FPSPlan& plan) {
-    AIStringBoolDictionary& world = _DataProvider->GetWorldState();
-    AIStringBoolDictionary& goals = _DataProvider->CreateGoalState();
+    AIStringBoolDictionary& world = dataProvider_->GetWorldState();
+    AIStringBoolDictionary& goals = dataProvider_->CreateGoalState();
     for (const auto& [name, value] : goals) {
-        auto found = _Planner.MakePlan(gameObject(), _AvailableActions, world, {name, value}, _DataProvider);
+        auto found = planner_.MakePlan(gameObject(), availableActions_, world, {name, value}, dataProvider_);
         if (found) {
             plan = std::move(*found);
             return true;
@@ -115,7 +115,7 @@ bool FPSAgent::PlanForGoals(FPSPlan& plan) {
 }
 
 void FPSAgent::Think() {
-    if (!_DataProvider) {
+    if (!dataProvider_) {
         if (!reportedNoProvider_) {
             combat::CombatLog().Error(
                 "FPSAgent on '{0}': no data provider (an IGoap component such as Soldier) on "
@@ -128,34 +128,34 @@ void FPSAgent::Think() {
     FPSPlan plan;
     if (!PlanForGoals(plan)) return;
     ++PlanCount;
-    _CurrentActions = std::move(plan);
-    CurrentPeekAction = _CurrentActions.front()->TypeName();
-    if (_CurrentActions.front()->IsHadDone()) _CurrentActions.pop_front();
-    if (_CurrentActions.empty()) return;
-    FPSAction* next = _CurrentActions.front();
-    BlackBoard* bb = _DataProvider->GetBlackBoard();
-    if (next->RequireInRange()) _DataProvider->MoveAgent(next, gameObject(), bb);
+    currentActions_ = std::move(plan);
+    CurrentPeekAction = currentActions_.front()->TypeName();
+    if (currentActions_.front()->IsHadDone()) currentActions_.pop_front();
+    if (currentActions_.empty()) return;
+    FPSAction* next = currentActions_.front();
+    BlackBoard* bb = dataProvider_->GetBlackBoard();
+    if (next->RequireInRange()) dataProvider_->MoveAgent(next, gameObject(), bb);
     if (!next->RequireInRange() || next->IsInRange()) next->Perform(gameObject(), bb);
 }
 
 void FPSAgent::AddAction(FPSAction* a) {
-    if (a && std::find(_AvailableActions.begin(), _AvailableActions.end(), a) == _AvailableActions.end())
-        _AvailableActions.push_back(a);
+    if (a && std::find(availableActions_.begin(), availableActions_.end(), a) == availableActions_.end())
+        availableActions_.push_back(a);
 }
 
 FPSAction* FPSAgent::GetAction(const std::string& typeName) {
-    for (FPSAction* a : _AvailableActions)
+    for (FPSAction* a : availableActions_)
         if (typeName == a->TypeName()) return a;
     return nullptr;
 }
 
 void FPSAgent::RemoveAction(FPSAction* a) {
-    std::erase(_AvailableActions, a);
+    std::erase(availableActions_, a);
 }
 
 void FPSAgent::AbortFsm() {
-    _StateMachine.ClearState();
-    _StateMachine.PushState(_IdleState);
+    stateMachine_.ClearState();
+    stateMachine_.PushState(idleState_);
 }
 
 void FPSAgent::RecordAction(const std::string& typeName) {

@@ -21,19 +21,19 @@ class FPSAgent : public GameMain::ECS::EntityComponent, public IAgent {
 public:
     FPSAgent() { SetCallbacks(engine::kCallUpdate); }
 
-    FPSActionSet _AvailableActions;
-    FPSPlan _CurrentActions;
-    IGoap* _DataProvider = nullptr;
-    StateHandler _IdleState, _MoveToState, _PerformActionState;
-    FPSPlanner _Planner;
-    FPSFsm _StateMachine;
+    FPSActionSet availableActions_;
+    FPSPlan currentActions_;
+    IGoap* dataProvider_ = nullptr;
+    StateHandler idleState_, moveToState_, performActionState_;
+    FPSPlanner planner_;
+    FPSFsm stateMachine_;
     std::string RunningAction, CurrentPeekAction;
     engine::Ref<engine::Transform> AimTransform;
     std::vector<std::string> ListActionHistory;
     static constexpr float THINK_HARD_MODE_INTERVER = 0.5f;
     static constexpr float THINK_EASY_MODE_INTERVER = 1.5f;
-    float _ThinkingInterval = 1;
-    float _CurrentTime = 0;
+    float thinkingInterval_ = 1;
+    float currentTime_ = 0;
     // Thinks that found a plan, for the match's report.
     int32_t PlanCount = 0;
 

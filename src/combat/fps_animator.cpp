@@ -24,7 +24,9 @@ engine::GameObject* ArgObject(const ValueList& a, size_t i) {
 
 }  // namespace
 
-engine::GameObject* FPSAnimatorComponent::GunObject() const { return gunObject_.get(); }
+engine::GameObject* FPSAnimatorComponent::GunObject() const {
+    return gunObject_.get();
+}
 
 void FPSAnimatorComponent::Awake() {
     EntityComponent::Awake();
@@ -61,18 +63,18 @@ void FPSAnimatorComponent::Awake() {
 }
 
 void FPSAnimatorComponent::Load() {
-    _DieTime = engine::Time::time();
-    _IsDead = false;
+    dieTime_ = engine::Time::time();
+    isDead_ = false;
 }
 
 void FPSAnimatorComponent::SetIsDead(bool dead) {
-    _DieTime = engine::Time::time();
-    _IsDead = dead;
+    dieTime_ = engine::Time::time();
+    isDead_ = dead;
 }
 
 void FPSAnimatorComponent::Update() {
     if (!Property().IsRunning) return;
-    if (_IsDead && engine::Time::time() - _DieTime > 5.0f) _IsDead = false;
+    if (isDead_ && engine::Time::time() - dieTime_ > 5.0f) isDead_ = false;
 }
 
 void FPSAnimatorComponent::ShowCurrent(bool show) {
@@ -80,7 +82,7 @@ void FPSAnimatorComponent::ShowCurrent(bool show) {
 }
 
 EquipmentPtr FPSAnimatorComponent::FindEquipment(const std::string& name) const {
-    for (const auto& [n, e] : _DictEquipment)
+    for (const auto& [n, e] : dictEquipment_)
         if (n == name) return e;
     return nullptr;
 }
@@ -107,7 +109,7 @@ EquipmentPtr FPSAnimatorComponent::OnAddEquipment(const std::string& name, engin
         weapon->FindBaseComponent(gameObject());
         e->Weapon = weapon;
     }
-    e->Index = static_cast<int32_t>(_DictEquipment.size());
+    e->Index = static_cast<int32_t>(dictEquipment_.size());
     e->Animator = animator;
     e->Name = name;
     e->AnimatorComponent = relay;
@@ -117,14 +119,14 @@ EquipmentPtr FPSAnimatorComponent::OnAddEquipment(const std::string& name, engin
     e->ShootingEffectObject = shootingEffectObject;
     e->TmpMuzzeleObject = engine::GameObject::Create("TmpMuzzele");
     if (auto* groups = weaponObject->GetComponent<combat::GunGroups>()) groups->Fill(*e);
-    _DictEquipment.emplace_back(name, e);
+    dictEquipment_.emplace_back(name, e);
     e->SetParent(gunObject_ ? gunObject_->transform() : transform());
     e->SetActive(false);
     return e;
 }
 
 std::string FPSAnimatorComponent::GetAniNameByIndex(int32_t index) const {
-    if (_DictEquipment.empty()) {
+    if (dictEquipment_.empty()) {
         combat::CombatLog().Warn("SwitchEquipment Error: There are not any Weapon exist");
         return {};
     }
@@ -132,7 +134,7 @@ std::string FPSAnimatorComponent::GetAniNameByIndex(int32_t index) const {
         combat::CombatLog().Warn("SwitchEquipment Error: index={0} is not correct", {Value(index)});
         return {};
     }
-    for (const auto& [n, e] : _DictEquipment)
+    for (const auto& [n, e] : dictEquipment_)
         if (e->Index == index) return n;
     return {};
 }

@@ -27,16 +27,16 @@ public:
 
     engine::GameObject* GunObject() const override;
     void SetGunObject(engine::GameObject* go) override { gunObject_ = go; }
-    bool IsDead() const override { return _IsDead; }
+    bool IsDead() const override { return isDead_; }
     void SetIsDead(bool dead) override;
     void SetForceDirection(engine::Vector3 d) override { ForceDirection = d; }
     engine::Vector3 GetForceDirection() const override { return ForceDirection; }
     engine::Vector3 ForceDirection;
 
-    std::vector<std::pair<std::string, EquipmentPtr>> _DictEquipment;
+    std::vector<std::pair<std::string, EquipmentPtr>> dictEquipment_;
     EquipmentPtr LastEquipment, CurrentEquipment;
-    float _DieTime = 0;
-    bool _IsDead = false;
+    float dieTime_ = 0;
+    bool isDead_ = false;
     GameMain::ECS::VariablePtr VarCurUsingEuipmentID, VarShootCounter, VarCurrentEquipment;
     EM_AIM_MODE CurrentAimMode = EM_AIM_MODE::Normal;
     EM_RUN_STATE CurrentRunMode = EM_RUN_STATE::Walk;
@@ -46,7 +46,7 @@ public:
     void CrossFade(const std::string& name) override;
     std::string GetAniNameByIndex(int32_t index) const;
     engine::Transform* GetAimCameraTransform() const;
-    int32_t EquipmentCount() const { return static_cast<int32_t>(_DictEquipment.size()); }
+    int32_t EquipmentCount() const { return static_cast<int32_t>(dictEquipment_.size()); }
     EquipmentPtr FindEquipment(const std::string& name) const;
 
     EquipmentPtr OnAddEquipment(const std::string& name, engine::GameObject* weaponObject,

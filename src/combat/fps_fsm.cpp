@@ -7,14 +7,14 @@ namespace Scripts {
 using GameMain::ECS::SameCallback;
 
 void FPSFsm::Update(engine::GameObject* go) {
-    if (_StateStack.empty()) return;
-    StateHandler top = _StateStack.back();  // the handler may pop itself
+    if (stateStack_.empty()) return;
+    StateHandler top = stateStack_.back();  // the handler may pop itself
     if (top) (*top)(*this, go);
 }
 
 void FPSFsm::CheckStateRun(const StateHandler& state, engine::GameObject* go) {
     if (!state) return;
-    for (const StateHandler& s : _StateStack)
+    for (const StateHandler& s : stateStack_)
         if (SameCallback(s, state)) {
             StateHandler keep = state;
             (*keep)(*this, go);
@@ -23,24 +23,24 @@ void FPSFsm::CheckStateRun(const StateHandler& state, engine::GameObject* go) {
 }
 
 bool FPSFsm::IsInState(const StateHandler& state) const {
-    return !_StateStack.empty() && SameCallback(_StateStack.back(), state);
+    return !stateStack_.empty() && SameCallback(stateStack_.back(), state);
 }
 
 StateHandler FPSFsm::PeekState() const {
-    return _StateStack.empty() ? nullptr : _StateStack.back();
+    return stateStack_.empty() ? nullptr : stateStack_.back();
 }
 
 void FPSFsm::PushState(const StateHandler& state) {
-    _StateStack.push_back(state);
+    stateStack_.push_back(state);
 }
 
 StateHandler FPSFsm::PopState() {
-    if (_StateStack.empty()) {
+    if (stateStack_.empty()) {
         combat::CombatLog().Error("FPSFsm.PopState: the state stack is empty");
         return nullptr;
     }
-    StateHandler top = _StateStack.back();
-    _StateStack.pop_back();
+    StateHandler top = stateStack_.back();
+    stateStack_.pop_back();
     return top;
 }
 

@@ -43,11 +43,11 @@ public:
     // The popped top (a state hands over by popping itself, so the last state may go); none, with an
     // error line, on an empty stack.
     StateHandler PopState();
-    void ClearState() { _StateStack.clear(); }
-    int Count() const { return static_cast<int>(_StateStack.size()); }
+    void ClearState() { stateStack_.clear(); }
+    int Count() const { return static_cast<int>(stateStack_.size()); }
 
-    std::vector<StateHandler> _StateStack;
-    std::map<std::string, bool> _DictBool;
+    std::vector<StateHandler> stateStack_;
+    std::map<std::string, bool> dictBool_;
 };
 
 }  // namespace Scripts

@@ -22,8 +22,8 @@ bool IsPhonePlatform() {
 
 void FPSInputComponent::Load() {
     _vertSpeed = -0.1f;
-    _CharController = gameObject()->GetComponent<engine::CharacterController>();
-    if (auto* c = _CharController.get()) {
+    charController_ = gameObject()->GetComponent<engine::CharacterController>();
+    if (auto* c = charController_.get()) {
         c->slopeLimit = 45;
         c->stepOffset = 0.3f;
         c->skinWidth = 0.08f;
@@ -44,10 +44,10 @@ void FPSInputComponent::Update() {
                      engine::Input::GetAxis("Vertical") * moveSpeed};
         movement = Direction;
     }
-    _Update(movement);
+    UpdateMovement(movement);
 }
 
-void FPSInputComponent::_Update(engine::Vector3 movement) {
+void FPSInputComponent::UpdateMovement(engine::Vector3 movement) {
     movement = engine::Vector3::ClampMagnitude(movement, moveSpeed);
     IsHitGround = false;
     engine::Transform* t = transform();
@@ -74,7 +74,7 @@ void FPSInputComponent::_Update(engine::Vector3 movement) {
         if (_vertSpeed < terminalVelocity) _vertSpeed = terminalVelocity;
     }
     engine::Vector3 motion = t->TransformDirection(engine::Vector3(movement.x, _vertSpeed, movement.z) * dt);
-    if (auto* c = _CharController.get())
+    if (auto* c = charController_.get())
         c->Move(motion);
     else
         t->set_position(t->position() + motion);
@@ -92,10 +92,10 @@ void MouseLookComponent::Load() {
 
 void MouseLookComponent::Update() {
     if (IsPhonePlatform()) return;
-    _LookAt({engine::Input::GetAxis("Mouse X"), engine::Input::GetAxis("Mouse Y")});
+    LookAt({engine::Input::GetAxis("Mouse X"), engine::Input::GetAxis("Mouse Y")});
 }
 
-void MouseLookComponent::_LookAt(engine::Vector2 angle) {
+void MouseLookComponent::LookAt(engine::Vector2 angle) {
     engine::Transform* t = transform();
     switch (axes) {
         case RotationAxes::MouseX: {
@@ -118,8 +118,8 @@ void MouseLookComponent::_LookAt(engine::Vector2 angle) {
 
 void InputSystem::Initialize() {
     EcsSystem::Initialize();
-    _Group = GroupOf(GetContext(), FPSInputComponent::kTypeName);
-    AddQuietHandler(_Group);
+    group_ = GroupOf(GetContext(), FPSInputComponent::kTypeName);
+    AddQuietHandler(group_);
 }
 
 }  // namespace Scripts

@@ -33,7 +33,7 @@ public:
     float pushForce = 3;
     float _vertSpeed = -0.1f;
     engine::ControllerColliderHit _contact;
-    engine::Ref<engine::CharacterController> _CharController;
+    engine::Ref<engine::CharacterController> charController_;
     engine::Vector3 Direction;
     bool IsJump = false;
     bool IsHitGround = true;
@@ -41,7 +41,7 @@ public:
 
     void SetDirection(engine::Vector3 direction) override { Direction = direction; }
     void SetSpeedRate(float speedRate) override { SpeedRate = speedRate; }
-    void _Update(engine::Vector3 movement);
+    void UpdateMovement(engine::Vector3 movement);
 
     void Load() override;
     void Update() override;
@@ -64,7 +64,7 @@ public:
         axes = a == 0 ? RotationAxes::MouseXAndY : a == 2 ? RotationAxes::MouseY : RotationAxes::MouseX;
     }
 
-    void _LookAt(engine::Vector2 angle);
+    void LookAt(engine::Vector2 angle);
     void Load() override;
     void Update() override;
 };
@@ -73,7 +73,7 @@ class InputSystem : public GameMain::ECS::EcsSystem {
 public:
     std::string_view ClassName() const override { return "Scripts.InputSystem"; }
     void Initialize() override;
-    GameMain::ECS::GroupPtr _Group;
+    GameMain::ECS::GroupPtr group_;
 };
 
 bool IsPhonePlatform();

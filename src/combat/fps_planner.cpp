@@ -173,7 +173,7 @@ std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPS
     // The two things a plan allocates: its leaves (room for the usual few at once) and the plan.
     std::vector<FPSNode*> leaves;
     leaves.reserve(8);
-    if (_BuildGraph(root, leaves, *usable, goal)) {
+    if (BuildGraph(root, leaves, *usable, goal)) {
         FPSNode* best = leaves[0];
         for (size_t i = 1; i < leaves.size(); ++i)
             if (leaves[i]->BetterThen(*best)) best = leaves[i];
@@ -191,8 +191,8 @@ std::optional<FPSPlan> FPSPlanner::MakePlan(engine::GameObject* agent, const FPS
     return plan;
 }
 
-bool FPSPlanner::_BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves,
-                             const FPSActionSet& usableActions, const Goal& goal) {
+bool FPSPlanner::BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves, const FPSActionSet& usableActions,
+                            const Goal& goal) {
     bool found = false;
     for (FPSAction* action : usableActions) {
         if (!IsInState(action->Preconditions(), *parent->state)) continue;
@@ -207,7 +207,7 @@ bool FPSPlanner::_BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves,
             found = true;
         } else {
             FPSActionSet* subset = CalcActionSubset(usableActions, action);
-            if (_BuildGraph(node, leaves, *subset, goal)) found = true;
+            if (BuildGraph(node, leaves, *subset, goal)) found = true;
         }
     }
     return found;

@@ -77,8 +77,8 @@ public:
     static FPSActionSet* CalcActionSubset(const FPSActionSet& actions, FPSAction* removeMe);
 
 private:
-    bool _BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves, const FPSActionSet& usableActions,
-                     const Goal& goal);
+    bool BuildGraph(FPSNode* parent, std::vector<FPSNode*>& leaves, const FPSActionSet& usableActions,
+                    const Goal& goal);
 };
 
 }  // namespace Scripts

@@ -31,9 +31,9 @@ void HealthComponent::Awake() {
 
 void HealthComponent::Load() {
     CampType = CampOf(gameObject(), CampType);
-    _DictShootBlood.clear();
-    _DictShootBlood[1] = [this](engine::Vector3 at) { ShowHitEffect(shouji_lan_ef.get(), at); };
-    _DictShootBlood[2] = [this](engine::Vector3 at) { ShowHitEffect(shouji_hong_ef.get(), at); };
+    dictShootBlood_.clear();
+    dictShootBlood_[1] = [this](engine::Vector3 at) { ShowHitEffect(shouji_lan_ef.get(), at); };
+    dictShootBlood_[2] = [this](engine::Vector3 at) { ShowHitEffect(shouji_hong_ef.get(), at); };
     if (MaxHP <= 0) {
         combat::CombatLog().Error(
             "HealthComponent on '{0}': field MaxHP must be positive, was {1}; 1 is used",
@@ -54,8 +54,8 @@ bool HealthComponent::TakeDamage(engine::GameObject* attacker, int32_t damge, en
     if (CurrentHP <= 0) return false;
     Attacker = attacker;
     DamageDirection = (firePos - transform()->position()).normalized();
-    auto hook = _DictShootBlood.find(CampType);
-    if (hook != _DictShootBlood.end())
+    auto hook = dictShootBlood_.find(CampType);
+    if (hook != dictShootBlood_.end())
         hook->second(hitPos);
     else
         combat::CombatLog().Warn(

@@ -23,7 +23,7 @@ public:
     int32_t CurrentHP = 10;
     int32_t MaxHP = 10;
     engine::Vector3 DamageDirection;
-    std::map<int32_t, std::function<void(engine::Vector3)>> _DictShootBlood;
+    std::map<int32_t, std::function<void(engine::Vector3)>> dictShootBlood_;
     int32_t CampType = 1;
     engine::Vector3 BornPos;
     GameMain::ECS::VariablePtr VarCurrentHealthProgress;

@@ -44,51 +44,51 @@ void PlayerComponent::Awake() {
 }
 
 engine::Camera* PlayerComponent::ViewCamera() const {
-    return _Fire ? _Fire->ViewCamera.get() : nullptr;
+    return fire_ ? fire_->ViewCamera.get() : nullptr;
 }
 
 void PlayerComponent::Load() {
     engine::GameObject* go = gameObject();
-    _FPSAnimator = go->GetComponent<FPSAnimatorComponent>();
-    _Input = go->GetComponent<FPSInputComponent>();
-    _Fire = go->GetComponent<FPSFireComponent>();
-    _Health = go->GetComponent<HealthComponent>();
+    fpsAnimator_ = go->GetComponent<FPSAnimatorComponent>();
+    input_ = go->GetComponent<FPSInputComponent>();
+    fire_ = go->GetComponent<FPSFireComponent>();
+    health_ = go->GetComponent<HealthComponent>();
     if (engine::Camera* cam = ViewCamera()) {
-        _FieldOfView = cam->fieldOfView;
-        _CameraPos = cam->transform()->localPosition();
+        fieldOfView_ = cam->fieldOfView;
+        cameraPos_ = cam->transform()->localPosition();
     }
-    _ActionStateMachine.ClearState();
-    _ActionStateMachine.PushState(_StateIdle);
-    _FireStateMachine.ClearState();
-    _FireStateMachine.PushState(_StateAimMode);
+    actionStateMachine_.ClearState();
+    actionStateMachine_.PushState(stateIdle_);
+    fireStateMachine_.ClearState();
+    fireStateMachine_.PushState(stateAimMode_);
 }
 
 void PlayerComponent::Update() {
     if (!Property().IsRunning) return;
-    _ActionStateMachine.Update(gameObject());
-    _FireStateMachine.Update(gameObject());
+    actionStateMachine_.Update(gameObject());
+    fireStateMachine_.Update(gameObject());
 }
 
 void PlayerComponent::ReBorn() {
     gameObject()->SetActive(true);
-    if (_FPSAnimator) {
-        _FPSAnimator->SetIsDead(true);
-        _FPSAnimator->SetIsDead(false);
+    if (fpsAnimator_) {
+        fpsAnimator_->SetIsDead(true);
+        fpsAnimator_->SetIsDead(false);
     }
-    _ActionStateMachine.PopState();
-    _ActionStateMachine.PushState(_StateIdle);
-    if (_FPSAnimator) _FPSAnimator->CurrentAimMode = EM_AIM_MODE::Normal;
+    actionStateMachine_.PopState();
+    actionStateMachine_.PushState(stateIdle_);
+    if (fpsAnimator_) fpsAnimator_->CurrentAimMode = EM_AIM_MODE::Normal;
 }
 
-bool PlayerComponent::_IsCurrentActionState(EM_ACT_STATE s) {
+bool PlayerComponent::IsCurrentActionState(EM_ACT_STATE s) {
     if (CurrentActionState == s) return true;
     LastActionState = CurrentActionState;
     CurrentActionState = s;
     return false;
 }
 
-bool PlayerComponent::_CheckAimMode() const {
-    return _FPSAnimator && _FPSAnimator->CurrentAimMode == EM_AIM_MODE::Aim_1;
+bool PlayerComponent::CheckAimMode() const {
+    return fpsAnimator_ && fpsAnimator_->CurrentAimMode == EM_AIM_MODE::Aim_1;
 }
 
 void PlayerComponent::Go(FPSFsm& fsm, const StateHandler& to) {
@@ -96,105 +96,105 @@ void PlayerComponent::Go(FPSFsm& fsm, const StateHandler& to) {
     fsm.PushState(to);
 }
 
-bool PlayerComponent::_CheckIsDeadStatus(FPSFsm& fsm) {
-    if (!_Health || _Health->CurrentHP > 0) return false;
-    Go(fsm, _StateDie);
+bool PlayerComponent::CheckIsDeadStatus(FPSFsm& fsm) {
+    if (!health_ || health_->CurrentHP > 0) return false;
+    Go(fsm, stateDie_);
     return true;
 }
-bool PlayerComponent::_CheckIsRuningStatus(FPSFsm& fsm) {
-    if (!_Input || _Input->Direction.magnitude() <= 0.01f) return false;
-    Go(fsm, _StateRun);
+bool PlayerComponent::CheckIsRuningStatus(FPSFsm& fsm) {
+    if (!input_ || input_->Direction.magnitude() <= 0.01f) return false;
+    Go(fsm, stateRun_);
     return true;
 }
-bool PlayerComponent::_CheckIsJumpStatus(FPSFsm& fsm) {
-    if (!_Input || _Input->IsHitGround) return false;
-    Go(fsm, _StateJump);
+bool PlayerComponent::CheckIsJumpStatus(FPSFsm& fsm) {
+    if (!input_ || input_->IsHitGround) return false;
+    Go(fsm, stateJump_);
     return true;
 }
-bool PlayerComponent::_CheckIsReloadStatus(FPSFsm& fsm) {
-    if (!_FPSAnimator || _IsReloading == _FPSAnimator->IsReloading) return false;
-    Go(fsm, _StateReload);
+bool PlayerComponent::CheckIsReloadStatus(FPSFsm& fsm) {
+    if (!fpsAnimator_ || isReloading_ == fpsAnimator_->IsReloading) return false;
+    Go(fsm, stateReload_);
     return true;
 }
-bool PlayerComponent::_CheckIsSwitchStatus(FPSFsm& fsm) {
+bool PlayerComponent::CheckIsSwitchStatus(FPSFsm& fsm) {
     if (SwitchSelectedIndex == HudSelectedGun()) return false;
-    Go(fsm, _StateSwitch);
+    Go(fsm, stateSwitch_);
     return true;
 }
-bool PlayerComponent::_CheckIsIdleStatus(FPSFsm& fsm) {
-    if (!_Input || !_Input->IsHitGround || _Input->Direction.magnitude() > 0.05f) return false;
-    Go(fsm, _StateIdle);
+bool PlayerComponent::CheckIsIdleStatus(FPSFsm& fsm) {
+    if (!input_ || !input_->IsHitGround || input_->Direction.magnitude() > 0.05f) return false;
+    Go(fsm, stateIdle_);
     return true;
 }
 
-void PlayerComponent::_RecoverCamera() {
-    if (_FPSAnimator) _FPSAnimator->CurrentAimMode = EM_AIM_MODE::Normal;
+void PlayerComponent::RecoverCamera() {
+    if (fpsAnimator_) fpsAnimator_->CurrentAimMode = EM_AIM_MODE::Normal;
     CurrentAimMode = EM_AIM_MODE::Normal;
-    if (_Fire) {
-        _FieldOfView = _Fire->DefaultFieldOfView;
-        _CameraPos = _Fire->ViewCameraDefaultPos;
+    if (fire_) {
+        fieldOfView_ = fire_->DefaultFieldOfView;
+        cameraPos_ = fire_->ViewCameraDefaultPos;
     }
 }
 
 void PlayerComponent::MakeStates() {
-    _StateIdle = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
-        if (_CheckIsDeadStatus(fsm)) return;
-        _CheckIsRuningStatus(fsm);
-        _CheckIsJumpStatus(fsm);
-        if (_CheckIsReloadStatus(fsm) || _CheckIsSwitchStatus(fsm)) return;
-        if (_CheckAimMode() || CurrentActionState == EM_ACT_STATE::Idle) return;
-        if (_FPSAnimator && _FPSAnimator->OnIdle()) _IsCurrentActionState(EM_ACT_STATE::Idle);
+    stateIdle_ = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
+        if (CheckIsDeadStatus(fsm)) return;
+        CheckIsRuningStatus(fsm);
+        CheckIsJumpStatus(fsm);
+        if (CheckIsReloadStatus(fsm) || CheckIsSwitchStatus(fsm)) return;
+        if (CheckAimMode() || CurrentActionState == EM_ACT_STATE::Idle) return;
+        if (fpsAnimator_ && fpsAnimator_->OnIdle()) IsCurrentActionState(EM_ACT_STATE::Idle);
     });
-    _StateJump = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
-        if (_CheckIsIdleStatus(fsm) || _CheckAimMode()) return;
-        if (CurrentActionState != EM_ACT_STATE::Jump) _IsCurrentActionState(EM_ACT_STATE::Jump);
+    stateJump_ = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
+        if (CheckIsIdleStatus(fsm) || CheckAimMode()) return;
+        if (CurrentActionState != EM_ACT_STATE::Jump) IsCurrentActionState(EM_ACT_STATE::Jump);
     });
-    _StateRun = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
-        if (_CheckIsDeadStatus(fsm) || _CheckIsReloadStatus(fsm) || _CheckIsSwitchStatus(fsm) ||
-            _CheckIsIdleStatus(fsm))
+    stateRun_ = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
+        if (CheckIsDeadStatus(fsm) || CheckIsReloadStatus(fsm) || CheckIsSwitchStatus(fsm) ||
+            CheckIsIdleStatus(fsm))
             return;
-        if (_CheckAimMode() || CurrentActionState == EM_ACT_STATE::Run) return;
-        if (_FPSAnimator && _FPSAnimator->OnMove()) _IsCurrentActionState(EM_ACT_STATE::Run);
+        if (CheckAimMode() || CurrentActionState == EM_ACT_STATE::Run) return;
+        if (fpsAnimator_ && fpsAnimator_->OnMove()) IsCurrentActionState(EM_ACT_STATE::Run);
     });
-    _StateReload = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
-        if (!_FPSAnimator || _IsReloading == _FPSAnimator->IsReloading) {
-            Go(fsm, _StateIdle);
+    stateReload_ = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
+        if (!fpsAnimator_ || isReloading_ == fpsAnimator_->IsReloading) {
+            Go(fsm, stateIdle_);
             return;
         }
         if (CurrentActionState == EM_ACT_STATE::Reload) return;
-        _RecoverCamera();
-        if (_Fire) _Fire->SetIsEnabled(false);
+        RecoverCamera();
+        if (fire_) fire_->SetIsEnabled(false);
         engine::Ref<PlayerComponent> self(this);
-        bool ok = _FPSAnimator->OnReload([self] {
+        bool ok = fpsAnimator_->OnReload([self] {
             if (!self) return;
-            if (self->_Fire) self->_Fire->SetIsEnabled(true);
-            if (self->_FPSAnimator) {
-                self->_FPSAnimator->IsReloading = false;
-                self->_IsReloading = self->_FPSAnimator->IsReloading;
+            if (self->fire_) self->fire_->SetIsEnabled(true);
+            if (self->fpsAnimator_) {
+                self->fpsAnimator_->IsReloading = false;
+                self->isReloading_ = self->fpsAnimator_->IsReloading;
             }
         });
         if (ok) {
-            _IsCurrentActionState(EM_ACT_STATE::Reload);
-            if (_FPSAnimator->CurrentEquipment)
-                if (WeaponComponent* w = _FPSAnimator->CurrentEquipment->GetWeaponComponent()) w->Reload();
+            IsCurrentActionState(EM_ACT_STATE::Reload);
+            if (fpsAnimator_->CurrentEquipment)
+                if (WeaponComponent* w = fpsAnimator_->CurrentEquipment->GetWeaponComponent()) w->Reload();
         }
     });
-    _StateSwitch = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
-        if (_CheckIsDeadStatus(fsm)) return;
+    stateSwitch_ = MakeState([this](FPSFsm& fsm, engine::GameObject*) {
+        if (CheckIsDeadStatus(fsm)) return;
         int32_t selected = HudSelectedGun();
-        if (SwitchSelectedIndex == selected && _FPSAnimator && !_FPSAnimator->IsSwitching) {
-            Go(fsm, _StateIdle);
+        if (SwitchSelectedIndex == selected && fpsAnimator_ && !fpsAnimator_->IsSwitching) {
+            Go(fsm, stateIdle_);
             return;
         }
-        if (CurrentActionState == EM_ACT_STATE::Switch || !_FPSAnimator) return;
-        if (_Fire) _Fire->SetIsEnabled(false);
-        _RecoverCamera();
+        if (CurrentActionState == EM_ACT_STATE::Switch || !fpsAnimator_) return;
+        if (fire_) fire_->SetIsEnabled(false);
+        RecoverCamera();
         int32_t index = selected;
         auto answer = std::make_shared<int32_t>(-1);
         engine::Ref<PlayerComponent> self(this);
-        *answer = _FPSAnimator->OnSwitch(index, [self, answer, index] {
+        *answer = fpsAnimator_->OnSwitch(index, [self, answer, index] {
             if (!self) return;
-            if (self->_Fire) self->_Fire->SetIsEnabled(true);
+            if (self->fire_) self->fire_->SetIsEnabled(true);
             if (*answer == index) {
                 self->SwitchSelectedIndex = index;
                 SetHudSelectedGun(*answer);
@@ -202,48 +202,48 @@ void PlayerComponent::MakeStates() {
         });
         // A refusal answers 0, which reads as acceptance for gun 0: the animator's own switching flag
         // tells the two apart, so a refused switch to gun 0 is asked again instead of waited for.
-        if (*answer == index && _FPSAnimator->IsSwitching)
-            _IsCurrentActionState(EM_ACT_STATE::Switch);
+        if (*answer == index && fpsAnimator_->IsSwitching)
+            IsCurrentActionState(EM_ACT_STATE::Switch);
         else
             *answer = -1;
     });
-    _StateDie = MakeState([this](FPSFsm&, engine::GameObject*) {
+    stateDie_ = MakeState([this](FPSFsm&, engine::GameObject*) {
         if (CurrentActionState == EM_ACT_STATE::Die) return;
-        _IsCurrentActionState(EM_ACT_STATE::Die);
+        IsCurrentActionState(EM_ACT_STATE::Die);
         Value r = Call(EEVT::OnPlayerDie, {});
-        if (r.kind() == ValueKind::Boolean && r.AsBoolean() && _Fire && _Fire->CrossHair)
-            _Fire->CrossHair->gameObject()->SetActive(false);
+        if (r.kind() == ValueKind::Boolean && r.AsBoolean() && fire_ && fire_->CrossHair)
+            fire_->CrossHair->gameObject()->SetActive(false);
     });
-    _StateAimMode = MakeState([this](FPSFsm&, engine::GameObject*) { AimStep(); });
+    stateAimMode_ = MakeState([this](FPSFsm&, engine::GameObject*) { AimStep(); });
 }
 
 void PlayerComponent::AimStep() {
     if (engine::Camera* cam = ViewCamera()) {
         float fov = cam->fieldOfView;
-        float step = std::clamp(_FieldOfView - fov, -0.8f, 0.8f);
+        float step = std::clamp(fieldOfView_ - fov, -0.8f, 0.8f);
         cam->fieldOfView = fov + step;
         engine::Transform* ct = cam->transform();
-        ct->set_localPosition(engine::Vector3::Lerp(ct->localPosition(), _CameraPos, 0.2f));
-        ct->set_localRotation(_CameraRotation);
+        ct->set_localPosition(engine::Vector3::Lerp(ct->localPosition(), cameraPos_, 0.2f));
+        ct->set_localRotation(cameraRotation_);
     }
-    if (!_FPSAnimator || _FPSAnimator->CurrentAimMode == CurrentAimMode) return;
+    if (!fpsAnimator_ || fpsAnimator_->CurrentAimMode == CurrentAimMode) return;
     if (CurrentActionState == EM_ACT_STATE::Reload || CurrentActionState == EM_ACT_STATE::Switch ||
         CurrentActionState == EM_ACT_STATE::Die)
         return;
-    if (_FPSAnimator->CurrentAimMode == EM_AIM_MODE::Aim_1) {
-        if (engine::Transform* aim = _FPSAnimator->GetAimCameraTransform()) {
-            _CameraPos = aim->localPosition();
-            _CameraRotation = aim->localRotation();
+    if (fpsAnimator_->CurrentAimMode == EM_AIM_MODE::Aim_1) {
+        if (engine::Transform* aim = fpsAnimator_->GetAimCameraTransform()) {
+            cameraPos_ = aim->localPosition();
+            cameraRotation_ = aim->localRotation();
         }
-        if (_FPSAnimator->CurrentEquipment)
-            if (WeaponComponent* w = _FPSAnimator->CurrentEquipment->GetWeaponComponent())
-                _FieldOfView = w->FieldOfView;
-    } else if (_Fire) {
-        _CameraPos = _Fire->ViewCameraDefaultPos;
-        _CameraRotation = _Fire->ViewCameraDefaultRotation;
-        _FieldOfView = _Fire->DefaultFieldOfView;
+        if (fpsAnimator_->CurrentEquipment)
+            if (WeaponComponent* w = fpsAnimator_->CurrentEquipment->GetWeaponComponent())
+                fieldOfView_ = w->FieldOfView;
+    } else if (fire_) {
+        cameraPos_ = fire_->ViewCameraDefaultPos;
+        cameraRotation_ = fire_->ViewCameraDefaultRotation;
+        fieldOfView_ = fire_->DefaultFieldOfView;
     }
-    if (_FPSAnimator->OnAimMode([] {})) CurrentAimMode = _FPSAnimator->CurrentAimMode;
+    if (fpsAnimator_->OnAimMode([] {})) CurrentAimMode = fpsAnimator_->CurrentAimMode;
 }
 
 }  // namespace Scripts

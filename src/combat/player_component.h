@@ -24,22 +24,22 @@ class PlayerComponent : public GameMain::ECS::EntityComponent {
 public:
     PlayerComponent() { SetCallbacks(engine::kCallUpdate); }
 
-    FPSFsm _ActionStateMachine, _FireStateMachine;
-    engine::Ref<FPSAnimatorComponent> _FPSAnimator;
-    engine::Ref<FPSInputComponent> _Input;
-    engine::Ref<FPSFireComponent> _Fire;
-    engine::Ref<HealthComponent> _Health;
-    StateHandler _StateIdle, _StateJump, _StateRun, _StateReload, _StateSwitch, _StateDie, _StateAimMode;
+    FPSFsm actionStateMachine_, fireStateMachine_;
+    engine::Ref<FPSAnimatorComponent> fpsAnimator_;
+    engine::Ref<FPSInputComponent> input_;
+    engine::Ref<FPSFireComponent> fire_;
+    engine::Ref<HealthComponent> health_;
+    StateHandler stateIdle_, stateJump_, stateRun_, stateReload_, stateSwitch_, stateDie_, stateAimMode_;
     EM_AIM_MODE CurrentAimMode = EM_AIM_MODE::Normal;
     EM_ACT_STATE CurrentActionState = EM_ACT_STATE::None, LastActionState = EM_ACT_STATE::None;
     float RebornInterval = 3;
     int32_t SwitchSelectedIndex = -1;
-    bool _IsReloading = false;
-    float _FieldOfView = 60;
-    engine::Vector3 _CameraPos;
-    engine::Quaternion _CameraRotation = engine::Quaternion::identity();
+    bool isReloading_ = false;
+    float fieldOfView_ = 60;
+    engine::Vector3 cameraPos_;
+    engine::Quaternion cameraRotation_ = engine::Quaternion::identity();
 
-    void CheckStateRun(const StateHandler& state) { _ActionStateMachine.CheckStateRun(state, gameObject()); }
+    void CheckStateRun(const StateHandler& state) { actionStateMachine_.CheckStateRun(state, gameObject()); }
 
     void Awake() override;
     void Load() override;
@@ -48,17 +48,17 @@ public:
 private:
     void MakeStates();
     void ReBorn();
-    void _RecoverCamera();
-    bool _IsCurrentActionState(EM_ACT_STATE s);
-    bool _IsCurrentAimMode(EM_AIM_MODE m) const { return CurrentAimMode == m; }
-    bool _CheckAimMode() const;
+    void RecoverCamera();
+    bool IsCurrentActionState(EM_ACT_STATE s);
+    bool IsCurrentAimMode(EM_AIM_MODE m) const { return CurrentAimMode == m; }
+    bool CheckAimMode() const;
     void Go(FPSFsm& fsm, const StateHandler& to);
-    bool _CheckIsDeadStatus(FPSFsm& fsm);
-    bool _CheckIsRuningStatus(FPSFsm& fsm);
-    bool _CheckIsJumpStatus(FPSFsm& fsm);
-    bool _CheckIsReloadStatus(FPSFsm& fsm);
-    bool _CheckIsSwitchStatus(FPSFsm& fsm);
-    bool _CheckIsIdleStatus(FPSFsm& fsm);
+    bool CheckIsDeadStatus(FPSFsm& fsm);
+    bool CheckIsRuningStatus(FPSFsm& fsm);
+    bool CheckIsJumpStatus(FPSFsm& fsm);
+    bool CheckIsReloadStatus(FPSFsm& fsm);
+    bool CheckIsSwitchStatus(FPSFsm& fsm);
+    bool CheckIsIdleStatus(FPSFsm& fsm);
     void AimStep();
     engine::Camera* ViewCamera() const;
 };

@@ -38,7 +38,7 @@ float FloatOf(const Value& v, float fallback) {
 }  // namespace
 
 void Robot::Load() {
-    _BlackBoard = gameObject()->GetComponent<BlackBoard>();
+    blackBoard_ = gameObject()->GetComponent<BlackBoard>();
     if (!brain_) {
         if (auto* b = gameObject()->GetComponent<FPSBrain>()) {
             brain_ = b;
@@ -55,10 +55,10 @@ void Robot::Init() {
                           AICond::IsCruiseDone, AICond::IsIdling, AICond::IsReloading, AICond::IsAttacking})
         AddData(f, false);
     AddData(AICond::IsHasAmmo, true);
-    if (_BlackBoard) {
-        _BlackBoard->AddData(AICond::IsTargetLiving, Value(false));
-        _BlackBoard->AddData(AICond::Data.TargeInFireRange, Value(18.0f));
-        _BlackBoard->AddData(AICond::Data.FieldOfView, Value(30.0f));
+    if (blackBoard_) {
+        blackBoard_->AddData(AICond::IsTargetLiving, Value(false));
+        blackBoard_->AddData(AICond::Data.TargeInFireRange, Value(18.0f));
+        blackBoard_->AddData(AICond::Data.FieldOfView, Value(30.0f));
     }
 }
 
@@ -71,11 +71,11 @@ AIStringBoolDictionary& Robot::GetWorldState() {
         AddData(AICond::IsAttacking, fire->IsFire);
     }
     engine::GameObject* target = nullptr;
-    if (_BlackBoard) {
+    if (blackBoard_) {
         static const std::string kLiving = AICond::IsTargetLiving, kTarget = AICond::Data.TargetObject;
-        Value living = _BlackBoard->GetData(kLiving);
+        Value living = blackBoard_->GetData(kLiving);
         AddData(AICond::IsTargetLiving, living.kind() == ValueKind::Boolean && living.AsBoolean());
-        target = combat::ObjectOf<engine::GameObject>(_BlackBoard->GetData(kTarget));
+        target = combat::ObjectOf<engine::GameObject>(blackBoard_->GetData(kTarget));
     }
     AddData(AICond::IsHasTarget, target != nullptr);
     if (target) {
@@ -83,8 +83,8 @@ AIStringBoolDictionary& Robot::GetWorldState() {
         engine::Vector3 to = target->transform()->position() - me;
         // Keys made once: a think must not allocate for a key longer than the short-string buffer.
         static const std::string kRange = AICond::Data.TargeInFireRange, kFov = AICond::Data.FieldOfView;
-        float range = FloatOf(_BlackBoard->GetData(kRange), 18.0f);
-        float fov = FloatOf(_BlackBoard->GetData(kFov), 30.0f);
+        float range = FloatOf(blackBoard_->GetData(kRange), 18.0f);
+        float fov = FloatOf(blackBoard_->GetData(kFov), 30.0f);
         AddData(AICond::IsCloseToTarget, to.magnitude() <= range);
         AddData(AICond::IsFaceToTarget, engine::Vector3::Angle(transform()->forward(), to) < fov);
     } else {
@@ -145,18 +145,18 @@ void Soldier::Tick() {
 // ---- the brain ---------------------------------------------------------------------------------------
 
 void FPSBrain::Init() {
-    _GoalsWeight.clear();
+    goalsWeight_.clear();
     for (const char* g : {Goals::KeepAlive, Goals::KillEnemy, Goals::OccupiedArea, Goals::DoOtherThing})
-        _GoalsWeight.emplace_back(g, 0);
+        goalsWeight_.emplace_back(g, 0);
 }
 
 void FPSBrain::SetWeight(const char* goal, int32_t w) {
-    for (auto& [n, v] : _GoalsWeight)
+    for (auto& [n, v] : goalsWeight_)
         if (n == goal) {
             v = w;
             return;
         }
-    _GoalsWeight.emplace_back(goal, w);
+    goalsWeight_.emplace_back(goal, w);
 }
 
 AIStringBoolDictionary& FPSBrain::NextGoal() {
@@ -165,12 +165,12 @@ AIStringBoolDictionary& FPSBrain::NextGoal() {
     SetWeight(Goals::OccupiedArea, Normal);
     SetWeight(Goals::DoOtherThing, Low);
     // An insertion sort: stable, and without the buffer a stable sort allocates at every think.
-    for (size_t i = 1; i < _GoalsWeight.size(); ++i)
-        for (size_t j = i; j > 0 && _GoalsWeight[j].second > _GoalsWeight[j - 1].second; --j)
-            std::swap(_GoalsWeight[j], _GoalsWeight[j - 1]);
-    _SortedTags.Clear();
-    for (const auto& [n, w] : _GoalsWeight) _SortedTags.Set(n, true);
-    return _SortedTags;
+    for (size_t i = 1; i < goalsWeight_.size(); ++i)
+        for (size_t j = i; j > 0 && goalsWeight_[j].second > goalsWeight_[j - 1].second; --j)
+            std::swap(goalsWeight_[j], goalsWeight_[j - 1]);
+    sortedTags_.Clear();
+    for (const auto& [n, w] : goalsWeight_) sortedTags_.Set(n, true);
+    return sortedTags_;
 }
 
 void FPSBrain::Tick(IGoap*) {

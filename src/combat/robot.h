@@ -21,13 +21,13 @@ public:
     float moveSpeed = 3.5f;
     bool EnableLog = false;
     AIStringBoolDictionary WorldData;
-    BlackBoard* _BlackBoard = nullptr;
+    BlackBoard* blackBoard_ = nullptr;
 
     IBrain* Brain() const { return brain_; }
     void SetBrain(IBrain* b) { brain_ = b; }
 
     AIStringBoolDictionary& GetWorldState() override;
-    BlackBoard* GetBlackBoard() override { return _BlackBoard; }
+    BlackBoard* GetBlackBoard() override { return blackBoard_; }
     bool MoveAgent(FPSAction* nextAction, engine::GameObject* agent, BlackBoard* bb) override;
     IAgent* GetAgent() const override { return agent_; }
     void SetAgent(IAgent* a) override { agent_ = a; }
@@ -62,8 +62,8 @@ public:
 
     int32_t Kills = 100, Occupied = 100;
     float _costTime = 0;
-    std::vector<std::pair<std::string, int32_t>> _GoalsWeight;
-    AIStringBoolDictionary _SortedTags;
+    std::vector<std::pair<std::string, int32_t>> goalsWeight_;
+    AIStringBoolDictionary sortedTags_;
     static constexpr int32_t Low = 1, Normal = 2, Height = 3;
 
     void Init() override;

@@ -31,18 +31,20 @@ engine::GameObject* RoleObjectOf(engine::GameObject* go) {
 
 }  // namespace
 
-engine::GameObject* RobotAnimatorComponent::GunObject() const { return gunObject_.get(); }
+engine::GameObject* RobotAnimatorComponent::GunObject() const {
+    return gunObject_.get();
+}
 
 engine::Animator* RobotAnimatorComponent::CurAnimator() const {
-    return _RoleAnimator.get();
+    return roleAnimator_.get();
 }
 
 void RobotAnimatorComponent::Awake() {
     EntityComponent::Awake();
-    _RoleObject = RoleObjectOf(gameObject());
-    if (_RoleObject) {
-        _RoleAnimator = _RoleObject->GetComponent<engine::Animator>();
-        combat::EnsureRelay(_RoleObject.get())->FindBaseComponent(gameObject());
+    roleObject_ = RoleObjectOf(gameObject());
+    if (roleObject_) {
+        roleAnimator_ = roleObject_->GetComponent<engine::Animator>();
+        combat::EnsureRelay(roleObject_.get())->FindBaseComponent(gameObject());
     }
     gunObject_ = Assist::FindSceneObject(gameObject(), "Weapon_1");
     VarCurrentEquipment = AttatchP(EP::CurrentEquipment, Value());
@@ -79,9 +81,9 @@ void RobotAnimatorComponent::Load() {
         if (dynamic_cast<IFPSSensor*>(go->componentAt(i))) Sensors.emplace_back(go->componentAt(i));
     AiAgent = go->GetComponent<FPSAgent>();
     CapsuleCollider = go->GetComponent<engine::CapsuleCollider>();
-    ragdoll_.Collect(_RoleObject.get());
+    ragdoll_.Collect(roleObject_.get());
     ragdoll_.capsule = CapsuleCollider;
-    ragdoll_.animator = _RoleAnimator;
+    ragdoll_.animator = roleAnimator_;
     FulcrumObject = Assist::FindSceneObject(go, "Bip001 Pelvis");
     ragdoll_.fulcrum = FulcrumObject;
     if (!std::isfinite(RebornInterval) || RebornInterval < 0) {
@@ -95,7 +97,7 @@ void RobotAnimatorComponent::Load() {
 }
 
 void RobotAnimatorComponent::CrossFade(const std::string& name) {
-    if (_RoleAnimator) _RoleAnimator->CrossFade(name, 0, 0);
+    if (roleAnimator_) roleAnimator_->CrossFade(name, 0, 0);
 }
 
 void RobotAnimatorComponent::SetIsDead(bool d) {
@@ -106,13 +108,13 @@ void RobotAnimatorComponent::SetIsDead(bool d) {
     for (auto& s : Sensors)
         if (s) s->set_enabled(a);
     if (AiAgent) AiAgent->set_enabled(a);
-    _DieTime = engine::Time::time();
-    _IsDead = d;
+    dieTime_ = engine::Time::time();
+    isDead_ = d;
 }
 
 void RobotAnimatorComponent::Update() {
-    if (!Property().IsRunning || !_IsDead || rebornPending_) return;
-    if (engine::Time::time() <= _DieTime + 5.0f) return;
+    if (!Property().IsRunning || !isDead_ || rebornPending_) return;
+    if (engine::Time::time() <= dieTime_ + 5.0f) return;
     rebornPending_ = true;
     gameObject()->SetActive(false);
     // The object is inactive now, so the wait runs on a tween, which keeps going.
@@ -129,7 +131,7 @@ void RobotAnimatorComponent::Update() {
 void RobotAnimatorComponent::AddEquipment(const std::string& name, engine::GameObject* weaponObject,
                                           engine::GameObject* muzzleObject, engine::GameObject* bulletObject,
                                           engine::GameObject* shootingEffectObject) {
-    for (const auto& [n, e] : _DictEquipment)
+    for (const auto& [n, e] : dictEquipment_)
         if (n == name) {
             combat::CombatLog().Warn("AddEquipment Failed: Equipment={0} is already exist", {Value(name)});
             return;
@@ -145,14 +147,14 @@ void RobotAnimatorComponent::AddEquipment(const std::string& name, engine::GameO
         weapon->FindBaseComponent(gameObject());
         e->Weapon = weapon;
     }
-    e->Index = static_cast<int32_t>(_DictEquipment.size());
+    e->Index = static_cast<int32_t>(dictEquipment_.size());
     e->Name = name;
     e->AnimatorComponent = relay;
     e->WeaponObject = weaponObject;
     e->MuzzleObject = muzzleObject;
     e->BulletObject = bulletObject;
     e->ShootingEffectObject = shootingEffectObject;
-    _DictEquipment.emplace_back(name, e);
+    dictEquipment_.emplace_back(name, e);
     weaponObject->transform()->set_position({});
     weaponObject->transform()->SetParent(gunObject_ ? gunObject_->transform() : transform(), false);
     e->SetActive(false);
@@ -160,29 +162,29 @@ void RobotAnimatorComponent::AddEquipment(const std::string& name, engine::GameO
 }
 
 std::string RobotAnimatorComponent::GetAniNameByIndex(int32_t index) const {
-    if (_DictEquipment.empty()) {
+    if (dictEquipment_.empty()) {
         combat::CombatLog().Warn("SwitchEquipment Error: There are not any Weapon exist");
         return {};
     }
-    if (index < 0 || index >= static_cast<int32_t>(_DictEquipment.size())) {
+    if (index < 0 || index >= static_cast<int32_t>(dictEquipment_.size())) {
         combat::CombatLog().Warn("SwitchEquipment Error: index={0} is not correct", {Value(index)});
         return {};
     }
-    return _DictEquipment[static_cast<size_t>(index)].first;
+    return dictEquipment_[static_cast<size_t>(index)].first;
 }
 
 int32_t RobotAnimatorComponent::SwitchEquipment(int32_t index) {
-    if (_IsPlaying) return 0;
+    if (isPlaying_) return 0;
     std::string name = GetAniNameByIndex(index);
     EquipmentPtr next;
-    for (const auto& [n, e] : _DictEquipment)
+    for (const auto& [n, e] : dictEquipment_)
         if (n == name) next = e;
     if (!next) return 0;
-    _LastEquipment = _CurrentEquipment;
-    _CurrentEquipment = next;
-    _CurrentEquipment->SetParent(gunObject_ ? gunObject_->transform() : transform());
-    if (!_LastEquipment) _CurrentEquipment->SetActive(true);
-    _IsPlaying = true;
+    lastEquipment_ = currentEquipment_;
+    currentEquipment_ = next;
+    currentEquipment_->SetParent(gunObject_ ? gunObject_->transform() : transform());
+    if (!lastEquipment_) currentEquipment_->SetActive(true);
+    isPlaying_ = true;
     if (VarCurrentEquipment)
         VarCurrentEquipment->SetValue(Value(std::static_pointer_cast<ValueObject>(next)));
     return index;
@@ -192,10 +194,10 @@ int32_t RobotAnimatorComponent::SwitchEquipment(int32_t index) {
 
 void FPSDeadBodyComponent::Awake() {
     EntityComponent::Awake();
-    _RoleObject = RoleObjectOf(gameObject());
-    if (_RoleObject) {
-        _RoleAnimator = _RoleObject->GetComponent<engine::Animator>();
-        combat::EnsureRelay(_RoleObject.get())->FindBaseComponent(gameObject());
+    roleObject_ = RoleObjectOf(gameObject());
+    if (roleObject_) {
+        roleAnimator_ = roleObject_->GetComponent<engine::Animator>();
+        combat::EnsureRelay(roleObject_.get())->FindBaseComponent(gameObject());
     }
 }
 
@@ -203,7 +205,7 @@ void FPSDeadBodyComponent::Load() {
     CapsuleCollider = gameObject()->GetComponent<engine::CapsuleCollider>();
     ragdoll_.Collect(gameObject());
     ragdoll_.capsule = CapsuleCollider;
-    ragdoll_.animator = _RoleAnimator;
+    ragdoll_.animator = roleAnimator_;
     FulcrumObject = Assist::FindSceneObject(gameObject(), "Bip001 Pelvis");
     ragdoll_.fulcrum = FulcrumObject;
     SetIsDead(true);
@@ -212,15 +214,15 @@ void FPSDeadBodyComponent::Load() {
 
 void FPSDeadBodyComponent::SetIsDead(bool d) {
     ragdoll_.SetDead(d, ForceDirection, transform()->forward(), 5.0f);
-    _DieTime = engine::Time::time();
-    _IsDead = d;
+    dieTime_ = engine::Time::time();
+    isDead_ = d;
 }
 
 void FPSDeadBodyComponent::Update() {
-    if (!Property().IsRunning || !_IsDead) return;
-    if (engine::Time::time() <= _DieTime + 5.0f) return;
-    if (_RoleObject) _RoleObject->SetActive(false);
-    _IsDead = false;
+    if (!Property().IsRunning || !isDead_) return;
+    if (engine::Time::time() <= dieTime_ + 5.0f) return;
+    if (roleObject_) roleObject_->SetActive(false);
+    isDead_ = false;
 }
 
 }  // namespace Scripts

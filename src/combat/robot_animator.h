@@ -35,13 +35,13 @@ public:
     engine::GameObject* GunObject() const override;
     void SetGunObject(engine::GameObject* go) override { gunObject_ = go; }
     engine::Animator* CurAnimator() const;
-    bool IsDead() const override { return _IsDead; }
+    bool IsDead() const override { return isDead_; }
     void SetIsDead(bool dead) override;
     void SetForceDirection(engine::Vector3 d) override { ForceDirection = d; }
     engine::Vector3 GetForceDirection() const override { return ForceDirection; }
 
-    engine::Ref<engine::Animator> _RoleAnimator;
-    bool _IsPlaying = false;
+    engine::Ref<engine::Animator> roleAnimator_;
+    bool isPlaying_ = false;
     engine::Ref<engine::CapsuleCollider> CapsuleCollider;
     engine::Ref<engine::NavMeshAgent> NavAgent;
     engine::Ref<engine::NavMeshObstacle> NavObstacle;
@@ -49,12 +49,12 @@ public:
     engine::Ref<FPSAgent> AiAgent;
     engine::Ref<engine::GameObject> FulcrumObject;
     engine::Vector3 ForceDirection;
-    float _DieTime = 0;
-    bool _IsDead = false;
-    engine::Ref<engine::GameObject> _RoleObject;
+    float dieTime_ = 0;
+    bool isDead_ = false;
+    engine::Ref<engine::GameObject> roleObject_;
     float RebornInterval = 3;
-    std::vector<std::pair<std::string, EquipmentPtr>> _DictEquipment;
-    EquipmentPtr _LastEquipment, _CurrentEquipment;
+    std::vector<std::pair<std::string, EquipmentPtr>> dictEquipment_;
+    EquipmentPtr lastEquipment_, currentEquipment_;
     GameMain::ECS::VariablePtr VarCurrentEquipment;
 
     void CrossFade(const std::string& name) override;
@@ -80,15 +80,15 @@ class FPSDeadBodyComponent : public GameMain::ECS::EntityComponent {
 public:
     FPSDeadBodyComponent() { SetCallbacks(engine::kCallUpdate); }
 
-    engine::Ref<engine::Animator> _RoleAnimator;
+    engine::Ref<engine::Animator> roleAnimator_;
     engine::Ref<engine::CapsuleCollider> CapsuleCollider;
     engine::Ref<engine::GameObject> FulcrumObject;
     engine::Vector3 ForceDirection;
-    float _DieTime = 0;
-    bool _IsDead = false;
-    engine::Ref<engine::GameObject> _RoleObject;
+    float dieTime_ = 0;
+    bool isDead_ = false;
+    engine::Ref<engine::GameObject> roleObject_;
 
-    bool IsDead() const { return _IsDead; }
+    bool IsDead() const { return isDead_; }
     void SetIsDead(bool dead);
 
     void Awake() override;

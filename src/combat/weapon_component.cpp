@@ -39,15 +39,15 @@ void WeaponComponent::Start() {
                      ResetBullet();
                      return Value();
                  }));
-    _IsRobot = !IsCarriedByPlayer(gameObject());
-    if (!_IsRobot) {
+    isRobot_ = !IsCarriedByPlayer(gameObject());
+    if (!isRobot_) {
         MaxBullets = DEFAULT_MAX_BULLET;
         CurrentBullets = BULLET_SIZE;
     }
 }
 
 void WeaponComponent::Reload() {
-    if (_IsRobot) {
+    if (isRobot_) {
         CurrentBullets = BULLET_SIZE;
     } else if (MaxBullets > 0) {
         if (MaxBullets - BULLET_SIZE <= 0) {
@@ -60,22 +60,22 @@ void WeaponComponent::Reload() {
     }
     CurrentBullets = std::clamp(CurrentBullets, 0, BULLET_SIZE);
     MaxBullets = std::max(MaxBullets, 0);
-    _RefreshBullets();
+    RefreshBullets();
 }
 
 void WeaponComponent::ResetBullet() {
     MaxBullets = DEFAULT_MAX_BULLET;
     CurrentBullets = BULLET_SIZE;
-    _RefreshBullets();
+    RefreshBullets();
 }
 
 void WeaponComponent::ConsumeAmmo() {
     CurrentBullets = std::max(CurrentBullets - 1, 0);
-    _RefreshBullets();
+    RefreshBullets();
 }
 
-void WeaponComponent::_RefreshBullets() {
-    if (_IsRobot) return;
+void WeaponComponent::RefreshBullets() {
+    if (isRobot_) return;
     const bool small = GunType == EM_GUN_TYPE::HandGun;
     const char* cur = small ? EP::CurBulletCounterSmall : EP::CurBulletCounterBig;
     const char* max = small ? EP::MaxBulletCounterSmall : EP::MaxBulletCounterBig;

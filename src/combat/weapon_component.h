@@ -37,7 +37,7 @@ public:
     float AmmoSpeed = 120;
     float BullseyeRadius = 1;
     float FieldOfView = 20;
-    bool _IsRobot = true;
+    bool isRobot_ = true;
     int32_t GunTypeValue() const { return static_cast<int32_t>(GunType); }
     void SetGunTypeValue(int32_t t) { GunType = t == 2 ? EM_GUN_TYPE::HandGun : EM_GUN_TYPE::RifleGun; }
 
@@ -49,7 +49,7 @@ public:
     void Start() override;
 
 private:
-    void _RefreshBullets();
+    void RefreshBullets();
 };
 
 // Whether the object or one of its parents carries the player's component.

@@ -27,11 +27,11 @@ void AmmoBehaviour::FixedUpdate() {
 
 void CrossHairBehaviour::SetRect(std::shared_ptr<ui::UiObject> rect) {
     Rect = std::move(rect);
-    if (Rect) _DefaultSize = Rect->size() * _DefaultScale;
+    if (Rect) defaultSize_ = Rect->size() * defaultScale_;
 }
 
 void CrossHairBehaviour::Awake() {
-    if (Rect) _DefaultSize = Rect->size() * _DefaultScale;
+    if (Rect) defaultSize_ = Rect->size() * defaultScale_;
 }
 
 void CrossHairBehaviour::SetIsPressed(bool pressed) {
@@ -39,8 +39,8 @@ void CrossHairBehaviour::SetIsPressed(bool pressed) {
 }
 
 void CrossHairBehaviour::Update() {
-    CurrentScaleRate = std::min(MaxScale, std::max(CurrentScaleRate + ToMinimumSpeed, _DefaultScale));
-    if (Rect) Rect->SetSize(_DefaultSize.x * CurrentScaleRate, _DefaultSize.y * CurrentScaleRate);
+    CurrentScaleRate = std::min(MaxScale, std::max(CurrentScaleRate + ToMinimumSpeed, defaultScale_));
+    if (Rect) Rect->SetSize(defaultSize_.x * CurrentScaleRate, defaultSize_.y * CurrentScaleRate);
 }
 
 void CrossHairBehaviour::OnDisable() {
@@ -50,7 +50,7 @@ void CrossHairBehaviour::OnEnable() {
     if (Rect) Rect->set_visible(true);
 }
 
-std::vector<engine::Ref<engine::LineRenderer>> LineRenderCreator::_ListLineRenderObject;
+std::vector<engine::Ref<engine::LineRenderer>> LineRenderCreator::listLineRenderObject_;
 
 engine::LineRenderer* LineRenderCreator::CreateOne(engine::Vector3 start, engine::Vector3 end, float range) {
     engine::GameObject* go = engine::GameObject::Create("LineRender");
@@ -63,8 +63,8 @@ engine::LineRenderer* LineRenderCreator::CreateOne(engine::Vector3 start, engine
     line->endWidth = std::clamp(share, LINE_RENDERER_START, LINE_RENDERER_END);
     if (engine::GameObject* root = combat::CombatHost::root ? combat::CombatHost::root() : nullptr)
         go->transform()->SetParent(root->transform(), false);
-    std::erase_if(_ListLineRenderObject, [](const auto& r) { return !r; });
-    _ListLineRenderObject.push_back(line);
+    std::erase_if(listLineRenderObject_, [](const auto& r) { return !r; });
+    listLineRenderObject_.push_back(line);
     return line;
 }
 
@@ -72,7 +72,7 @@ void WeaponSystem::Initialize() {
     EcsSystem::Initialize();
     VarIsShootTarget = AttatchP(GCP::IsShootTarget, Value(true));
     VarIsPlayerHurt = AttatchP(GCP::IsPlayerHurt, Value(true));
-    _WeaponGroup = GroupOf(GetContext(), CampComponent::kTypeName);
+    weaponGroup_ = GroupOf(GetContext(), CampComponent::kTypeName);
 }
 
 }  // namespace Scripts

@@ -47,8 +47,8 @@ public:
     float ToMinimumSpeed = -0.05f;
     float ToMaximumSpeed = 0.6f;
     float CurrentScaleRate = 1;
-    float _DefaultScale = 0.75f;
-    engine::Vector2 _DefaultSize;
+    float defaultScale_ = 0.75f;
+    engine::Vector2 defaultSize_;
     // The crosshair's rectangle; its size follows the rate.
     std::shared_ptr<ui::UiObject> Rect;
 
@@ -64,7 +64,7 @@ class LineRenderCreator {
 public:
     static constexpr float LINE_RENDERER_START = 0.02f;
     static constexpr float LINE_RENDERER_END = 0.05f;
-    static std::vector<engine::Ref<engine::LineRenderer>> _ListLineRenderObject;
+    static std::vector<engine::Ref<engine::LineRenderer>> listLineRenderObject_;
     static engine::LineRenderer* CreateOne(engine::Vector3 start, engine::Vector3 end, float range);
 };
 
@@ -80,7 +80,7 @@ public:
     std::string_view ClassName() const override { return "Scripts.WeaponSystem"; }
     void Initialize() override;
     GameMain::ECS::VariablePtr VarIsShootTarget, VarIsPlayerHurt;
-    GameMain::ECS::GroupPtr _WeaponGroup;
+    GameMain::ECS::GroupPtr weaponGroup_;
 };
 
 }  // namespace Scripts

@@ -8,27 +8,27 @@ namespace lua {
 
 void LuaComponent::Awake() {
     EntityComponent::Awake();
-    _ScriptTable = LuaMgr::MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
-    if (_ScriptName.empty()) return;
+    scriptTable_ = LuaMgr::MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
+    if (scriptName_.empty()) return;
     lua_State* L = LuaMgr::LuaEnv().L();
-    _ScriptTable.Push(L);
+    scriptTable_.Push(L);
     int table = lua_gettop(L);
-    luabind::PathFunction awake = luabind::FindFunction(L, table, _ScriptName + ".Awake");
-    _LuaUpdate = luabind::FindFunction(L, table, _ScriptName + ".Update").function;
-    _LuaDestroy = luabind::FindFunction(L, table, _ScriptName + ".Destroy").function;
+    luabind::PathFunction awake = luabind::FindFunction(L, table, scriptName_ + ".Awake");
+    luaUpdate_ = luabind::FindFunction(L, table, scriptName_ + ".Update").function;
+    luaDestroy_ = luabind::FindFunction(L, table, scriptName_ + ".Destroy").function;
     lua_settop(L, table - 1);
     if (awake.function) awake.function.Call(this, gameObject());
 }
 
 void LuaComponent::Update() {
-    if (_LuaUpdate) _LuaUpdate.Call();
+    if (luaUpdate_) luaUpdate_.Call();
 }
 
 void LuaComponent::OnDispose() {
-    if (_LuaDestroy) _LuaDestroy.Call();
-    _ScriptTable.Reset();
-    _LuaUpdate.Reset();
-    _LuaDestroy.Reset();
+    if (luaDestroy_) luaDestroy_.Call();
+    scriptTable_.Reset();
+    luaUpdate_.Reset();
+    luaDestroy_.Reset();
 }
 
 void RegisterLuaTypes() {

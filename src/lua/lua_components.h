@@ -21,18 +21,18 @@ class LuaComponent final : public GameMain::ECS::EntityComponent {
 public:
     LuaComponent() { SetCallbacks(engine::kCallUpdate); }
 
-    std::string ScriptName() const { return _ScriptName; }
-    void SetScriptName(std::string name) { _ScriptName = std::move(name); }
+    std::string ScriptName() const { return scriptName_; }
+    void SetScriptName(std::string name) { scriptName_ = std::move(name); }
     void OnDispose();
 
     void Awake() override;
     void Update() override;
 
 private:
-    std::string _ScriptName;
-    luabind::LuaRef _ScriptTable;
-    luabind::LuaFunction _LuaUpdate;
-    luabind::LuaFunction _LuaDestroy;
+    std::string scriptName_;
+    luabind::LuaRef scriptTable_;
+    luabind::LuaFunction luaUpdate_;
+    luabind::LuaFunction luaDestroy_;
 };
 
 class UserdataComponent final : public engine::Component {

@@ -132,7 +132,7 @@ void LuaHelper::Dispose() {
     gZipMap.clear();
 }
 
-std::optional<std::string> LuaHelper::_ReadZipFile(const std::string& zipName, std::string_view fileName) {
+std::optional<std::string> LuaHelper::ReadZipFile(const std::string& zipName, std::string_view fileName) {
     if (fileName.size() >= 4 && fileName.substr(fileName.size() - 4) == ".lua") return std::nullopt;
     std::string asset = ReplaceAll(std::string(fileName), ".", "/") + ".bytes";
     auto it = gZipMap.find(zipName);
@@ -145,7 +145,7 @@ std::optional<std::string> LuaHelper::_ReadZipFile(const std::string& zipName, s
 }
 
 std::optional<std::string> LuaHelper::ReadInnerFile(const std::string& zipName, std::string& fileName) {
-    return _ReadZipFile(zipName, fileName);
+    return ReadZipFile(zipName, fileName);
 }
 
 std::optional<std::string> LuaHelper::ReadFile(std::string& fileName) {

@@ -54,7 +54,7 @@ public:
     std::optional<std::string> ReadFile(std::string& fileName);
 
 private:
-    static std::optional<std::string> _ReadZipFile(const std::string& zipName, std::string_view fileName);
+    static std::optional<std::string> ReadZipFile(const std::string& zipName, std::string_view fileName);
 };
 
 }  // namespace lua

@@ -111,8 +111,8 @@ luabind::LuaRef LuaMgr::MakeScriptTable(const std::function<void(lua_State*)>& p
 
 void LuaMgr::Awake() {
     EntityComponent::Awake();
-    _ScriptTable = MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
-    calls_ = std::make_unique<luabind::RootedCalls>(_ScriptTable);
+    scriptTable_ = MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
+    calls_ = std::make_unique<luabind::RootedCalls>(scriptTable_);
     ScriptLog& log = ScriptLog::Inst();
     log.Log("Current App Name:{0}", {Value(AppConst::AppName)});
     log.Log("Current App Version:{0},", {Value(AppConst::AppVersion)});
@@ -152,7 +152,7 @@ void LuaMgr::LoadScriptAssetBundle(std::function<void()> callback) {
     auto finished = [self, callback](const std::string&, std::shared_ptr<engine::AssetBundle> bundle) {
         if (Shell.loadingAt100) Shell.loadingAt100();
         LuaHelper::AddSearchBundle("lua", std::move(bundle));
-        if (self) self->_StartLuaMain();
+        if (self) self->StartLuaMain();
         if (callback) callback();
     };
     if (!Shell.loadAssetBundleAsync) {
@@ -167,15 +167,15 @@ void LuaMgr::LoadScriptAssetBundle(std::function<void()> callback) {
         finished);
 }
 
-void LuaMgr::_StartLuaMain() {
+void LuaMgr::StartLuaMain() {
     lua_State* L = LuaEnv().L();
     luabind::NameNextCall("require 'Main'");
     luabind::RunText(L, GameMain::ECS::Format("require '{0}'", {Value("Main")}), "Main");
     // The entry module may have closed the environment; then there is no Main to call.
-    if (!HasLuaEnv() || !_ScriptTable) return;
+    if (!HasLuaEnv() || !scriptTable_) return;
     L = gEnv->L();
     // "Main" in the script table, that is the global Main.
-    _ScriptTable.Push(L);
+    scriptTable_.Push(L);
     luabind::PathFunction main = luabind::FindFunction(L, lua_gettop(L), "Main");
     lua_pop(L, 1);
     if (!main.function) return;
@@ -186,7 +186,7 @@ void LuaMgr::_StartLuaMain() {
 bool LuaMgr::DoLuaString(const std::string& str) {
     lua_State* L = LuaEnv().L();
     int top = lua_gettop(L);
-    _ScriptTable.Push(L);
+    scriptTable_.Push(L);
     bool ok = luabind::RunText(L, str, "chunk", lua_gettop(L));
     lua_settop(L, top);
     return ok;
@@ -234,7 +234,7 @@ bool LuaMgr::CallByPath(CallShape shape, std::string_view funcName, const ValueL
 bool LuaMgr::CallWithOwner(lua_State* L, std::string_view funcName, const ValueList& args, Value* result) {
     int handler = lua_gettop(L) + 1;
     lua_pushcfunction(L, luabind::Traceback);
-    _ScriptTable.Push(L);
+    scriptTable_.Push(L);
     bool found = luabind::PushPath(L, handler + 1, funcName) == LUA_TFUNCTION;  // owner, function
     if (found && !args.empty()) found = HasOwnerPath(funcName);
     if (!found) {
@@ -257,10 +257,10 @@ bool LuaMgr::CallWithOwner(lua_State* L, std::string_view funcName, const ValueL
 int LuaMgr::CallFromScript(lua_State* L, CallShape shape, std::string_view funcName, int argsIndex,
                            int nresults) {
     int count = argsIndex ? static_cast<int>(lua_rawlen(L, argsIndex)) : 0;
-    bool call = _ScriptTable && !(shape == CallShape::ScriptTableFirst && TooManyArguments(count));
+    bool call = scriptTable_ && !(shape == CallShape::ScriptTableFirst && TooManyArguments(count));
     if (call) {
         int base = lua_gettop(L);
-        _ScriptTable.Push(L);
+        scriptTable_.Push(L);
         call = luabind::PushPath(L, base + 1, funcName) == LUA_TFUNCTION;  // owner, function
         if (call && shape == CallShape::OwnerFirst && count > 0) call = HasOwnerPath(funcName);
         if (call) {

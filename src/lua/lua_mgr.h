@@ -105,13 +105,13 @@ public:
     // nresults results on L and returns nresults (nils when nothing was called).
     int CallFromScript(lua_State* L, CallShape shape, std::string_view funcName, int argsIndex, int nresults);
 
-    const luabind::LuaRef& ScriptTable() const { return _ScriptTable; }
+    const luabind::LuaRef& ScriptTable() const { return scriptTable_; }
     // A new table whose __index is the global table, with "self" set to `self` (pushed by the caller's
     // binding); the Lua-driven components make theirs the same way.
     static luabind::LuaRef MakeScriptTable(const std::function<void(lua_State*)>& pushSelf);
 
 private:
-    void _StartLuaMain();
+    void StartLuaMain();
     void InstallLoader();
     // A by-path call from native code: a protected call whose error is logged; the first result goes to
     // `result` when given.
@@ -120,8 +120,8 @@ private:
     bool CallWithOwner(lua_State* L, std::string_view funcName, const GameMain::ECS::ValueList& args,
                        GameMain::ECS::Value* result);
 
-    luabind::LuaRef _ScriptTable;
-    std::unique_ptr<luabind::RootedCalls> calls_;  // the by-path calls from native code, from _ScriptTable
+    luabind::LuaRef scriptTable_;
+    std::unique_ptr<luabind::RootedCalls> calls_;  // the by-path calls from native code, from scriptTable_
 };
 
 }  // namespace lua

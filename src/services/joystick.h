@@ -48,37 +48,37 @@ public:
     engine::Vector2 StartPos;
     engine::Vector2 MovingPos;
 
-    engine::Rect touchRect() const { return _TouchRect; }
-    engine::Vector2 center() const { return _Center; }
-    const TouchPtr& touch() const { return _CurrentJoyStickTouch; }
-    int leftFingerId() const { return _LeftFingerId; }
-    int rightFingerId() const { return _RightFingerId; }
-    engine::Vector2 lookAtInput() const { return _LookAtInput; }
+    engine::Rect touchRect() const { return touchRect_; }
+    engine::Vector2 center() const { return center_; }
+    const TouchPtr& touch() const { return currentJoyStickTouch_; }
+    int leftFingerId() const { return leftFingerId_; }
+    int rightFingerId() const { return rightFingerId_; }
+    engine::Vector2 lookAtInput() const { return lookAtInput_; }
     float rotationX() const { return _rotationX; }
     float rotationY() const { return _rotationY; }
 
 private:
-    void _GetTouchInput();
-    void _LookAround();
+    void GetTouchInput();
+    void LookAround();
     void Apply();
     void ClearInput();
     // Moves the knob so its position reads `rootPos` in UI-root coordinates.
     void MoveKnob(engine::Vector2 rootPos);
     IJoyStickInput* PlayerInput() const;
 
-    engine::Rect _TouchRect;
-    engine::Vector2 _Center;
-    std::shared_ptr<ui::UiObject> _BgNode;
-    std::shared_ptr<ui::UiImage> _StickNode;
-    TouchPtr _CurrentJoyStickTouch;
-    engine::Ref<engine::Component> _PlayerInput;
-    engine::Ref<engine::Component> _MouseLookX;
-    engine::Ref<engine::Component> _MouseLookY;
+    engine::Rect touchRect_;
+    engine::Vector2 center_;
+    std::shared_ptr<ui::UiObject> bgNode_;
+    std::shared_ptr<ui::UiImage> stickNode_;
+    TouchPtr currentJoyStickTouch_;
+    engine::Ref<engine::Component> playerInput_;
+    engine::Ref<engine::Component> mouseLookX_;
+    engine::Ref<engine::Component> mouseLookY_;
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
-    int _LeftFingerId = -1;
-    int _RightFingerId = -1;
-    engine::Vector2 _LookAtInput;
+    int leftFingerId_ = -1;
+    int rightFingerId_ = -1;
+    engine::Vector2 lookAtInput_;
 };
 
 }  // namespace Scripts

@@ -8,52 +8,52 @@ namespace Scripts {
 
 JoyStickTouch::JoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius,
                              engine::Vector2 center)
-    : _MovingRadius(movingRadius),
-      _InvaildRadius(invaildRadius * 0.5f),
-      _Center(center),
-      _TouchRect(touchRect) {}
+    : movingRadius_(movingRadius),
+      invaildRadius_(invaildRadius * 0.5f),
+      center_(center),
+      touchRect_(touchRect) {}
 
-bool JoyStickTouch::_IsInvaildRange(engine::Vector2 start, engine::Vector2 current) const {
-    return engine::Vector2::Distance(start, current) < _InvaildRadius;
+bool JoyStickTouch::IsInvaildRange(engine::Vector2 start, engine::Vector2 current) const {
+    return engine::Vector2::Distance(start, current) < invaildRadius_;
 }
 
-void JoyStickTouch::_RefreshOffsetPos(engine::Vector2 pos) {
-    _OffsetPos = pos - _Center;
-    float d = std::min(engine::Vector2::Distance(_Center, pos), _MovingRadius);
-    _StickOffsetDistance = d;
+void JoyStickTouch::RefreshOffsetPos(engine::Vector2 pos) {
+    offsetPos_ = pos - center_;
+    float d = std::min(engine::Vector2::Distance(center_, pos), movingRadius_);
+    stickOffsetDistance_ = d;
     // A stick drawn without width has no radius to measure against.
-    _SpeedRate = _MovingRadius > 0 ? d / _MovingRadius : 0.0f;
+    speedRate_ = movingRadius_ > 0 ? d / movingRadius_ : 0.0f;
 }
 
 engine::Vector2 JoyStickTouch::TouchStart(engine::Vector2 pos) {
-    if (!_TouchRect.Contains(pos)) {
+    if (!touchRect_.Contains(pos)) {
         set_IsFirstTouchInRange(false);
         set_IsCanDrag(false);
         set_IsCanFollow(false);
-        return _Center;
+        return center_;
     }
     set_IsFirstTouchInRange(true);
-    if (_IsInvaildRange(_Center, pos)) {
+    if (IsInvaildRange(center_, pos)) {
         set_IsCanDrag(false);
         set_IsCanFollow(true);
     } else {
         set_IsCanDrag(true);
         set_IsCanFollow(true);
-        _RefreshOffsetPos(pos);
+        RefreshOffsetPos(pos);
     }
     return pos;
 }
 
 engine::Vector2 JoyStickTouch::TouchMove(engine::Vector2 pos) {
-    if (_TouchRect.Contains(pos)) set_IsCanFollow(true);
-    if (!_IsInvaildRange(_Center, pos)) set_IsCanDrag(true);
-    _RefreshOffsetPos(pos);
-    _MovingPos = _Center + _OffsetPos.normalized() * _StickOffsetDistance;
-    return _MovingPos;
+    if (touchRect_.Contains(pos)) set_IsCanFollow(true);
+    if (!IsInvaildRange(center_, pos)) set_IsCanDrag(true);
+    RefreshOffsetPos(pos);
+    movingPos_ = center_ + offsetPos_.normalized() * stickOffsetDistance_;
+    return movingPos_;
 }
 
 void JoyStickTouch::TouchEnd(engine::Vector2 pos) {
-    _OffsetPos = {0, 0};
+    offsetPos_ = {0, 0};
     set_IsCanFollow(false);
     set_IsFirstTouchInRange(false);
     set_IsCanDrag(false);

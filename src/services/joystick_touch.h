@@ -18,32 +18,32 @@ public:
 
     JoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius, engine::Vector2 center);
 
-    engine::Vector2 Dir() const override { return _OffsetPos.normalized(); }
-    float SpeedRate() const override { return _SpeedRate; }
+    engine::Vector2 Dir() const override { return offsetPos_.normalized(); }
+    float SpeedRate() const override { return speedRate_; }
     engine::Vector2 TouchStart(engine::Vector2 pos) override;
     engine::Vector2 TouchMove(engine::Vector2 pos) override;
     // Clears the offset and the flags (the speed rate keeps its last value) and goes back to TouchStack.
     void TouchEnd(engine::Vector2 pos) override;
     const char* TypeName() const override { return kTypeName; }
 
-    engine::Rect touchRect() const { return _TouchRect; }
-    engine::Vector2 center() const { return _Center; }
-    float movingRadius() const { return _MovingRadius; }
-    float invaildRadius() const { return _InvaildRadius; }
+    engine::Rect touchRect() const { return touchRect_; }
+    engine::Vector2 center() const { return center_; }
+    float movingRadius() const { return movingRadius_; }
+    float invaildRadius() const { return invaildRadius_; }
 
 private:
     // Closer to `start` than the dead-zone radius.
-    bool _IsInvaildRange(engine::Vector2 start, engine::Vector2 current) const;
-    void _RefreshOffsetPos(engine::Vector2 pos);
+    bool IsInvaildRange(engine::Vector2 start, engine::Vector2 current) const;
+    void RefreshOffsetPos(engine::Vector2 pos);
 
-    float _MovingRadius;
-    float _InvaildRadius;
-    float _StickOffsetDistance = 0.0f;
-    engine::Vector2 _Center;
-    engine::Vector2 _MovingPos;
-    engine::Vector2 _OffsetPos;
-    engine::Rect _TouchRect;
-    float _SpeedRate = 0.0f;
+    float movingRadius_;
+    float invaildRadius_;
+    float stickOffsetDistance_ = 0.0f;
+    engine::Vector2 center_;
+    engine::Vector2 movingPos_;
+    engine::Vector2 offsetPos_;
+    engine::Rect touchRect_;
+    float speedRate_ = 0.0f;
 };
 
 }  // namespace Scripts

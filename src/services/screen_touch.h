@@ -11,14 +11,14 @@ class ScreenTouch : public TouchState {
 public:
     static constexpr const char* kTypeName = "Scripts.ScreenTouch";
 
-    engine::Vector2 Dir() const override { return _OffsetPos.normalized(); }
-    float SpeedRate() const override { return _SpeedRate; }
+    engine::Vector2 Dir() const override { return offsetPos_.normalized(); }
+    float SpeedRate() const override { return speedRate_; }
     engine::Vector2 TouchStart(engine::Vector2 pos) override {
         StartPos = pos;
         return pos;
     }
     engine::Vector2 TouchMove(engine::Vector2 pos) override {
-        _OffsetPos = pos - StartPos;
+        offsetPos_ = pos - StartPos;
         return pos;
     }
     // Goes back to TouchStack.
@@ -30,8 +30,8 @@ public:
     engine::Vector2 StartPos;
 
 private:
-    engine::Vector2 _OffsetPos;
-    float _SpeedRate = 0.0f;
+    engine::Vector2 offsetPos_;
+    float speedRate_ = 0.0f;
 };
 
 }  // namespace Scripts

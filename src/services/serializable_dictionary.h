@@ -11,9 +11,9 @@
 //     Add / Contains / Remove / CopyTo (pairs)   the collection-of-pairs view
 //     SerializedState / Save / Restore           the stored form and its checked restore
 //
-// Layout: _Buckets[b] is the first slot of bucket b's chain; per slot, _HashCodes (the key's hash with
-// the sign bit cleared, -1 when free), _Next (the chain, or the free list for free slots), _Keys and
-// _Values. Slots are taken in order and freed slots are reused before the arrays grow, so while nothing
+// Layout: buckets_[b] is the first slot of bucket b's chain; per slot, hashCodes_ (the key's hash with
+// the sign bit cleared, -1 when free), next_ (the chain, or the free list for free slots), keys_ and
+// values_. Slots are taken in order and freed slots are reused before the arrays grow, so while nothing
 // is removed the entries enumerate in insertion order. Growth takes the next size from PrimeHelper.
 //
 // Errors reach the caller as exceptions (dictionary_errors.h). Not thread-safe.
@@ -113,8 +113,8 @@ public:
     // A live entry as enumeration hands it out.
     using Entry = std::pair<const K&, const V&>;
 
-    // The stored form: the arrays and counters as they are, with _Keys and _Values trimmed to the
-    // _Count slot positions in use (still slot-aligned, so the chains stay valid).
+    // The stored form: the arrays and counters as they are, with keys_ and values_ trimmed to the
+    // count_ slot positions in use (still slot-aligned, so the chains stay valid).
     struct SerializedState {
         std::vector<int32_t> Buckets, HashCodes, Next;
         std::vector<K> Keys;
@@ -125,7 +125,7 @@ public:
     SerializableDictionary() : SerializableDictionary(0, Comparer{}) {}
     explicit SerializableDictionary(int32_t capacity) : SerializableDictionary(capacity, Comparer{}) {}
     explicit SerializableDictionary(Comparer comparer) : SerializableDictionary(0, std::move(comparer)) {}
-    SerializableDictionary(int32_t capacity, Comparer comparer) : _Comparer(std::move(comparer)) {
+    SerializableDictionary(int32_t capacity, Comparer comparer) : comparer_(std::move(comparer)) {
         if (capacity < 0) throw ArgumentOutOfRangeError("capacity", "Non-negative number required: capacity");
         Initialize(PrimeHelper::GetPrime(capacity));
     }
@@ -141,8 +141,8 @@ public:
         for (const auto& [key, value] : dictionary) Add(key, value);
     }
 
-    int32_t Count() const { return _Count - _FreeCount; }
-    const Comparer& comparer() const { return _Comparer; }
+    int32_t Count() const { return count_ - freeCount_; }
+    const Comparer& comparer() const { return comparer_; }
     bool IsReadOnly() const { return false; }
 
     // Fails with "Key already exists: " + key when the key is there.
@@ -157,12 +157,12 @@ public:
         if (i < 0)
             throw KeyNotFoundError("The given key was not present in the dictionary: " +
                                    dictionary_detail::TextOf(key));
-        return _Values[i];
+        return values_[i];
     }
     // The value, or defaultValue when the key is absent.
     V Get(const K& key, V defaultValue) const {
         const int32_t i = FindIndex(key);
-        return i < 0 ? std::move(defaultValue) : _Values[i];
+        return i < 0 ? std::move(defaultValue) : values_[i];
     }
     bool TryGetValue(const K& key, V& value) const {
         const int32_t i = FindIndex(key);
@@ -170,40 +170,40 @@ public:
             value = V{};
             return false;
         }
-        value = _Values[i];
+        value = values_[i];
         return true;
     }
     bool ContainsKey(const K& key) const { return FindIndex(key) >= 0; }
     // Over live slots only.
     bool ContainsValue(const V& value) const {
-        for (int32_t i = 0; i < _Count; ++i)
-            if (_HashCodes[i] >= 0 && _Values[i] == value) return true;
+        for (int32_t i = 0; i < count_; ++i)
+            if (hashCodes_[i] >= 0 && values_[i] == value) return true;
         return false;
     }
     // Key present with an equal value.
     bool Contains(const Pair& pair) const {
         const int32_t i = FindIndex(pair.first);
-        return i >= 0 && _Values[i] == pair.second;
+        return i >= 0 && values_[i] == pair.second;
     }
 
     // False when the key is absent.
     bool Remove(const K& key) {
         CheckKey(key);
         const int32_t h = HashOf(key);
-        const int32_t b = h % static_cast<int32_t>(_Buckets.size());
+        const int32_t b = h % static_cast<int32_t>(buckets_.size());
         int32_t last = -1;
-        for (int32_t i = _Buckets[b]; i >= 0; last = i, i = _Next[i]) {
-            if (_HashCodes[i] != h || !_Comparer.Equals(_Keys[i], key)) continue;
+        for (int32_t i = buckets_[b]; i >= 0; last = i, i = next_[i]) {
+            if (hashCodes_[i] != h || !comparer_.Equals(keys_[i], key)) continue;
             if (last < 0)
-                _Buckets[b] = _Next[i];
+                buckets_[b] = next_[i];
             else
-                _Next[last] = _Next[i];
-            _HashCodes[i] = -1;
-            _Next[i] = _FreeList;
-            _Keys[i] = K{};
-            _Values[i] = V{};
-            _FreeList = i;
-            ++_FreeCount;
+                next_[last] = next_[i];
+            hashCodes_[i] = -1;
+            next_[i] = freeList_;
+            keys_[i] = K{};
+            values_[i] = V{};
+            freeList_ = i;
+            ++freeCount_;
             BumpVersion();
             return true;
         }
@@ -213,23 +213,23 @@ public:
     bool Remove(const Pair& pair) { return Remove(pair.first); }
 
     void Clear() {
-        if (_Count == 0) return;
-        std::fill(_Buckets.begin(), _Buckets.end(), -1);
-        for (int32_t i = 0; i < _Count; ++i) {
-            _HashCodes[i] = -1;
-            _Next[i] = -1;
-            _Keys[i] = K{};
-            _Values[i] = V{};
+        if (count_ == 0) return;
+        std::fill(buckets_.begin(), buckets_.end(), -1);
+        for (int32_t i = 0; i < count_; ++i) {
+            hashCodes_[i] = -1;
+            next_[i] = -1;
+            keys_[i] = K{};
+            values_[i] = V{};
         }
-        _FreeList = -1;
-        _FreeCount = 0;
-        _Count = 0;
+        freeList_ = -1;
+        freeCount_ = 0;
+        count_ = 0;
         BumpVersion();
     }
 
-    // The first _Count slot positions; freed slots appear as empty entries.
-    std::vector<K> Keys() const { return _Keys.Prefix(static_cast<size_t>(_Count)); }
-    std::vector<V> Values() const { return _Values.Prefix(static_cast<size_t>(_Count)); }
+    // The first count_ slot positions; freed slots appear as empty entries.
+    std::vector<K> Keys() const { return keys_.Prefix(static_cast<size_t>(count_)); }
+    std::vector<V> Values() const { return values_.Prefix(static_cast<size_t>(count_)); }
 
     struct MapHash {
         Comparer comparer;
@@ -242,9 +242,9 @@ public:
     using OrdinaryMap = std::unordered_map<K, V, MapHash, MapEqual>;
     // The live entries in an ordinary map with the same key equality.
     OrdinaryMap AsDictionary() const {
-        OrdinaryMap map(static_cast<size_t>(Count()), MapHash{_Comparer}, MapEqual{_Comparer});
-        for (int32_t i = 0; i < _Count; ++i)
-            if (_HashCodes[i] >= 0) map.emplace(_Keys[i], _Values[i]);
+        OrdinaryMap map(static_cast<size_t>(Count()), MapHash{comparer_}, MapEqual{comparer_});
+        for (int32_t i = 0; i < count_; ++i)
+            if (hashCodes_[i] >= 0) map.emplace(keys_[i], values_[i]);
         return map;
     }
 
@@ -260,8 +260,8 @@ public:
                                       "available space from index to "
                                       "the end of the destination array {1}.",
                                       {Count(), length}));
-        for (int32_t i = 0; i < _Count; ++i)
-            if (_HashCodes[i] >= 0) array[index++] = Pair(_Keys[i], _Values[i]);
+        for (int32_t i = 0; i < count_; ++i)
+            if (hashCodes_[i] >= 0) array[index++] = Pair(keys_[i], values_[i]);
     }
 
     // Walks the live slots in slot order. Each step fails with InvalidOperationError once the dictionary
@@ -269,14 +269,14 @@ public:
     class Enumerator {
     public:
         explicit Enumerator(const SerializableDictionary& dictionary)
-            : dictionary_(&dictionary), version_(dictionary._Version) {}
+            : dictionary_(&dictionary), version_(dictionary.version_) {}
         bool MoveNext() {
-            if (version_ != dictionary_->_Version)
+            if (version_ != dictionary_->version_)
                 throw InvalidOperationError(GameMain::ECS::Format(
-                    "Enumerator version {0} != Dictionary version {1}", {version_, dictionary_->_Version}));
-            while (next_ < dictionary_->_Count) {
+                    "Enumerator version {0} != Dictionary version {1}", {version_, dictionary_->version_}));
+            while (next_ < dictionary_->count_) {
                 const int32_t i = next_++;
-                if (dictionary_->_HashCodes[i] >= 0) {
+                if (dictionary_->hashCodes_[i] >= 0) {
                     current_ = i;
                     return true;
                 }
@@ -285,7 +285,7 @@ public:
             return false;
         }
         // The entry MoveNext stepped onto (only after it returned true).
-        Entry Current() const { return Entry(dictionary_->_Keys[current_], dictionary_->_Values[current_]); }
+        Entry Current() const { return Entry(dictionary_->keys_[current_], dictionary_->values_[current_]); }
         void Reset() {
             next_ = 0;
             current_ = -1;
@@ -319,15 +319,15 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
     SerializedState Save() const {
-        return SerializedState{_Buckets, _HashCodes, _Next,     Keys(),    Values(),
-                               _Count,   _Version,   _FreeList, _FreeCount};
+        return SerializedState{buckets_, hashCodes_, next_,     Keys(),    Values(),
+                               count_,   version_,   freeList_, freeCount_};
     }
 
     // Takes a stored form as it is, after checking that its chains and free list are sound; the stored
     // hash codes are recomputed (and the chains rebuilt) if this comparer hashes the keys differently.
     // False, with the reason in `error` and the dictionary unchanged, for a form that does not hold up.
     bool Restore(SerializedState state, std::string& error) {
-        SerializableDictionary restored(_Comparer);
+        SerializableDictionary restored(comparer_);
         if (!restored.Adopt(std::move(state), error)) return false;
         *this = std::move(restored);
         return true;
@@ -335,75 +335,75 @@ public:
 
 private:
     void Initialize(int32_t size) {
-        _Buckets.assign(size, -1);
-        _HashCodes.assign(size, -1);
-        _Next.assign(size, -1);
-        _Keys.assign(size, K{});
-        _Values.assign(size, V{});
-        _FreeList = -1;
+        buckets_.assign(size, -1);
+        hashCodes_.assign(size, -1);
+        next_.assign(size, -1);
+        keys_.assign(size, K{});
+        values_.assign(size, V{});
+        freeList_ = -1;
     }
 
-    void BumpVersion() { _Version = static_cast<int32_t>(static_cast<uint32_t>(_Version) + 1); }
+    void BumpVersion() { version_ = static_cast<int32_t>(static_cast<uint32_t>(version_) + 1); }
 
     static void CheckKey(const K& key) {
         if (dictionary_detail::IsMissing(key)) throw ArgumentNullError("key");
     }
-    int32_t HashOf(const K& key) const { return _Comparer.GetHashCode(key) & 0x7FFFFFFF; }
+    int32_t HashOf(const K& key) const { return comparer_.GetHashCode(key) & 0x7FFFFFFF; }
 
     int32_t FindIndex(const K& key) const {
         CheckKey(key);
         const int32_t h = HashOf(key);
-        for (int32_t i = _Buckets[h % static_cast<int32_t>(_Buckets.size())]; i >= 0; i = _Next[i])
-            if (_HashCodes[i] == h && _Comparer.Equals(_Keys[i], key)) return i;
+        for (int32_t i = buckets_[h % static_cast<int32_t>(buckets_.size())]; i >= 0; i = next_[i])
+            if (hashCodes_[i] == h && comparer_.Equals(keys_[i], key)) return i;
         return -1;
     }
 
     void Insert(K&& key, V&& value, bool add) {
         CheckKey(key);
         const int32_t h = HashOf(key);
-        int32_t b = h % static_cast<int32_t>(_Buckets.size());
-        for (int32_t i = _Buckets[b]; i >= 0; i = _Next[i]) {
-            if (_HashCodes[i] != h || !_Comparer.Equals(_Keys[i], key)) continue;
+        int32_t b = h % static_cast<int32_t>(buckets_.size());
+        for (int32_t i = buckets_[b]; i >= 0; i = next_[i]) {
+            if (hashCodes_[i] != h || !comparer_.Equals(keys_[i], key)) continue;
             if (add) throw ArgumentError("Key already exists: " + dictionary_detail::TextOf(key), "key");
-            _Values[i] = std::move(value);
+            values_[i] = std::move(value);
             BumpVersion();
             return;
         }
         int32_t index;
-        if (_FreeCount > 0) {
-            index = _FreeList;
-            _FreeList = _Next[index];
-            --_FreeCount;
+        if (freeCount_ > 0) {
+            index = freeList_;
+            freeList_ = next_[index];
+            --freeCount_;
         } else {
-            if (_Count == static_cast<int32_t>(_HashCodes.size())) {
-                Resize(PrimeHelper::ExpandPrime(_Count), false);
-                b = h % static_cast<int32_t>(_Buckets.size());
+            if (count_ == static_cast<int32_t>(hashCodes_.size())) {
+                Resize(PrimeHelper::ExpandPrime(count_), false);
+                b = h % static_cast<int32_t>(buckets_.size());
             }
-            index = _Count++;
+            index = count_++;
         }
-        _HashCodes[index] = h;
-        _Next[index] = _Buckets[b];
-        _Keys[index] = std::move(key);
-        _Values[index] = std::move(value);
-        _Buckets[b] = index;
+        hashCodes_[index] = h;
+        next_[index] = buckets_[b];
+        keys_[index] = std::move(key);
+        values_[index] = std::move(value);
+        buckets_[b] = index;
         BumpVersion();
     }
 
     void Resize(int32_t newSize, bool forceNewHashCodes) {
-        _Buckets.assign(newSize, -1);
-        _HashCodes.resize(newSize, -1);
-        _Next.resize(newSize, -1);
-        _Keys.resize(newSize);
-        _Values.resize(newSize);
+        buckets_.assign(newSize, -1);
+        hashCodes_.resize(newSize, -1);
+        next_.resize(newSize, -1);
+        keys_.resize(newSize);
+        values_.resize(newSize);
         if (forceNewHashCodes)
-            for (int32_t i = 0; i < _Count; ++i)
-                if (_HashCodes[i] != -1) _HashCodes[i] = HashOf(_Keys[i]);
+            for (int32_t i = 0; i < count_; ++i)
+                if (hashCodes_[i] != -1) hashCodes_[i] = HashOf(keys_[i]);
         // Within a bucket, later slots come first.
-        for (int32_t i = 0; i < _Count; ++i)
-            if (_HashCodes[i] >= 0) {
-                const int32_t b = _HashCodes[i] % newSize;
-                _Next[i] = _Buckets[b];
-                _Buckets[b] = i;
+        for (int32_t i = 0; i < count_; ++i)
+            if (hashCodes_[i] >= 0) {
+                const int32_t b = hashCodes_[i] % newSize;
+                next_[i] = buckets_[b];
+                buckets_[b] = i;
             }
     }
 
@@ -447,37 +447,37 @@ private:
             if (s.HashCodes[i] >= 0 && dictionary_detail::IsMissing(s.Keys[i]))
                 return fail("a key is missing");
 
-        _Buckets = std::move(s.Buckets);
-        _HashCodes = std::move(s.HashCodes);
-        _Next = std::move(s.Next);
-        _Keys.AssignFrom(std::move(s.Keys));
-        _Values.AssignFrom(std::move(s.Values));
+        buckets_ = std::move(s.Buckets);
+        hashCodes_ = std::move(s.HashCodes);
+        next_ = std::move(s.Next);
+        keys_.AssignFrom(std::move(s.Keys));
+        values_.AssignFrom(std::move(s.Values));
         // The live arrays keep their full length so that later inserts have room.
-        _Keys.resize(n);
-        _Values.resize(n);
-        _Count = s.Count;
-        _Version = s.Version;
-        _FreeList = s.FreeList;
-        _FreeCount = s.FreeCount;
+        keys_.resize(n);
+        values_.resize(n);
+        count_ = s.Count;
+        version_ = s.Version;
+        freeList_ = s.FreeList;
+        freeCount_ = s.FreeCount;
         bool rehash = false;
-        for (int32_t i = 0; i < _Count && !rehash; ++i)
-            rehash = _HashCodes[i] >= 0 && _HashCodes[i] != HashOf(_Keys[i]);
+        for (int32_t i = 0; i < count_ && !rehash; ++i)
+            rehash = hashCodes_[i] >= 0 && hashCodes_[i] != HashOf(keys_[i]);
         if (rehash) Resize(static_cast<int32_t>(n), true);
-        for (int32_t i = 0; i < _Count; ++i)
-            if (_HashCodes[i] >= 0 && FindIndex(_Keys[i]) != i) return fail("a key is stored twice");
+        for (int32_t i = 0; i < count_; ++i)
+            if (hashCodes_[i] >= 0 && FindIndex(keys_[i]) != i) return fail("a key is stored twice");
         return true;
     }
 
-    std::vector<int32_t> _Buckets;
-    std::vector<int32_t> _HashCodes;
-    std::vector<int32_t> _Next;
-    dictionary_detail::SlotArray<K> _Keys;
-    dictionary_detail::SlotArray<V> _Values;
-    int32_t _Count = 0;
-    int32_t _Version = 0;
-    int32_t _FreeList = -1;
-    int32_t _FreeCount = 0;
-    Comparer _Comparer;
+    std::vector<int32_t> buckets_;
+    std::vector<int32_t> hashCodes_;
+    std::vector<int32_t> next_;
+    dictionary_detail::SlotArray<K> keys_;
+    dictionary_detail::SlotArray<V> values_;
+    int32_t count_ = 0;
+    int32_t version_ = 0;
+    int32_t freeList_ = -1;
+    int32_t freeCount_ = 0;
+    Comparer comparer_;
 };
 
 }  // namespace Scripts

@@ -7,20 +7,20 @@
 
 namespace Scripts {
 
-std::map<std::string, TouchStack::Stack>& TouchStack::_DictTouch() {
+std::map<std::string, TouchStack::Stack>& TouchStack::DictTouch() {
     static std::map<std::string, Stack> dict{{JoyStickTouch::kTypeName, {}}, {ScreenTouch::kTypeName, {}}};
     return dict;
 }
 
 TouchStack::Stack* TouchStack::Lookup(const std::string& typeName) {
-    auto& dict = _DictTouch();
+    auto& dict = DictTouch();
     auto it = dict.find(typeName);
-    _CurrentStack = it == dict.end() ? nullptr : &it->second;
-    return _CurrentStack;
+    currentStack_ = it == dict.end() ? nullptr : &it->second;
+    return currentStack_;
 }
 
 const TouchStack::Stack* TouchStack::Find(const std::string& typeName) {
-    auto& dict = _DictTouch();
+    auto& dict = DictTouch();
     auto it = dict.find(typeName);
     return it == dict.end() ? nullptr : &it->second;
 }
@@ -29,11 +29,11 @@ TouchPtr TouchStack::CreateJoyStickTouch(engine::Rect touchRect, float movingRad
                                          engine::Vector2 center) {
     Stack* stack = Lookup(JoyStickTouch::kTypeName);
     if (!stack) return nullptr;
-    return _CreateJoyStickTouch(touchRect, movingRadius, invaildRadius, center, *stack);
+    return NewJoyStickTouch(touchRect, movingRadius, invaildRadius, center, *stack);
 }
 
-TouchPtr TouchStack::_CreateJoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius,
-                                          engine::Vector2 center, Stack& stack) {
+TouchPtr TouchStack::NewJoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius,
+                                      engine::Vector2 center, Stack& stack) {
     TouchPtr t;
     if (!stack.empty() && stack.back()->IsUseless()) {
         t = stack.back();
@@ -51,10 +51,10 @@ TouchPtr TouchStack::_CreateJoyStickTouch(engine::Rect touchRect, float movingRa
 TouchPtr TouchStack::CreateScreenTouch() {
     Stack* stack = Lookup(ScreenTouch::kTypeName);
     if (!stack) return nullptr;
-    return _CreateScreenTouch(*stack);
+    return NewScreenTouch(*stack);
 }
 
-TouchPtr TouchStack::_CreateScreenTouch(Stack& stack) {
+TouchPtr TouchStack::NewScreenTouch(Stack& stack) {
     TouchPtr t;
     if (!stack.empty() && stack.back()->IsUseless()) {
         t = stack.back();
@@ -74,8 +74,8 @@ void TouchStack::Recycle(const TouchPtr& t) {
 }
 
 void TouchStack::Clear() {
-    for (auto& [name, stack] : _DictTouch()) stack.clear();
-    _CurrentStack = nullptr;
+    for (auto& [name, stack] : DictTouch()) stack.clear();
+    currentStack_ = nullptr;
 }
 
 }  // namespace Scripts

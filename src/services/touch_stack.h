@@ -27,9 +27,9 @@ public:
     static void Recycle(const TouchPtr& t);
 
     // The inner forms, on the stack the lookup found.
-    static TouchPtr _CreateJoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius,
-                                         engine::Vector2 center, Stack& stack);
-    static TouchPtr _CreateScreenTouch(Stack& stack);
+    static TouchPtr NewJoyStickTouch(engine::Rect touchRect, float movingRadius, float invaildRadius,
+                                     engine::Vector2 center, Stack& stack);
+    static TouchPtr NewScreenTouch(Stack& stack);
 
     // The stack of a kind by full type name, or null.
     static const Stack* Find(const std::string& typeName);
@@ -38,8 +38,8 @@ public:
 
 private:
     static Stack* Lookup(const std::string& typeName);
-    static std::map<std::string, Stack>& _DictTouch();
-    static inline Stack* _CurrentStack = nullptr;
+    static std::map<std::string, Stack>& DictTouch();
+    static inline Stack* currentStack_ = nullptr;
 };
 
 }  // namespace Scripts

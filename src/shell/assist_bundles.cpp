@@ -44,14 +44,14 @@ void Assist::LoadAssetBundleAsync(const std::string& path, ProgressCallback prog
         if (finishedCallback) finishedCallback(path, loaded, userData);
         return;
     }
-    Instance->StartCoroutine(_PollResourceRequest(engine::AssetBundle::LoadFromFileAsync(path), path,
-                                                  std::move(progressCallback), std::move(finishedCallback),
-                                                  std::move(userData)));
+    Instance->StartCoroutine(PollResourceRequest(engine::AssetBundle::LoadFromFileAsync(path), path,
+                                                 std::move(progressCallback), std::move(finishedCallback),
+                                                 std::move(userData)));
 }
 
-engine::Routine Assist::_PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req,
-                                             std::string path, ProgressCallback call1, FinishedCallback call2,
-                                             Value userData) {
+engine::Routine Assist::PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req,
+                                            std::string path, ProgressCallback call1, FinishedCallback call2,
+                                            Value userData) {
     while (true) {
         if (req->isDone()) {
             if (call2) call2(path, req->assetBundle(), userData);

@@ -101,7 +101,7 @@ std::shared_ptr<engine::WebRequest> Fetch(const std::string& path) {
 
 }  // namespace
 
-bool Assist::_CheckIsVersionUpdate() {
+bool Assist::CheckIsVersionUpdate() {
     std::string stored = engine::Prefs::GetString(kAppVersionKey);
     if (stored.empty()) return true;
     std::optional<AppVersion> storedVersion = ParseAppVersion(stored);
@@ -117,7 +117,7 @@ bool Assist::_CheckIsVersionUpdate() {
     return CompareAppVersions(*current, *storedVersion) < 0;
 }
 
-bool Assist::_CheckIsNeedExtractResource() {
+bool Assist::CheckIsNeedExtractResource() {
     std::error_code ec;
     std::string sandbox = SandBoxPath();
     bool ready = fs::is_directory(sandbox, ec) && fs::is_directory(LuaPathOnSandBox(), ec) &&
@@ -144,15 +144,15 @@ engine::Routine Assist::CheckAndExtract(Callback callback) {
     ScriptLog& log = ScriptLog::Inst();
     std::string manifest = InPkgPath() + "files.txt";
     if (OnPhone()) {
-        if (_CheckIsVersionUpdate()) {
+        if (CheckIsVersionUpdate()) {
             log.Log("1 _CheckIsVersionUpdate");
-            if (_CheckIsNeedExtractResource()) {
+            if (CheckIsNeedExtractResource()) {
                 log.Log("2 _CheckIsNeedExtractResource");
                 std::error_code ec;
                 fs::remove(SandBoxPath() + "files.txt", ec);
             }
         }
-        if (!_CheckIsNeedExtractResource()) {
+        if (!CheckIsNeedExtractResource()) {
             log.Log("4 _CheckIsNeedExtractResource");
             auto request = Fetch(manifest);
             co_await request;
@@ -167,7 +167,7 @@ engine::Routine Assist::CheckAndExtract(Callback callback) {
                     co_return;
                 }
             }
-            co_await _OnReadFileInPkg(manifest, std::move(callback));
+            co_await OnReadFileInPkg(manifest, std::move(callback));
             co_return;
         }
         log.Log("3 _CheckIsNeedExtractResource");
@@ -183,7 +183,7 @@ engine::Routine Assist::CheckAndExtract(Callback callback) {
     if (callback) callback();
 }
 
-engine::Routine Assist::_OnReadFileInPkg(std::string pathInPkg, Callback callback) {
+engine::Routine Assist::OnReadFileInPkg(std::string pathInPkg, Callback callback) {
     ScriptLog& log = ScriptLog::Inst();
     log.LuaLog("OnReadFileInPkg path=" + pathInPkg);
     std::string manifest;

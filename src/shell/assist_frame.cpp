@@ -32,7 +32,7 @@ Assist::~Assist() {
 
 void Assist::Awake() {
     Instance = this;
-    _LastInterval = engine::Time::realtimeSinceStartup();
+    lastInterval_ = engine::Time::realtimeSinceStartup();
     StartCoroutine(PrefsWriter());
     _backend.Configure(ShellSettings::sdk);
     _backend.Attach(this);
@@ -60,18 +60,18 @@ void Assist::DeletePrefsData(std::string_view key) {
 }
 
 void Assist::Update() {
-    ++_Frames;
+    ++frames_;
     float now = engine::Time::realtimeSinceStartup();
-    if (now > _LastInterval + _UpdateInterval) {
-        _fps = static_cast<float>(_Frames) / (now - _LastInterval);
-        _Frames = 0;
-        _LastInterval = now;
+    if (now > lastInterval_ + updateInterval_) {
+        _fps = static_cast<float>(frames_) / (now - lastInterval_);
+        frames_ = 0;
+        lastInterval_ = now;
     }
 }
 
 void Assist::OnGUI() {
     const int W = engine::Screen::width();
-    if (_IsShowFPS) {
+    if (isShowFPS_) {
         char text[32];
         std::snprintf(text, sizeof text, "%.2f FPS", _fps);
         engine::GuiStyle style;
@@ -79,8 +79,9 @@ void Assist::OnGUI() {
         style.color = engine::Color::white();
         engine::gui::Label(engine::Rect(static_cast<float>(W / 4), 100, 150, 20), text, style);
     }
-    if (_IsShowDebug) {
-        if (engine::gui::Button(engine::Rect(static_cast<float>((W / 4) * 3), 100, 80, 40), "调试")) Entry::ShowConsole();
+    if (isShowDebug_) {
+        if (engine::gui::Button(engine::Rect(static_cast<float>((W / 4) * 3), 100, 80, 40), "调试"))
+            Entry::ShowConsole();
     }
 }
 

@@ -16,20 +16,20 @@ std::shared_ptr<GameMain::ECS::ContextInfo> GameInfo() {
 
 }  // namespace
 
-std::shared_ptr<GameContext> GameContext::_Instance;
+std::shared_ptr<GameContext> GameContext::instance_;
 
 const std::shared_ptr<GameContext>& GameContext::Inst() {
-    if (!_Instance) {
-        _Instance = std::make_shared<GameContext>();
+    if (!instance_) {
+        instance_ = std::make_shared<GameContext>();
         // The feature works on the context, which has to exist as a shared object first.
-        _Instance->_System->InitContext(_Instance);
-        _Instance->_System->Initialize();
+        instance_->system_->InitContext(instance_);
+        instance_->system_->Initialize();
     }
-    return _Instance;
+    return instance_;
 }
 
 void GameContext::ResetInstance() {
-    _Instance.reset();
+    instance_.reset();
 }
 
 GameContext::GameContext()
@@ -39,16 +39,16 @@ GameContext::GameContext()
               return std::make_shared<GameMain::ECS::AutoRefCounter>(&entity);
           },
           [] { return std::make_shared<GameMain::ECS::Entity>(); }, kTypeName),
-      _System(std::make_shared<GameMain::ECS::Feature>("Systems")) {}
+      system_(std::make_shared<GameMain::ECS::Feature>("Systems")) {}
 
 void GameContext::Initialize(engine::GameObject* go) {
     ScriptLog::Inst().Log("Game Context Initialize()  完成初始化");
-    _Root = go;
+    root_ = go;
 }
 
 void GameContext::OnUpdate() {
     engine::TraceSpan span("Systems");
-    _System->Execute();
+    system_->Execute();
 }
 
 }  // namespace Scripts

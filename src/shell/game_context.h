@@ -32,13 +32,13 @@ public:
     // The root feature's execute pass.
     void OnUpdate();
 
-    engine::GameObject* Root() const { return _Root.get(); }
-    const std::shared_ptr<GameMain::ECS::Feature>& System() const { return _System; }
+    engine::GameObject* Root() const { return root_.get(); }
+    const std::shared_ptr<GameMain::ECS::Feature>& System() const { return system_; }
 
 private:
-    static std::shared_ptr<GameContext> _Instance;
-    engine::Ref<engine::GameObject> _Root;
-    std::shared_ptr<GameMain::ECS::Feature> _System;
+    static std::shared_ptr<GameContext> instance_;
+    engine::Ref<engine::GameObject> root_;
+    std::shared_ptr<GameMain::ECS::Feature> system_;
 };
 
 }  // namespace Scripts

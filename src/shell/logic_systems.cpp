@@ -80,23 +80,23 @@ void LogicSystem::OnUpdate() {
 }
 
 SceneFactory::SceneFactory(std::shared_ptr<ResourceSystem> system, ContextPtr context)
-    : _Context(context), _System(system) {
-    _TerrianGroup = GroupOf(context, TerrainComponent::kTypeName);
-    AddQuietHandler(_TerrianGroup);
+    : context_(context), system_(system) {
+    terrianGroup_ = GroupOf(context, TerrainComponent::kTypeName);
+    AddQuietHandler(terrianGroup_);
 }
 
 void ResourceSystem::Initialize() {
     EcsSystem::Initialize();
     ContextPtr ctx = GetContext();
-    _RobotGroup = GroupOf(ctx, ResourceComponent::kTypeName);
-    _PanelGroup = GroupOf(ctx, PanelComponent::kTypeName);
-    _CameraGroup = GroupOf(ctx, CameraComponent::kTypeName);
-    AddQuietHandler(_PanelGroup);
-    AddQuietHandler(_CameraGroup);
+    robotGroup_ = GroupOf(ctx, ResourceComponent::kTypeName);
+    panelGroup_ = GroupOf(ctx, PanelComponent::kTypeName);
+    cameraGroup_ = GroupOf(ctx, CameraComponent::kTypeName);
+    AddQuietHandler(panelGroup_);
+    AddQuietHandler(cameraGroup_);
     auto self = std::static_pointer_cast<ResourceSystem>(shared_from_this());
-    _PlayerFactory = std::make_shared<PlayerFactory>(self, ctx);
-    _RobotFactory = std::make_shared<RobotFactory>(self, ctx);
-    _SceneFactory = std::make_shared<SceneFactory>(self, ctx);
+    playerFactory_ = std::make_shared<PlayerFactory>(self, ctx);
+    robotFactory_ = std::make_shared<RobotFactory>(self, ctx);
+    sceneFactory_ = std::make_shared<SceneFactory>(self, ctx);
 }
 
 void ResourceComponent::Initialize(const EntityPtr& entity) {

@@ -54,7 +54,7 @@ class GameLogic : public BaseLogic {};
 class LogicSystem : public GameMain::ECS::EcsSystem {
 public:
     std::string_view ClassName() const override { return "Scripts.LogicSystem"; }
-    GameMain::ECS::GroupPtr _PlayerGroup;
+    GameMain::ECS::GroupPtr playerGroup_;
     std::shared_ptr<ILogic> Base = std::make_shared<GameLogic>();
     bool IsGameRunning = false;
 
@@ -74,19 +74,19 @@ class SceneFactory {
 public:
     SceneFactory(std::shared_ptr<ResourceSystem> system, GameMain::ECS::ContextPtr context);
     // Weak, as the system: the context's root feature owns the resource system and its factories.
-    std::weak_ptr<GameMain::ECS::IContext> _Context;
-    std::weak_ptr<ResourceSystem> _System;
-    GameMain::ECS::GroupPtr _TerrianGroup;
+    std::weak_ptr<GameMain::ECS::IContext> context_;
+    std::weak_ptr<ResourceSystem> system_;
+    GameMain::ECS::GroupPtr terrianGroup_;
 };
 
 class ResourceSystem : public GameMain::ECS::EcsSystem {
 public:
     std::string_view ClassName() const override { return "Scripts.ResourceSystem"; }
-    GameMain::ECS::GroupPtr _RobotGroup, _PanelGroup, _CameraGroup;
-    GameMain::ECS::Value _Entities, _I, _C;
-    std::shared_ptr<PlayerFactory> _PlayerFactory;
-    std::shared_ptr<RobotFactory> _RobotFactory;
-    std::shared_ptr<SceneFactory> _SceneFactory;
+    GameMain::ECS::GroupPtr robotGroup_, panelGroup_, cameraGroup_;
+    GameMain::ECS::Value entities_, i_, c_;
+    std::shared_ptr<PlayerFactory> playerFactory_;
+    std::shared_ptr<RobotFactory> robotFactory_;
+    std::shared_ptr<SceneFactory> sceneFactory_;
 
     void Initialize() override;
     void Execute() override { EcsSystem::Execute(); }

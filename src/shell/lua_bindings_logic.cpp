@@ -54,19 +54,19 @@ void SetBaseOf(LogicSystem& s, std::shared_ptr<BaseLogic> b) {
     if (b) s.Base = std::move(b);
 }
 std::shared_ptr<PlayerFactory> PlayerFactoryOf(const ResourceSystem& s) {
-    return s._PlayerFactory;
+    return s.playerFactory_;
 }
 std::shared_ptr<RobotFactory> RobotFactoryOf(const ResourceSystem& s) {
-    return s._RobotFactory;
+    return s.robotFactory_;
 }
 std::shared_ptr<SceneFactory> SceneFactoryOf(const ResourceSystem& s) {
-    return s._SceneFactory;
+    return s.sceneFactory_;
 }
 std::shared_ptr<EcsSystem> SceneSystemOf(const SceneFactory& f) {
-    return f._System.lock();
+    return f.system_.lock();
 }
 GameMain::ECS::ContextPtr SceneContextOf(const SceneFactory& f) {
-    return f._Context.lock();
+    return f.context_.lock();
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void RegisterLogicBindings(luabind::State& state) {
     luabind::Class<LogicSystem>(L, "Scripts.LogicSystem")
         .Base<EcsSystem>()
         .Constructor<&MakeLogicSystem>()
-        .Field<&LogicSystem::_PlayerGroup>("_PlayerGroup")
+        .Field<&LogicSystem::playerGroup_>("_PlayerGroup")
         .Property<&BaseOf, &SetBaseOf>("Base")
         .Field<&LogicSystem::IsGameRunning>("IsGameRunning")
         .Method<&OnInitOf>("OnInit")
@@ -104,16 +104,16 @@ void RegisterLogicBindings(luabind::State& state) {
     luabind::Class<SceneFactory>(L, "Scripts.SceneFactory")
         .Property<&SceneContextOf>("_Context")
         .Property<&SceneSystemOf>("_System")
-        .Field<&SceneFactory::_TerrianGroup>("_TerrianGroup");
+        .Field<&SceneFactory::terrianGroup_>("_TerrianGroup");
     luabind::Class<ResourceSystem>(L, "Scripts.ResourceSystem")
         .Base<EcsSystem>()
         .Constructor<&MakeResourceSystem>()
-        .Field<&ResourceSystem::_RobotGroup>("_RobotGroup")
-        .Field<&ResourceSystem::_PanelGroup>("_PanelGroup")
-        .Field<&ResourceSystem::_CameraGroup>("_CameraGroup")
-        .Field<&ResourceSystem::_Entities>("_Entities")
-        .Field<&ResourceSystem::_I>("_I")
-        .Field<&ResourceSystem::_C>("_C")
+        .Field<&ResourceSystem::robotGroup_>("_RobotGroup")
+        .Field<&ResourceSystem::panelGroup_>("_PanelGroup")
+        .Field<&ResourceSystem::cameraGroup_>("_CameraGroup")
+        .Field<&ResourceSystem::entities_>("_Entities")
+        .Field<&ResourceSystem::i_>("_I")
+        .Field<&ResourceSystem::c_>("_C")
         .Property<&PlayerFactoryOf>("_PlayerFactory")
         .Property<&RobotFactoryOf>("_RobotFactory")
         .Property<&SceneFactoryOf>("_SceneFactory");

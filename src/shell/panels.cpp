@@ -21,26 +21,26 @@ constexpr const char* kPackage = "Loading";
 }  // namespace
 
 void PanelComponent::MakeView(const char* componentName) {
-    _View = ui::As<ui::UiComponent>(ui::UiPackage::CreateObject(kPackage, componentName));
+    view_ = ui::As<ui::UiComponent>(ui::UiPackage::CreateObject(kPackage, componentName));
 }
 
 void PanelComponent::InitPanel() {
     Title = TypeName();
-    if (!_View) return;
+    if (!view_) return;
     ui::UiRoot& root = ui::Stage::inst().root();
-    _View->MakeFullScreen();
-    root.AddChild(_View);
-    if (IsTop) _View->set_sortingOrder(1);
-    _View->AddRelation(&root, ui::RelationType::Size);
+    view_->MakeFullScreen();
+    root.AddChild(view_);
+    if (IsTop) view_->set_sortingOrder(1);
+    view_->AddRelation(&root, ui::RelationType::Size);
 }
 
 void PanelComponent::ClosePanel() {
-    if (_View) _View->set_visible(false);
+    if (view_) view_->set_visible(false);
 }
 
 void PanelComponent::OnDestroy() {
-    if (_View) _View->Dispose();
-    _View.reset();
+    if (view_) view_->Dispose();
+    view_.reset();
 }
 
 // ---- the loading panel --------------------------------------------------------------------------------
@@ -52,9 +52,9 @@ LoadingPanel::~LoadingPanel() {
 void LoadingPanel::Awake() {
     EntityComponent::Awake();
     MakeView("LoadingPanel");
-    if (_View) {
-        ProgressBar = ui::As<ui::UiProgressBar>(_View->GetChild("ProgressBar"));
-        LoadingTitle = ui::As<ui::UiRichTextField>(_View->GetChild("LoadingTitle"));
+    if (view_) {
+        ProgressBar = ui::As<ui::UiProgressBar>(view_->GetChild("ProgressBar"));
+        LoadingTitle = ui::As<ui::UiRichTextField>(view_->GetChild("LoadingTitle"));
     }
     IsTop = true;
     InitPanel();
@@ -113,11 +113,11 @@ void LoginPanel::Awake() {
     IsTop = true;
     InitPanel();
     sdk::SDKAssist::umEvent({"login", "null"});
-    if (!_View) return;
-    if (auto button = ui::As<ui::UiButton>(_View->GetChild("n4")))
+    if (!view_) return;
+    if (auto button = ui::As<ui::UiButton>(view_->GetChild("n4")))
         button->onClick.Add([] { sdk::SDKAssist::login(true); });
-    n6 = _View->GetChild("n6");
-    n7 = _View->GetChildByPath("n6.n7");
+    n6 = view_->GetChild("n6");
+    n7 = view_->GetChildByPath("n6.n7");
 }
 
 }  // namespace Scripts

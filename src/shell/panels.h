@@ -34,7 +34,7 @@ public:
 
     std::string Title;
     bool IsTop = false;
-    const std::shared_ptr<ui::UiComponent>& View() const { return _View; }
+    const std::shared_ptr<ui::UiComponent>& View() const { return view_; }
 
     void InitPanel();
     void ClosePanel();
@@ -43,7 +43,7 @@ public:
 protected:
     // The view from the package "Loading" and the component of that name.
     void MakeView(const char* componentName);
-    std::shared_ptr<ui::UiComponent> _View;
+    std::shared_ptr<ui::UiComponent> view_;
 };
 
 class CoverPanel final : public GameMain::ECS::EntityComponent {

@@ -89,9 +89,9 @@ public:
     // missing manifests stop here with their error lines and `callback` is not called.
     static void UncompressedAssetBundleInPkg(Callback callback);
     // True when the stored "AppVersion" is empty or newer than AppConst.AppVersion.
-    static bool _CheckIsVersionUpdate();
+    static bool CheckIsVersionUpdate();
     // True when the sandbox is usable as it is (or in debug mode).
-    static bool _CheckIsNeedExtractResource();
+    static bool CheckIsNeedExtractResource();
     // Local paths and "file://" addresses: whether the file is there. Any other address cannot be known
     // without a request and answers true.
     static bool FileExist(const std::string& path);
@@ -195,10 +195,10 @@ public:
     engine::Routine Cor(float seconds, Callback callback);
 
     // ---- frame rate and the debug button ---------------------------------------------------------------
-    bool IsShowFPS() const { return _IsShowFPS; }
-    void SetIsShowFPS(bool v) { _IsShowFPS = v; }
-    bool IsShowDebug() const { return _IsShowDebug; }
-    void SetIsShowDebug(bool v) { _IsShowDebug = v; }
+    bool IsShowFPS() const { return isShowFPS_; }
+    void SetIsShowFPS(bool v) { isShowFPS_ = v; }
+    bool IsShowDebug() const { return isShowDebug_; }
+    void SetIsShowDebug(bool v) { isShowDebug_ = v; }
     float fps() const { return _fps; }
 
     // ---- the backend client ----------------------------------------------------------------------------
@@ -214,20 +214,20 @@ public:
 private:
     engine::Routine PrefsWriter();
     static engine::Routine CheckAndExtract(Callback callback);
-    static engine::Routine _OnReadFileInPkg(std::string pathInPkg, Callback callback);
-    static engine::Routine _PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req,
-                                                std::string path, ProgressCallback call1,
-                                                FinishedCallback call2, Value userData);
+    static engine::Routine OnReadFileInPkg(std::string pathInPkg, Callback callback);
+    static engine::Routine PollResourceRequest(std::shared_ptr<engine::AssetBundleCreateRequest> req,
+                                               std::string path, ProgressCallback call1,
+                                               FinishedCallback call2, Value userData);
 
     PrefsStore _prefs;
     sdk::BackendClient _backend;
 
-    float _UpdateInterval = 1.0f;
-    float _LastInterval = 0;
-    int _Frames = 0;
+    float updateInterval_ = 1.0f;
+    float lastInterval_ = 0;
+    int frames_ = 0;
     float _fps = 0;
-    bool _IsShowFPS = true;
-    bool _IsShowDebug = false;
+    bool isShowFPS_ = true;
+    bool isShowDebug_ = false;
 };
 
 }  // namespace Scripts

@@ -46,17 +46,17 @@ protected:
 
 TEST_F(BotAgent, TheDifficultyFlagSetsEveryBotsThinkingInterval) {
     auto* first = Bot("First", {})->GetComponent<FPSAgent>();
-    EXPECT_FLOAT_EQ(first->_ThinkingInterval, 0.5f);
+    EXPECT_FLOAT_EQ(first->thinkingInterval_, 0.5f);
     auto* second = Bot("Second", {})->GetComponent<FPSAgent>();
     // The newer bot resets the flag to false, which moves the older one to the easy interval.
-    EXPECT_FLOAT_EQ(first->_ThinkingInterval, 1.5f);
-    EXPECT_FLOAT_EQ(second->_ThinkingInterval, 0.5f);
+    EXPECT_FLOAT_EQ(first->thinkingInterval_, 1.5f);
+    EXPECT_FLOAT_EQ(second->thinkingInterval_, 0.5f);
     context->SP(GCP::Diffcult, Value(true));
-    EXPECT_FLOAT_EQ(first->_ThinkingInterval, 0.5f);
-    EXPECT_FLOAT_EQ(second->_ThinkingInterval, 0.5f);
+    EXPECT_FLOAT_EQ(first->thinkingInterval_, 0.5f);
+    EXPECT_FLOAT_EQ(second->thinkingInterval_, 0.5f);
     context->SP(GCP::Diffcult, Value(false));
-    EXPECT_FLOAT_EQ(first->_ThinkingInterval, 1.5f);
-    EXPECT_FLOAT_EQ(second->_ThinkingInterval, 1.5f);
+    EXPECT_FLOAT_EQ(first->thinkingInterval_, 1.5f);
+    EXPECT_FLOAT_EQ(second->thinkingInterval_, 1.5f);
 }
 
 TEST_F(BotAgent, ATargetIsCloseUpTo18UnitsAndFacedWithinThirtyDegrees) {
@@ -199,7 +199,7 @@ TEST_F(BotAgent, AnActionWithWrongDataIsLeftOutWithOneLineNamingTheObjectAndTheF
         go->SetActive(true);  // wakes with the data set
         Load(go);
         EXPECT_FALSE(a->IsDataValid());
-        EXPECT_TRUE(go->GetComponent<FPSAgent>()->_AvailableActions.empty());
+        EXPECT_TRUE(go->GetComponent<FPSAgent>()->availableActions_.empty());
         auto errors = log.messages(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << (errors.size() > 1 ? errors[1] : "");
         EXPECT_NE(errors[0].find(std::string("Scripts.DieAction on 'Soldier_7': field ") + c.field),

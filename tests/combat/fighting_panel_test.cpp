@@ -58,8 +58,8 @@ TEST_F(FightingPanel, TheBarsAndCountersFollowThePlayersProperties) {
     EXPECT_DOUBLE_EQ(panel->HpProgressBar->value(), 33);
     fire->SP(EP::CurBulletCounterBig, Value(17));
     fire->SP(EP::MaxBulletCounterSmall, Value(48));
-    EXPECT_EQ(panel->_TxtCurBulletBig->text(), "17");
-    EXPECT_EQ(panel->_TxtMaxBulletSmall->text(), "48");
+    EXPECT_EQ(panel->txtCurBulletBig_->text(), "17");
+    EXPECT_EQ(panel->txtMaxBulletSmall_->text(), "48");
     EXPECT_EQ(CSFightingPanel::Inst, panel);
 }
 
@@ -69,12 +69,12 @@ TEST_F(FightingPanel, TheFireButtonsHoldTheTriggerAndTheSliderScalesTheLookSensi
     EXPECT_TRUE(fire->IsFire());
     big->onTouchEnd.Call(big.get());
     EXPECT_FALSE(fire->IsFire());
-    EXPECT_FLOAT_EQ(panel->_JoyStick->CameraSensitivity, 10.0f);  // the default progress, 50
+    EXPECT_FLOAT_EQ(panel->joyStick_->CameraSensitivity, 10.0f);  // the default progress, 50
     auto slider = ui::As<ui::UiSlider>(Child("SensitiveSlider"));
     slider->set_value(100);
     slider->onChanged.Call(slider.get());
-    EXPECT_FLOAT_EQ(panel->_JoyStick->CameraSensitivity, 20.0f);
-    EXPECT_FLOAT_EQ(panel->_CameraSensitivityProgress->Float(), 100.0f);
+    EXPECT_FLOAT_EQ(panel->joyStick_->CameraSensitivity, 20.0f);
+    EXPECT_FLOAT_EQ(panel->cameraSensitivityProgress_->Float(), 100.0f);
 }
 
 // The context lives on after a match: a panel that is gone must leave none of its listeners on it (a

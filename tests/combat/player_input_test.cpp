@@ -51,12 +51,12 @@ TEST_F(PlayerInput, AJumpIsTakenOnlyOnGroundWhileFalling) {
     ASSERT_TRUE(input->IsHitGround);
     input->_vertSpeed = 2;  // rising: no ground test
     input->IsJump = true;
-    input->_Update({});
+    input->UpdateMovement({});
     EXPECT_TRUE(input->IsJump);
     EXPECT_FALSE(input->IsHitGround);
     player->transform()->set_position({0, 0.05f, 0});
     input->_vertSpeed = -0.1f;
-    input->_Update({});
+    input->UpdateMovement({});
     EXPECT_FALSE(input->IsJump);
     EXPECT_FLOAT_EQ(input->_vertSpeed, 15.0f);
 }

@@ -46,10 +46,10 @@ protected:
 };
 
 TEST_F(RobotTemplate, EveryActionsDataIsAcceptedAndTheGunIsTheFireComponents) {
-    EXPECT_EQ(bot->GetComponent<FPSAgent>()->_AvailableActions.size(), 10u);
+    EXPECT_EQ(bot->GetComponent<FPSAgent>()->availableActions_.size(), 10u);
     EXPECT_TRUE(log.messages(engine::LogLevel::Error).empty());
     EXPECT_EQ(bot->GetComponent<RobotFireComponent>()->Weapon(), weapon);
-    EXPECT_TRUE(weapon->_IsRobot);
+    EXPECT_TRUE(weapon->isRobot_);
 }
 
 TEST_F(RobotTemplate, ABotReloadsWhenItsFillingClipEnds) {

@@ -70,15 +70,15 @@ protected:
 TEST_F(Walking, ASwitchToTheCurrentTypeRunsItsExitAndEnterAgainUnlessLoopsAreOff) {
     Walk({10, 0, 0});
     sm->Switch(AiStateGoto::kTypeName);
-    ASSERT_EQ(go->_CurrentState, EM_GOTO_STATE::Active);
-    go->_CurrentState = EM_GOTO_STATE::Success;
+    ASSERT_EQ(go->currentState_, EM_GOTO_STATE::Active);
+    go->currentState_ = EM_GOTO_STATE::Success;
     sm->Switch(AiStateGoto::kTypeName);
     EXPECT_EQ(done, 1);                                   // the exit reported
-    EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Active);  // the enter ran
+    EXPECT_EQ(go->currentState_, EM_GOTO_STATE::Active);  // the enter ran
     sm->permitLoopTransition = false;
-    go->_CurrentState = EM_GOTO_STATE::Success;
+    go->currentState_ = EM_GOTO_STATE::Success;
     sm->Switch(AiStateGoto::kTypeName);
-    EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Success);
+    EXPECT_EQ(go->currentState_, EM_GOTO_STATE::Success);
     EXPECT_TRUE(go->enabled());
 }
 
@@ -117,7 +117,7 @@ TEST_F(Walking, ASecondGoToWhileMovingRetargetsAndReportsOnlyOnce) {
     world.RunFrames(5);
     ASSERT_EQ(sm->CurrentState(), go);
     Walk({-3, 0, 0});
-    EXPECT_EQ(go->_CurrentState, EM_GOTO_STATE::Pulsed);
+    EXPECT_EQ(go->currentState_, EM_GOTO_STATE::Pulsed);
     // Without a navigation agent the walker does not move itself: bring it there.
     walker->transform()->set_position({-3, 0, 0.1f});
     world.RunFrames(5);

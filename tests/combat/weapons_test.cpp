@@ -32,7 +32,7 @@ TEST_F(Weapons, ReloadArithmeticStaysWithinItsBounds) {
         engine::GameObject* gun = world.CreateGameObject("Gun", owner->transform());
         auto* w = gun->AddComponent<WeaponComponent>();
         world.Step();  // Start decides whose gun it is
-        ASSERT_EQ(w->_IsRobot, !c.playerGun);
+        ASSERT_EQ(w->isRobot_, !c.playerGun);
         w->MaxBullets = c.reserve;
         w->CurrentBullets = c.magazine;
         w->Reload();

@@ -144,7 +144,7 @@ TEST_F(Extraction, VersionCheckAgainstTheStoredVersion) {
         else
             engine::Prefs::DeleteKey("AppVersion");
         AppConst::AppVersion = c.current;
-        EXPECT_EQ(Assist::_CheckIsVersionUpdate(), c.update) << c.stored << " / " << c.current;
+        EXPECT_EQ(Assist::CheckIsVersionUpdate(), c.update) << c.stored << " / " << c.current;
     }
 }
 
@@ -183,7 +183,7 @@ TEST_F(Extraction, AndroidPresenceCheckNeverPassesInRelease) {
     UsePlatform(engine::Platform::Android);
     WriteFile(Sandbox() + "files.txt", "");
     std::filesystem::create_directories(Sandbox() + "lua");
-    EXPECT_FALSE(Assist::_CheckIsNeedExtractResource()) << "LuaPathOnSandBox is inside the package";
+    EXPECT_FALSE(Assist::CheckIsNeedExtractResource()) << "LuaPathOnSandBox is inside the package";
     EXPECT_EQ(Assist::LuaPathOnSandBox(), "file://" + engine::Application::streamingAssetsFolder() + "/lua/");
 }
 

@@ -107,13 +107,13 @@ std::shared_ptr<RobotFactory> MakeRobotFactory(std::shared_ptr<EcsSystem> s, Gam
     return std::make_shared<RobotFactory>(std::move(s), std::move(c));
 }
 std::shared_ptr<EcsSystem> PlayerFactorySystem(const PlayerFactory& f) {
-    return f._System.lock();
+    return f.system_.lock();
 }
 std::shared_ptr<EcsSystem> RobotFactorySystem(const RobotFactory& f) {
-    return f._System.lock();
+    return f.system_.lock();
 }
 GameMain::ECS::ContextPtr PlayerFactoryContext(const PlayerFactory& f) {
-    return f._Context.lock();
+    return f.context_.lock();
 }
 
 int32_t HealthProgress(const HealthComponent& h) {
@@ -136,7 +136,7 @@ void SetGunTypeOf(WeaponComponent& w, EM_GUN_TYPE t) {
     w.GunType = t;
 }
 EquipmentPtr FireEquipment(const FireComponent& f) {
-    return f._CurrentEquipment;
+    return f.currentEquipment_;
 }
 WeaponComponent* RobotWeapon(const RobotFireComponent& f) {
     return f.Weapon();
@@ -182,7 +182,7 @@ void BindCombatActors(luabind::State& state) {
     luabind::Class<CampSystem>(L, "Scripts.CampSystem")
         .Base<EcsSystem>()
         .Constructor<&MakeSystem<CampSystem>>()
-        .Field<&CampSystem::_CampGroup>("_CampGroup");
+        .Field<&CampSystem::campGroup_>("_CampGroup");
     luabind::Class<EntityCreator>(L, "Scripts.EntityCreator")
         .StaticMethod<&EntityCreator::CreateRedRobot>("CreateRedRobot");
     luabind::Class<PlayerFactory>(L, "Scripts.PlayerFactory")
@@ -192,7 +192,7 @@ void BindCombatActors(luabind::State& state) {
     luabind::Class<RobotFactory>(L, "Scripts.RobotFactory")
         .Constructor<&MakeRobotFactory>()
         .Property<&RobotFactorySystem>("_System")
-        .Field<&RobotFactory::_Context>("_Context");
+        .Field<&RobotFactory::context_>("_Context");
 
     luabind::Class<HealthComponent>(L, "Scripts.HealthComponent")
         .Base<EntityComponent>()
@@ -247,7 +247,7 @@ void BindCombatActors(luabind::State& state) {
     luabind::Class<MovementSystem>(L, "Scripts.MovementSystem")
         .Base<EcsSystem>()
         .Constructor<&MakeSystem<MovementSystem>>()
-        .Field<&MovementSystem::_Group>("_Group");
+        .Field<&MovementSystem::group_>("_Group");
 
     luabind::Class<WeaponComponent>(L, "Scripts.WeaponComponent")
         .Base<EntityComponent>()
@@ -266,7 +266,7 @@ void BindCombatActors(luabind::State& state) {
         .Field<&WeaponComponent::AmmoSpeed>("AmmoSpeed")
         .Field<&WeaponComponent::BullseyeRadius>("BullseyeRadius")
         .Field<&WeaponComponent::FieldOfView>("FieldOfView")
-        .Field<&WeaponComponent::_IsRobot>("_IsRobot")
+        .Field<&WeaponComponent::isRobot_>("_IsRobot")
         .Method<&WeaponComponent::Reload>("Reload")
         .Method<&WeaponComponent::ResetBullet>("ResetBullet")
         .Method<&WeaponComponent::IsHasAmmo>("IsHasAmmo")
@@ -278,25 +278,25 @@ void BindCombatActors(luabind::State& state) {
         .Base<FireComponent>()
         .Property<&FPSFireComponent::IsEnabled, &FPSFireComponent::SetIsEnabled>("IsEnabled")
         .Property<&FPSFireComponent::IsFire, &FPSFireComponent::SetIsFire>("IsFire")
-        .Property<&FPSFireComponent::_IsContinuous>("_IsContinuous")
+        .Property<&FPSFireComponent::IsContinuous>("_IsContinuous")
         .Method<&FPSFireComponent::Shoot>("Shoot")
-        .Field<&FPSFireComponent::_Timer>("_Timer")
-        .Field<&FPSFireComponent::_ContinuousTimer>("_ContinuousTimer")
-        .Field<&FPSFireComponent::_IsOneShoot>("_IsOneShoot")
+        .Field<&FPSFireComponent::timer_>("_Timer")
+        .Field<&FPSFireComponent::continuousTimer_>("_ContinuousTimer")
+        .Field<&FPSFireComponent::isOneShoot_>("_IsOneShoot")
         .Field<&FPSFireComponent::ViewCamera>("ViewCamera")
         .Field<&FPSFireComponent::ViewCameraDefaultPos>("ViewCameraDefaultPos")
         .Field<&FPSFireComponent::ViewCameraDefaultRotation>("ViewCameraDefaultRotation")
         .Field<&FPSFireComponent::DefaultFieldOfView>("DefaultFieldOfView")
         .Field<&FPSFireComponent::CrossHair>("CrossHair")
-        .Field<&FPSFireComponent::_ScreenPos>("_ScreenPos")
-        .Field<&FPSFireComponent::_CampType>("_CampType")
+        .Field<&FPSFireComponent::screenPos_>("_ScreenPos")
+        .Field<&FPSFireComponent::campType_>("_CampType")
         .Field<&FPSFireComponent::GunForce>("GunForce")
-        .Field<&FPSFireComponent::_CurContinuousIndex>("_CurContinuousIndex")
+        .Field<&FPSFireComponent::curContinuousIndex_>("_CurContinuousIndex")
         .ReadOnlyField<&FPSFireComponent::ShotCount>("ShotCount")
         .ReadOnlyField<&FPSFireComponent::HitCount>("HitCount");
     luabind::Class<RobotFireComponent>(L, "Scripts.RobotFireComponent")
         .Base<FireComponent>()
-        .Field<&RobotFireComponent::_Timer>("_Timer")
+        .Field<&RobotFireComponent::timer_>("_Timer")
         .Field<&RobotFireComponent::BulletCounter>("BulletCounter")
         .Field<&RobotFireComponent::TotalBullets>("TotalBullets")
         .Field<&RobotFireComponent::IsFire>("IsFire")
@@ -313,7 +313,7 @@ void BindCombatActors(luabind::State& state) {
         .Constructor<&MakeSystem<WeaponSystem>>()
         .Field<&WeaponSystem::VarIsShootTarget>("VarIsShootTarget")
         .Field<&WeaponSystem::VarIsPlayerHurt>("VarIsPlayerHurt")
-        .Field<&WeaponSystem::_WeaponGroup>("_WeaponGroup");
+        .Field<&WeaponSystem::weaponGroup_>("_WeaponGroup");
     luabind::Class<AmmoBehaviour>(L, "Scripts.AmmoBehaviour")
         .Base<engine::Component>()
         .Field<&AmmoBehaviour::Direction>("Direction")
@@ -328,8 +328,8 @@ void BindCombatActors(luabind::State& state) {
         .Field<&CrossHairBehaviour::ToMinimumSpeed>("ToMinimumSpeed")
         .Field<&CrossHairBehaviour::ToMaximumSpeed>("ToMaximumSpeed")
         .Field<&CrossHairBehaviour::CurrentScaleRate>("CurrentScaleRate")
-        .Field<&CrossHairBehaviour::_DefaultScale>("_DefaultScale")
-        .Field<&CrossHairBehaviour::_DefaultSize>("_DefaultSize")
+        .Field<&CrossHairBehaviour::defaultScale_>("_DefaultScale")
+        .Field<&CrossHairBehaviour::defaultSize_>("_DefaultSize")
         .Method<&CrossHairBehaviour::SetIsPressed>("SetIsPressed");
     luabind::Class<LineRenderCreator>(L, "Scripts.LineRenderCreator")
         .StaticMethod<&LineRenderCreator::CreateOne>("CreateOne");

@@ -72,7 +72,7 @@ EquipmentPtr AnimLast(const FPSAnimatorComponent& a) {
     return a.LastEquipment;
 }
 EquipmentPtr RobotCurrent(const RobotAnimatorComponent& a) {
-    return a._CurrentEquipment;
+    return a.currentEquipment_;
 }
 int32_t SwitchWith(FPSAnimatorComponent& a, int32_t index, std::function<void()> cb) {
     return a.OnSwitch(index, std::move(cb));
@@ -109,10 +109,10 @@ EM_AIM_MODE PlayerAimOf(const PlayerComponent& p) {
     return p.CurrentAimMode;
 }
 FPSFsm* ActionMachine(PlayerComponent& p) {
-    return &p._ActionStateMachine;
+    return &p.actionStateMachine_;
 }
 FPSFsm* FireMachine(PlayerComponent& p) {
-    return &p._FireStateMachine;
+    return &p.fireStateMachine_;
 }
 
 CSFightingPanel* PanelInst() {
@@ -125,7 +125,7 @@ void SetPanelGun(CSFightingPanel& p, int32_t i) {
     if (p.CtrlGun) p.CtrlGun->set_selectedIndex(i);
 }
 float PanelSensitivity(const CSFightingPanel& p) {
-    return p._JoyStick ? p._JoyStick->CameraSensitivity : 0;
+    return p.joyStick_ ? p.joyStick_->CameraSensitivity : 0;
 }
 
 std::shared_ptr<InputSystem> MakeInputSystem() {
@@ -194,7 +194,7 @@ void BindCombatAnimation(luabind::State& state) {
         .Field<&FPSAnimatorComponent::IsSwitching>("IsSwitching")
         .Field<&FPSAnimatorComponent::IsReloading>("IsReloading")
         .Field<&FPSAnimatorComponent::IsAiming>("IsAiming")
-        .Field<&FPSAnimatorComponent::_DieTime>("_DieTime")
+        .Field<&FPSAnimatorComponent::dieTime_>("_DieTime")
         .Field<&FPSAnimatorComponent::VarCurUsingEuipmentID>("VarCurUsingEuipmentID")
         .Property<&FPSAnimatorComponent::EquipmentCount>("EquipmentCount")
         .Method<&FPSAnimatorComponent::CrossFade>("CrossFade")
@@ -217,9 +217,9 @@ void BindCombatAnimation(luabind::State& state) {
         .Property<&RobotAnimatorComponent::CurAnimator>("CurAnimator")
         .Field<&RobotAnimatorComponent::ForceDirection>("ForceDirection")
         .Field<&RobotAnimatorComponent::RebornInterval>("RebornInterval")
-        .Field<&RobotAnimatorComponent::_DieTime>("_DieTime")
+        .Field<&RobotAnimatorComponent::dieTime_>("_DieTime")
         .Field<&RobotAnimatorComponent::FulcrumObject>("FulcrumObject")
-        .Field<&RobotAnimatorComponent::_RoleObject>("_RoleObject")
+        .Field<&RobotAnimatorComponent::roleObject_>("_RoleObject")
         .Property<&RobotCurrent>("_CurrentEquipment")
         .Method<&RobotAnimatorComponent::CrossFade>("CrossFade")
         .Method<&RobotAnimatorComponent::AddEquipment>("AddEquipment")
@@ -245,7 +245,7 @@ void BindCombatAnimation(luabind::State& state) {
         .Field<&FPSInputComponent::IsJump>("IsJump")
         .Field<&FPSInputComponent::IsHitGround>("IsHitGround")
         .Field<&FPSInputComponent::IsCrouch>("IsCrouch")
-        .Method<&FPSInputComponent::_Update>("_Update");
+        .Method<&FPSInputComponent::UpdateMovement>("_Update");
     luabind::Class<MouseLookComponent>(L, "Scripts.MouseLookComponent")
         .Base<EntityComponent>()
         .Property<&MouseLookComponent::AxesValue, &MouseLookComponent::SetAxesValue>("axes")
@@ -255,7 +255,7 @@ void BindCombatAnimation(luabind::State& state) {
         .Field<&MouseLookComponent::maximumVert>("maximumVert")
         .Field<&MouseLookComponent::_rotationX>("_rotationX")
         .Field<&MouseLookComponent::Angle>("Angle")
-        .Method<&MouseLookComponent::_LookAt>("_LookAt");
+        .Method<&MouseLookComponent::LookAt>("_LookAt");
     luabind::Constants(L, "Scripts.RotationAxes")
         .Value("MouseXAndY", RotationAxes::MouseXAndY)
         .Value("MouseX", RotationAxes::MouseX)
@@ -263,7 +263,7 @@ void BindCombatAnimation(luabind::State& state) {
     luabind::Class<InputSystem>(L, "Scripts.InputSystem")
         .Base<EcsSystem>()
         .Constructor<&MakeInputSystem>()
-        .Field<&InputSystem::_Group>("_Group");
+        .Field<&InputSystem::group_>("_Group");
     luabind::Class<PlayerComponent>(L, "Scripts.PlayerComponent")
         .Base<EntityComponent>()
         .Property<&ActStateOf>("CurrentActionState")
@@ -273,16 +273,16 @@ void BindCombatAnimation(luabind::State& state) {
         .Property<&FireMachine>("_FireStateMachine")
         .Field<&PlayerComponent::RebornInterval>("RebornInterval")
         .Field<&PlayerComponent::SwitchSelectedIndex>("SwitchSelectedIndex")
-        .Field<&PlayerComponent::_IsReloading>("_IsReloading")
-        .Field<&PlayerComponent::_FieldOfView>("_FieldOfView")
-        .Field<&PlayerComponent::_CameraPos>("_CameraPos");
+        .Field<&PlayerComponent::isReloading_>("_IsReloading")
+        .Field<&PlayerComponent::fieldOfView_>("_FieldOfView")
+        .Field<&PlayerComponent::cameraPos_>("_CameraPos");
     luabind::Class<CSFightingPanel>(L, "Scripts.CSFightingPanel")
         .Base<EntityComponent>()
         .StaticProperty<&PanelInst>("Inst")
         .Property<&CSFightingPanel::IsDifficult>("IsDifficult")
         .Property<&PanelGun, &SetPanelGun>("SelectedGun")
         .Property<&PanelSensitivity>("CameraSensitivity")
-        .Field<&CSFightingPanel::_CameraSensitivityProgress>("_CameraSensitivityProgress")
+        .Field<&CSFightingPanel::cameraSensitivityProgress_>("_CameraSensitivityProgress")
         .Field<&CSFightingPanel::CurUsingEquipmentID>("CurUsingEquipmentID")
         .ReadOnlyField<&CSFightingPanel::HitPlays>("HitPlays")
         .ReadOnlyField<&CSFightingPanel::HurtPlays>("HurtPlays");

@@ -104,10 +104,10 @@ std::string TypeNameOf(const FPSAction& a) {
 }
 
 std::vector<FPSAction*> ActionsOf(const FPSAgent& a) {
-    return a._AvailableActions;
+    return a.availableActions_;
 }
 std::vector<FPSAction*> PlanOf(const FPSAgent& a) {
-    return {a._CurrentActions.begin(), a._CurrentActions.end()};
+    return {a.currentActions_.begin(), a.currentActions_.end()};
 }
 FPSAction* GetActionOf(FPSAgent& a, const std::string& t) {
     return a.GetAction(t);
@@ -170,10 +170,10 @@ void GoToTransform(AiStateGoto& g, engine::Transform* t, std::function<void()> d
     g.GoTo(t, std::move(done), std::move(fail));
 }
 void GoToStored(AiStateGoto& g, std::function<void()> done, std::function<void()> fail) {
-    g._GoTo(std::move(done), std::move(fail));
+    g.GoToStoredTarget(std::move(done), std::move(fail));
 }
 EM_GOTO_STATE GotoStateOf(const AiStateGoto& g) {
-    return g._CurrentState;
+    return g.currentState_;
 }
 Value MachineValue(const StateMachine& m, const std::string& k) {
     return m.GetValue(k);
@@ -242,7 +242,7 @@ void BindCombatBots(luabind::State& state) {
     luabind::Class<AmmoSensor>(L, "Scripts.AmmoSensor").Base<FPSSensor>();
     luabind::Class<PositionSensor>(L, "Scripts.PositionSensor")
         .Base<FPSSensor>()
-        .Field<&PositionSensor::_PlayerGroup>("_PlayerGroup");
+        .Field<&PositionSensor::playerGroup_>("_PlayerGroup");
 
     luabind::Class<Robot>(L, "Scripts.Robot")
         .Base<EntityComponent>()
@@ -317,7 +317,7 @@ void BindCombatBots(luabind::State& state) {
     luabind::Class<WanderAction>(L, "Scripts.WanderAction")
         .Base<FPSAction>()
         .Field<&WanderAction::NewDest>("NewDest")
-        .Field<&WanderAction::_WanderPos>("_WanderPos");
+        .Field<&WanderAction::wanderPos_>("_WanderPos");
 
     luabind::Class<FPSAgent>(L, "Scripts.FPSAgent")
         .Base<EntityComponent>()
@@ -326,8 +326,8 @@ void BindCombatBots(luabind::State& state) {
         .Field<&FPSAgent::RunningAction>("RunningAction")
         .Field<&FPSAgent::CurrentPeekAction>("CurrentPeekAction")
         .Field<&FPSAgent::ListActionHistory>("ListActionHistory")
-        .Field<&FPSAgent::_ThinkingInterval>("_ThinkingInterval")
-        .Field<&FPSAgent::_CurrentTime>("_CurrentTime")
+        .Field<&FPSAgent::thinkingInterval_>("_ThinkingInterval")
+        .Field<&FPSAgent::currentTime_>("_CurrentTime")
         .ReadOnlyField<&FPSAgent::PlanCount>("PlanCount")
         .Property<&AimOf>("AimTransform")
         .Method<&FPSAgent::AddAction>("AddAction")
@@ -363,7 +363,7 @@ void BindCombatBots(luabind::State& state) {
     luabind::Class<AiState>(L, "Scripts.AiState")
         .Base<EntityComponent>()
         .Property<&AiState::IsEnabled, &AiState::SetIsEnabled>("IsEnabled")
-        .Field<&AiState::_Priority>("_Priority")
+        .Field<&AiState::priority_>("_Priority")
         .Method<&SetSMOf>("SetSM")
         .Method<&AddTransition>("AddTransition");
     luabind::Class<AiStateIdle>(L, "Scripts.AiStateIdle")
