@@ -7,6 +7,7 @@
 
 #include "engine/game_object.h"
 #include "engine/math.h"
+#include "engine/text_codecs.h"
 
 namespace engine {
 namespace {
@@ -48,13 +49,6 @@ bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, st
         out[i] = in[i].get<float>();
     }
     return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -181,18 +175,9 @@ template <>
 bool FieldCodec<Color>::Read(const json& in, Color& out, const FieldContext&, std::string& error) {
     if (in.is_string()) {
         const std::string& s = in.get_ref<const std::string&>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            int bytes[4] = {0, 0, 0, 255};
-            bool ok = true;
-            for (size_t i = 0; i + 1 < s.size(); i += 2) {
-                int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-                if (hi < 0 || lo < 0) ok = false;
-                bytes[i / 2] = hi * 16 + lo;
-            }
-            if (ok) {
-                out = Color(Color32(bytes[0], bytes[1], bytes[2], bytes[3]));
-                return true;
-            }
+        if (std::optional<Color32> c = ParseHexColor(s)) {
+            out = Color(*c);
+            return true;
         }
         error = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"";
         return false;

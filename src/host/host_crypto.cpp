@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/text_codecs.h"
+
 namespace host {
 namespace {
 
@@ -18,53 +20,11 @@ constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
 constexpr size_t kKeySize = 32;
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
 EVP_PKEY* Pkey(const HostKey& key) {
     return static_cast<EVP_PKEY*>(key.handle());
 }
 
 }  // namespace
-
-std::string Base64Encode(const uint8_t* data, size_t size) {
-    std::string out(4 * ((size + 2) / 3), '\0');
-    if (size) EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
-    return out;
-}
-
-bool Base64Decode(std::string_view text, std::vector<uint8_t>& out) {
-    out.clear();
-    if (text.size() % 4 != 0) return false;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        bool last = i + 4 == text.size();
-        int v[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            char c = text[i + k];
-            if (c == '=' && last && k >= 2) {
-                v[k] = 0;
-                ++pad;
-                continue;
-            }
-            if (pad) return false;  // data after padding
-            v[k] = Base64Value(c);
-            if (v[k] < 0) return false;
-        }
-        uint32_t n = (uint32_t(v[0]) << 18) | (uint32_t(v[1]) << 12) | (uint32_t(v[2]) << 6) | uint32_t(v[3]);
-        out.push_back(uint8_t(n >> 16));
-        if (pad < 2) out.push_back(uint8_t(n >> 8));
-        if (pad < 1) out.push_back(uint8_t(n));
-    }
-    return true;
-}
 
 HostKey::HostKey() = default;
 
@@ -93,7 +53,7 @@ bool UnwrapKeyMaterial(const HostKey& key, std::string_view wrapped, std::string
                        std::string& out) {
     out.clear();
     std::vector<uint8_t> cipher;
-    if (!key.loaded() || !Base64Decode(wrapped, cipher) || cipher.empty()) return false;
+    if (!key.loaded() || !engine::Base64Decode(wrapped, cipher) || cipher.empty()) return false;
     EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(Pkey(key), nullptr);
     if (!ctx) return false;
     bool ok = EVP_PKEY_decrypt_init(ctx) > 0 &&
@@ -120,7 +80,7 @@ bool EncodeStoreArgs(std::string_view args, std::string_view accountPass, int32_
                      std::string_view key, std::string& out) {
     out.clear();
     std::vector<uint8_t> k;
-    if (!Base64Decode(key, k) || k.size() != kKeySize) {
+    if (!engine::Base64Decode(key, k) || k.size() != kKeySize) {
         OPENSSL_cleanse(k.data(), k.size());
         return false;
     }
@@ -143,7 +103,7 @@ bool EncodeStoreArgs(std::string_view args, std::string_view accountPass, int32_
     EVP_CIPHER_CTX_free(ctx);
     OPENSSL_cleanse(k.data(), k.size());
     OPENSSL_cleanse(plain.data(), plain.size());
-    if (ok) out = Base64Encode(blob.data(), blob.size());
+    if (ok) out = engine::Base64Encode(blob.data(), blob.size());
     return ok;
 }
 
@@ -154,7 +114,7 @@ std::string SignStoreArgs(const std::vector<uint8_t>& data, std::string_view key
     if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), data.empty() ? &kEmpty : data.data(),
               data.size(), mac, &size))
         return {};
-    return Base64Encode(mac, size);
+    return engine::Base64Encode(mac, size);
 }
 
 }  // namespace host

@@ -1,13 +1,12 @@
 // The desktop host's cryptography for the backend's signed store-value request (README: "Signing").
 //
-//   Base64Encode / Base64Decode   standard alphabet with padding
 //   HostKey                       the host's RSA private key, read from PEM text
 //   UnwrapKeyMaterial             "Jim": RSA-OAEP (SHA-256) decryption of the wrapped per-user key
 //   EncodeStoreArgs               "eg": AES-256-GCM encryption of the command arguments
 //   SignStoreArgs                 "Si": HMAC-SHA256 of the encoded arguments
 //
 // Every function reports failure by its result alone; callers write the log lines, and no secret
-// ever reaches one.
+// ever reaches one. Base64 texts are read and written by engine/text_codecs.h.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +16,6 @@
 #include <vector>
 
 namespace host {
-
-std::string Base64Encode(const uint8_t* data, size_t size);
-inline std::string Base64Encode(std::string_view s) {
-    return Base64Encode(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-}
-// False for text that is not padded standard base64.
-bool Base64Decode(std::string_view text, std::vector<uint8_t>& out);
 
 // An RSA private key. Empty until Load succeeds.
 class HostKey {

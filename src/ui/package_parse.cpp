@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/json_reader.h"
+#include "engine/text_codecs.h"
 #include "ui/package_def.h"
 
 namespace ui {
@@ -84,13 +85,6 @@ const json* Array(const json& node, const char* key, const std::string& where) {
     return v;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "#RRGGBB" or "#RRGGBBAA".
 std::optional<engine::Color> ColorField(const json& node, const std::string& where) {
     auto text = String(node, "color", where);
@@ -98,13 +92,9 @@ std::optional<engine::Color> ColorField(const json& node, const std::string& whe
     const std::string& s = *text;
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
         Fail(where, "\"color\" must be \"#RRGGBB\" or \"#RRGGBBAA\"");
-    float channel[4] = {1, 1, 1, 1};
-    for (size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
-        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) Fail(where, "\"color\" has a character that is not a hex digit");
-        channel[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return engine::Color(channel[0], channel[1], channel[2], channel[3]);
+    std::optional<engine::Color32> color = engine::ParseHexColor(s);
+    if (!color) Fail(where, "\"color\" has a character that is not a hex digit");
+    return engine::Color(*color);
 }
 
 RelationType ParseRelationType(const std::string& name, const std::string& where) {
@@ -220,7 +210,8 @@ void ParseNode(const json& j, const std::string& where, int depth, NodeDef& node
     node.texture = String(j, "texture", where);
     node.color = ColorField(j, where);
     if (auto align = String(j, "align", where)) node.align = ParseAlign(*align, where);
-    if (auto valign = String(j, "verticalAlign", where)) node.verticalAlign = ParseVerticalAlign(*valign, where);
+    if (auto valign = String(j, "verticalAlign", where))
+        node.verticalAlign = ParseVerticalAlign(*valign, where);
     if (auto mode = String(j, "mode", where)) node.mode = ParseButtonMode(*mode, where);
     node.selected = Bool(j, "selected", where);
     node.controller = String(j, "controller", where).value_or("");

@@ -1,6 +1,7 @@
 // Assist's text utilities and the device report.
 #include "ecs/assist/assist.h"
 #include "engine/application.h"
+#include "engine/text_codecs.h"
 
 namespace GameMain::ECS {
 
@@ -35,30 +36,7 @@ std::string Assist::StripHTML(std::string_view htmlString) {
 }
 
 std::string Assist::ToBase64(std::string_view strCont) {
-    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((strCont.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < strCont.size(); i += 3) {
-        uint32_t n = (uint8_t(strCont[i]) << 16) | (uint8_t(strCont[i + 1]) << 8) | uint8_t(strCont[i + 2]);
-        out += kDigits[(n >> 18) & 63];
-        out += kDigits[(n >> 12) & 63];
-        out += kDigits[(n >> 6) & 63];
-        out += kDigits[n & 63];
-    }
-    if (i + 1 == strCont.size()) {
-        uint32_t n = uint8_t(strCont[i]) << 16;
-        out += kDigits[(n >> 18) & 63];
-        out += kDigits[(n >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == strCont.size()) {
-        uint32_t n = (uint8_t(strCont[i]) << 16) | (uint8_t(strCont[i + 1]) << 8);
-        out += kDigits[(n >> 18) & 63];
-        out += kDigits[(n >> 12) & 63];
-        out += kDigits[(n >> 6) & 63];
-        out += '=';
-    }
-    return out;
+    return engine::Base64Encode(strCont);
 }
 
 DeviceFacts DeviceFacts::Current() {
