@@ -1,7 +1,10 @@
 // Animators: normalised time, loops, speed, clip events through the object's components, bad controllers.
+#include "engine/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/animator.h"
+#include <nlohmann/json.hpp>
+
 #include "engine/game_object.h"
 #include "engine/scene_file.h"
 #include "engine/type_registry.h"
@@ -73,7 +76,8 @@ TEST_F(Animators, UnknownStatesAndBadControllersAreLoggedNotFatal) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
     EXPECT_TRUE(log.Contains("state 'Nope' could not be found"));
     EXPECT_FALSE(AnimatorController::Parse(R"({"layers": []})", "empty"));
-    EXPECT_FALSE(AnimatorController::Parse(R"({"layers": [ {"default": "X", "states": [ {"name": "A"} ]} ]})", "bad"));
+    EXPECT_FALSE(
+        AnimatorController::Parse(R"({"layers": [ {"default": "X", "states": [ {"name": "A"} ]} ]})", "bad"));
     EXPECT_TRUE(log.Contains("Animator controller 'bad': layers[0].default: no state named 'X'"));
     EXPECT_FALSE(AnimatorController::Parse(R"({"layers": [ {"states": [ {"name": ""} ]} ]})", "unnamed"));
     EXPECT_TRUE(log.Contains("Animator controller 'unnamed': layers[0].states[0]: a state needs a \"name\""));
@@ -97,13 +101,20 @@ TEST_F(Animators, AClipFarShorterThanAFrameDoesNotStallIt) {
 TEST(AnimatorFiles, AControllerCanBeGivenInline) {
     RegisterEngineTypes();
     qbtest::HeadlessWorld world;
-    std::string text = std::string(R"({"object": {"name": "Role", "components": [ {"type": "Engine.Animator", "fields": {"controller": )") +
-                       kController + "}} ]}}";
+    std::string text =
+        std::string(
+            R"({"object": {"name": "Role", "components": [ {"type": "Engine.Animator", "fields": {"controller": )") +
+        kController + "}} ]}}";
     auto file = SceneFile::Parse(text, "role.json");
     ASSERT_TRUE(file);
     GameObject* role = Instantiate(*file);
     ASSERT_TRUE(role);
-    EXPECT_TRUE(role->GetComponent<Animator>()->HasState("Open"));
+    Animator* inlined = role->GetComponent<Animator>();
+    ASSERT_TRUE(inlined->controller());
+    // The same controller as the text read on its own: every layer, state, length, loop and event.
+    Animator parsed;
+    parsed.SetController(AnimatorController::Parse(kController, "test"));
+    EXPECT_EQ(inlined->ControllerDescription(), parsed.ControllerDescription());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
+#include "engine/math.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/math.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -8,11 +9,12 @@ using namespace engine;
 namespace {
 
 TEST(Quaternion, EulerRoundTripsThroughEulerAngles) {
-    const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 170, 5}, {80, 270, 135}};
+    const Vector3 cases[] = {{0, 0, 0},    {30, 0, 0},    {0, 45, 0},    {0, 0, 60},
+                             {10, 20, 30}, {350, 170, 5}, {80, 270, 135}};
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::Euler(e);
         Quaternion back = Quaternion::Euler(q.eulerAngles());
-        EXPECT_TRUE(q == back) << e.x << "," << e.y << "," << e.z;
+        EXPECT_EQ(q, back) << e.x << "," << e.y << "," << e.z;
     }
 }
 
@@ -24,7 +26,8 @@ TEST(Quaternion, YawTurnsForwardToRightAndAppliesLast) {
 
 TEST(Quaternion, LookRotationFacesTheDirection) {
     const Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}, {-3, 0.5f, 2}};
-    for (Vector3 d : dirs) qbtest::ExpectNear(Quaternion::LookRotation(d) * Vector3::forward(), d.normalized(), 1e-4f);
+    for (Vector3 d : dirs)
+        qbtest::ExpectNear(Quaternion::LookRotation(d) * Vector3::forward(), d.normalized(), 1e-4f);
 }
 
 TEST(Quaternion, SlerpHalfwayAndAngle) {

@@ -1,8 +1,9 @@
 // Transforms: world and local placement, re-parenting both ways, lookups by name and path, scene order.
+#include "engine/transform.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/game_object.h"
-#include "engine/transform.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -12,7 +13,9 @@ namespace {
 class Transforms : public ::testing::Test {
 protected:
     qbtest::HeadlessWorld world;
-    Transform* Make(const char* name, Transform* parent = nullptr) { return world.CreateGameObject(name, parent)->transform(); }
+    Transform* Make(const char* name, Transform* parent = nullptr) {
+        return world.CreateGameObject(name, parent)->transform();
+    }
 };
 
 TEST_F(Transforms, WorldAndLocalRoundTripUnderARotatedScaledParent) {
@@ -28,7 +31,7 @@ TEST_F(Transforms, WorldAndLocalRoundTripUnderARotatedScaledParent) {
     qbtest::ExpectNear(child->position(), {10, 5, -4}, 1e-4f);
     qbtest::ExpectNear(parent->InverseTransformPoint(parent->TransformPoint({1, 2, 3})), {1, 2, 3}, 1e-4f);
     child->set_rotation(Quaternion::Euler(0, 0, 0));
-    EXPECT_TRUE(child->localRotation() == Quaternion::Euler(0, -90, 0));
+    EXPECT_EQ(child->localRotation(), Quaternion::Euler(0, -90, 0));
     qbtest::ExpectNear(child->lossyScale(), {2, 2, 2}, 1e-4f);
 }
 
@@ -46,7 +49,7 @@ TEST_F(Transforms, ReparentingKeepsWorldPlacementOrLocalValues) {
     Quaternion rot = keep->rotation();
     keep->SetParent(b, true);
     qbtest::ExpectNear(keep->position(), world, 1e-4f);
-    EXPECT_TRUE(keep->rotation() == rot);
+    EXPECT_EQ(keep->rotation(), rot);
     keep->SetParent(nullptr, true);  // and back to the root
     qbtest::ExpectNear(keep->position(), world, 1e-4f);
 
@@ -78,7 +81,8 @@ TEST_F(Transforms, FindByNameAndPathAndSceneOrder) {
         const char* path;
         Transform* expected;
     };
-    const Case cases[] = {{"UI", ui}, {"UI/Panel/Button", deep}, {"UI/Missing", nullptr}, {"Panel", nullptr}, {"", nullptr}};
+    const Case cases[] = {
+        {"UI", ui}, {"UI/Panel/Button", deep}, {"UI/Missing", nullptr}, {"Panel", nullptr}, {"", nullptr}};
     for (const Case& c : cases) EXPECT_EQ(root->Find(c.path), c.expected) << c.path;
     EXPECT_EQ(world.Find("Root/UI/Panel"), panel->gameObject());
     EXPECT_EQ(world.Find("Panel"), panel->gameObject());

@@ -45,9 +45,17 @@ TEST_F(LuaHost, UserDataSlotsHoldAnyValue) {
     data->SetUserData(GameMain::ECS::Value(false));
     luabind::Push(L(), data);
     lua_setglobal(L(), "ud");
-    ASSERT_TRUE(mgr->DoLuaString("_G.was = ud.UserData; ud.UserData2 = { value = 3 }"));
+    ASSERT_TRUE(mgr->DoLuaString(R"(
+        _G.was = ud.UserData
+        local t = { value = 3 }
+        ud.UserData2 = t
+        _G.same = rawequal(ud.UserData2, t)
+        _G.back = ud.UserData2.value
+    )"));
     EXPECT_EQ(mgr->GetVariable<bool>("was"), false);
     EXPECT_EQ(data->UserData2().KindName(), "LuaTable");
+    EXPECT_EQ(mgr->GetVariable<bool>("same"), true);  // the script's own table, not a copy
+    EXPECT_EQ(mgr->GetVariable<int>("back"), 3);
 }
 
 }  // namespace

@@ -264,25 +264,44 @@ TEST(PreconditionPool, SecondRecycleIsRefused) {
 TEST(PreconditionLocks, ConcurrentReadersWritersAndOppositeDirections) {
     Owned world({{"hp", 0}, {"ammo", true}});
     Owned goal({{"hp", 5}, {"ammo", true}});
+    // Every state either side writes holds "ammo" true and "hp" in 0..6, or fewer of them after a
+    // replacement by a difference; a copy that shows anything else was taken half-way through a write.
+    auto whole = [](const Precondition& p) {
+        int known = 0;
+        for (const ConditionEntry& e : p.GetValues()) {
+            if (e.Key == "ammo" && e.Val == GameMain::ECS::Value(true)) ++known;
+            if (e.Key == "hp" && e.Val.kind() == GameMain::ECS::ValueKind::Int32 && e.Val.AsInt32() >= 0 &&
+                e.Val.AsInt32() <= 6)
+                ++known;
+        }
+        return known == p.Count() && p.Count() <= 2;
+    };
     std::atomic<bool> stop{false};
+    std::atomic<int> copies{0}, torn{0};
     std::thread reader([&] {
         Owned scratch;
         while (!stop.load()) {
             Precondition* copy = world->Clone();
+            if (!whole(*copy)) ++torn;
+            ++copies;
             goal->MissingDifference(*copy, scratch.get());
             copy->Recycle();
             goal->AddFromOther(*world);
             world->IsHasAnyConflict(*goal, *scratch);
         }
     });
-    for (int i = 0; i < 20000; ++i) {
+    // The writer keeps on until the reader has made copies of its own, so the two truly overlap.
+    for (int i = 0; i < 20000 || copies.load() < 1000; ++i) {
         world->Set("hp", i % 7);
         world->AddFromOther(*goal);
         if (i % 3 == 0) world->ReplaceWithMissingDifference(*goal);
     }
     stop = true;
     reader.join();
-    SUCCEED();
+    EXPECT_GT(copies.load(), 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_TRUE(whole(*world)) << world->ToString();
+    EXPECT_TRUE(whole(*goal)) << goal->ToString();
 }
 
 }  // namespace

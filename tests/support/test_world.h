@@ -4,19 +4,30 @@
 //   qbtest::LogCapture      records every log entry while it lives
 //   qbtest::TempDir         a fresh folder, removed with everything in it at the end of the test
 //   qbtest::kSignalsReachSpinningCode   false under ThreadSanitizer (see below)
+//   engine::PrintTo         how a failed EXPECT_EQ shows a vector or a rotation
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/input.h"
-#include "engine/math.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/world.h"
+
+namespace engine {
+inline void PrintTo(const Vector3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+inline void PrintTo(const Quaternion& q, std::ostream* os) {
+    *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+}
+}  // namespace engine
 
 namespace qbtest {
 
@@ -69,9 +80,15 @@ public:
     explicit HeadlessWorld(engine::WorldSettings settings = {});
 
     // Input for the next frame.
-    void TouchBegan(int finger, float x, float y) { input().Queue(engine::InputEvent::TouchBegan(finger, {x, y})); }
-    void TouchMoved(int finger, float x, float y) { input().Queue(engine::InputEvent::TouchMoved(finger, {x, y})); }
-    void TouchEnded(int finger, float x, float y) { input().Queue(engine::InputEvent::TouchEnded(finger, {x, y})); }
+    void TouchBegan(int finger, float x, float y) {
+        input().Queue(engine::InputEvent::TouchBegan(finger, {x, y}));
+    }
+    void TouchMoved(int finger, float x, float y) {
+        input().Queue(engine::InputEvent::TouchMoved(finger, {x, y}));
+    }
+    void TouchEnded(int finger, float x, float y) {
+        input().Queue(engine::InputEvent::TouchEnded(finger, {x, y}));
+    }
     void KeyDown(engine::KeyCode k) { input().Queue(engine::InputEvent::KeyDown(k)); }
     void KeyUp(engine::KeyCode k) { input().Queue(engine::InputEvent::KeyUp(k)); }
     // Down this frame, up the next.
