@@ -2,7 +2,8 @@
 """A soak run of the self-playing sample game: the real quillabent, headless, for many frames, with its
 resource counts sampled into a CSV (quillabent --stats-every), judged flat or not, and optionally plotted.
 
-    soak.py --quillabent BIN --package DIR --out DIR [--frames N] [--every N] [--plot] [--no-rss]
+    soak.py --quillabent BIN (--package DIR | --pack-with BUILD) --out DIR [--frames N] [--every N] [--plot]
+            [--no-rss]
 
 Pass: exit status 0, no error or exception line in the log, and every series flat after the warm-up.
 The rule for "flat": the first tenth of the samples (at least two) is the warm-up; the rest is split in
@@ -80,7 +81,8 @@ unset multiplot
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--quillabent", required=True)
-    p.add_argument("--package", required=True)
+    p.add_argument("--package", help="the packed sample game")
+    p.add_argument("--pack-with", help="a build folder whose packer packs the sample game into OUT/package")
     p.add_argument("--out", required=True)
     p.add_argument("--frames", type=int, default=1_000_000)
     p.add_argument("--every", type=int, default=10_000)
@@ -88,6 +90,13 @@ def main():
     p.add_argument("--no-rss", action="store_true", help="do not judge resident memory (sanitizer builds)")
     a = p.parse_args()
     os.makedirs(a.out, exist_ok=True)
+    if a.pack_with:
+        a.package = os.path.join(a.out, "package")
+        root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        subprocess.run([os.path.join(root, "scripts", "pack-game.sh"), a.pack_with, a.package], check=True,
+                       stdout=subprocess.DEVNULL, env=dict(os.environ, QB_PACK_PREBUILT="1"), cwd=root)
+    if not a.package:
+        p.error("--package or --pack-with is needed")
     stats, log = os.path.join(a.out, "stats.csv"), os.path.join(a.out, "run.log")
     data = os.path.join(a.out, "data")
     subprocess.run(["rm", "-rf", data], check=True)
