@@ -1,5 +1,6 @@
 #include "app/run_stats.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +25,13 @@ long long ResidentKiB() {
     long long pages = 0, resident = 0;
     if (!(statm >> pages >> resident)) return -1;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// What the program holds on the heap, apart from what the allocator keeps of freed memory: resident memory
+// also counts pages that fragmentation leaves behind, so a slow rise there alone is no leak.
+long long HeapInUseKiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>((info.uordblks + info.hblkhd) / 1024);
 }
 
 long long OpenFiles() {
@@ -64,7 +72,7 @@ RunStats::~RunStats() {
 }
 
 const char* RunStats::Columns() {
-    return "frame,game_seconds,rss_kib,open_files,lua_kib,engine_objects,entities,pooled_copies,timers";
+    return "frame,game_seconds,rss_kib,open_files,lua_kib,engine_objects,entities,pooled_copies,timers,heap_kib";
 }
 
 bool RunStats::Open(const std::string& path, long long every, std::string& error) {
@@ -83,9 +91,9 @@ void RunStats::AfterStep(const engine::World& world) {
 }
 
 void RunStats::Sample(const engine::World& world) {
-    std::fprintf(file_, "%lld,%.2f,%lld,%lld,%lld,%zu,%lld,%lld,%lld\n",
-                 static_cast<long long>(world.clock().frame), world.clock().time, ResidentKiB(), OpenFiles(),
-                 LuaKiB(), engine::ObjectTable::LiveCount(), Entities(), PooledCopies(), PendingTimers());
+    std::fprintf(file_, "%lld,%.2f,%lld,%lld,%lld,%zu,%lld,%lld,%lld,%lld\n", static_cast<long long>(world.clock().frame),
+                 world.clock().time, ResidentKiB(), OpenFiles(), LuaKiB(), engine::ObjectTable::LiveCount(), Entities(),
+                 PooledCopies(), PendingTimers(), HeapInUseKiB());
     std::fflush(file_);
 }
 
