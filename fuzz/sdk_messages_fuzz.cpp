@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 1: {
-            AppConst::PlayerInfo = text;
-            AppConst::AvatarUrl = "unchanged";
+            settings::AppConst::PlayerInfo = text;
+            settings::AppConst::AvatarUrl = "unchanged";
             sdk::BackendClient client;
             sdk::ZoblLogin(client, [] { __builtin_trap(); });  // no answer can come without a backend
             nlohmann::json player = nlohmann::json::parse(text, nullptr, false);
@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 player.is_object() && player.contains("result") && player["result"].is_object() &&
                 player["result"].contains("accountPass") && player["result"]["accountPass"].is_string() &&
                 player["result"].contains("avatarUrl") && player["result"]["avatarUrl"].is_string();
-            if (hasAvatar) Check(AppConst::AvatarUrl == player["result"]["avatarUrl"].get<std::string>());
-            AppConst::PlayerInfo.clear();
+            if (hasAvatar)
+                Check(settings::AppConst::AvatarUrl == player["result"]["avatarUrl"].get<std::string>());
+            settings::AppConst::PlayerInfo.clear();
             break;
         }
         default: {

@@ -129,7 +129,7 @@ int Run(const Options& o) {
         Fatal("the data folder '" + o.dataRoot + "' cannot be written");
         return 1;
     }
-    AppConst::ResetForPlatform();
+    settings::AppConst::ResetForPlatform();
     std::string package = o.package.empty() ? DefaultPackageFolder() : o.package;
     if (!InstallPackage(package, engine::Application::streamingAssetsFolder())) return 1;
     host::DesktopHostSettings hostSettings;

@@ -65,7 +65,7 @@ std::vector<std::string> LoadedModules(lua_State* L) {
 }  // namespace
 
 bool ScriptWatch::Start() {
-    if (!AppConst::IsDebugMode) {
+    if (!settings::AppConst::IsDebugMode) {
         engine::Log::Warning(
             "--watch: this identity reads its scripts from the script bundle; nothing is watched");
         return false;

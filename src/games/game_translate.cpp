@@ -120,7 +120,7 @@ bool GameTranslate::CardOf(const engine::GameObject* card, games::TranslateCard&
 
 engine::GameObject* GameTranslate::TemplateFor(int32_t type) const {
     // While the white-list setting is on, a red packet wears the VIP card.
-    if (type == static_cast<int32_t>(EM_TRANSLATE_REWARD::RewardRedpacket) && AppConst::isWhite)
+    if (type == static_cast<int32_t>(EM_TRANSLATE_REWARD::RewardRedpacket) && settings::AppConst::isWhite)
         type = static_cast<int32_t>(EM_TRANSLATE_REWARD::RewardVip);
     if (type < 1 || type > static_cast<int32_t>(mCardTemps.size())) return nullptr;
     return mCardTemps[type - 1].get();
@@ -206,7 +206,7 @@ void GameTranslate::OnRoleAniOpenbox() {
             model = "Cards_VIP";
             break;
         case 3:
-            model = AppConst::isWhite ? "Cards_VIP" : "Cards_Hongbao";
+            model = settings::AppConst::isWhite ? "Cards_VIP" : "Cards_Hongbao";
             break;
         case 4:
             model = "Cards_xiubushi";

@@ -27,7 +27,7 @@ int SearchModule(lua_State* L) {
     std::string name = luaL_checkstring(L, 1);
     std::optional<std::string> bytes;
     std::string chunkName;
-    if (AppConst::IsDebugMode) {
+    if (settings::AppConst::IsDebugMode) {
         if (LuaHelper::Inst) {
             std::string path = name;
             bytes = LuaHelper::Inst->ReadFile(path);
@@ -114,15 +114,15 @@ void LuaMgr::Awake() {
     scriptTable_ = MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
     calls_ = std::make_unique<luabind::RootedCalls>(scriptTable_);
     ScriptLog& log = ScriptLog::Inst();
-    log.Log("Current App Name:{0}", {Value(AppConst::AppName)});
-    log.Log("Current App Version:{0},", {Value(AppConst::AppVersion)});
+    log.Log("Current App Name:{0}", {Value(settings::AppConst::AppName)});
+    log.Log("Current App Version:{0},", {Value(settings::AppConst::AppVersion)});
     log.Log("Localstorage App Version:{0}",
             {Value(Shell.storedAppVersion ? Shell.storedAppVersion() : std::string())});
     InstallLoader();
 }
 
 void LuaMgr::InstallLoader() {
-    if (AppConst::IsDebugMode) {
+    if (settings::AppConst::IsDebugMode) {
         std::string path = (Shell.luaPathOnSandBox ? Shell.luaPathOnSandBox() : std::string()) + "?";
         ScriptLog::Inst().LuaLog("自定义已经解压后的查找路线：" + path);
         LuaHelper::AddSearchPath(path, true);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/text_codecs.h"
+
 namespace render {
 namespace {
 
@@ -12,14 +14,9 @@ constexpr float kMaxSize = 1000.0f;  // a size larger than any screen is taken a
 std::optional<engine::Color> ParseColor(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
-    if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9)) return std::nullopt;
-    unsigned channels[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (v.size() - 1) / 2; ++i) {
-        auto [p, ec] = std::from_chars(v.data() + 1 + i * 2, v.data() + 3 + i * 2, channels[i], 16);
-        if (ec != std::errc() || p != v.data() + 3 + i * 2) return std::nullopt;
-    }
-    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f,
-                         channels[3] / 255.0f);
+    std::optional<engine::Color32> color = engine::ParseHexColor(v);
+    if (!color) return std::nullopt;
+    return engine::Color(*color);
 }
 
 std::optional<float> ParseSize(std::string_view v) {

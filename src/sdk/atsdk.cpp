@@ -67,7 +67,7 @@ void ATSDK::LoadInteractionAd(const std::string& id) {
 }
 
 void ATSDK::ShowInteractionAd(const std::string& id) {
-    if (!AppConst::isAdvertising) SDKAssist::ShowInteractionAd(id);
+    if (!settings::AppConst::isAdvertising) SDKAssist::ShowInteractionAd(id);
 }
 
 void ATSDK::LoadNativeAd(const std::string& id) {
@@ -84,7 +84,7 @@ void ATSDK::CleanNativeAd(const std::string& id) {
 }
 
 void ATSDK::ShowRewardVideoAd(const std::string& id) {
-    if (AppConst::isAdvertising) {
+    if (settings::AppConst::isAdvertising) {
         OnRewardVideoSuc("");
         return;
     }

@@ -41,7 +41,7 @@ bool ReadServerTime(const nlohmann::json& doc, int64_t& out) {
 void ZoblLogin(BackendClient& client, std::function<void()> runLoadingStage) {
     std::string accountPass;
     {
-        const engine::JsonResult player = engine::ReadJson(AppConst::PlayerInfo);
+        const engine::JsonResult player = engine::ReadJson(settings::AppConst::PlayerInfo);
         const nlohmann::json* result = nullptr;
         if (player.value.is_object()) {
             auto it = player.value.find("result");
@@ -59,9 +59,10 @@ void ZoblLogin(BackendClient& client, std::function<void()> runLoadingStage) {
         }
         accountPass = pass->get<std::string>();
         auto avatar = result->find("avatarUrl");
-        if (avatar != result->end() && avatar->is_string()) AppConst::AvatarUrl = avatar->get<std::string>();
+        if (avatar != result->end() && avatar->is_string())
+            settings::AppConst::AvatarUrl = avatar->get<std::string>();
     }
-    ScriptLog::Inst().Log("111111111111Entry avatarUrl:{0}", {AppConst::AvatarUrl});
+    ScriptLog::Inst().Log("111111111111Entry avatarUrl:{0}", {settings::AppConst::AvatarUrl});
 
     auto onUserInfo = [runLoadingStage](const std::string& response) {
         ScriptLog::Inst().Log("111111111111Entry GetZOBLUserInfo:{0}", {response});
@@ -76,7 +77,7 @@ void ZoblLogin(BackendClient& client, std::function<void()> runLoadingStage) {
             SDKAssist::ShowAndroidToastMessage(kLoginFailed);
             return;
         }
-        AppConst::ServerTime = serverTime;
+        settings::AppConst::ServerTime = serverTime;
         if (runLoadingStage) runLoadingStage();
     };
     auto onFailure = [](const std::string&) { SDKAssist::ShowAndroidToastMessage(kLoginFailed); };

@@ -2,6 +2,8 @@
 
 #include "engine/application.h"
 
+namespace settings {
+
 bool AppConst::IsResourceEditorMode = false;
 bool AppConst::IsStandaloneMode = true;
 bool AppConst::IsDebugMode = true;
@@ -28,3 +30,4 @@ void AppConst::ResetForPlatform() {
     isWhite = true;
 }
 
+}  // namespace settings

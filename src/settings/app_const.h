@@ -1,10 +1,12 @@
-// AppConst: the application's settings record (process-wide, no instances, in the global namespace as the
-// scripts name it). It has a folder of its own, just above the engine, because the shell, the Lua host,
-// the device bridge and the games all read it; the scripts read and write its fields.
+// AppConst: the application's settings record (process-wide, no instances; the scripts name it "AppConst",
+// C++ settings::AppConst). It has a folder of its own, just above the engine, because the shell, the Lua
+// host, the device bridge and the games all read it; the scripts read and write its fields.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+namespace settings {
 
 struct AppConst {
     static bool IsResourceEditorMode;
@@ -31,3 +33,4 @@ struct AppConst {
     static void ResetForPlatform();
 };
 
+}  // namespace settings

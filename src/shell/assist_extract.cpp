@@ -105,13 +105,13 @@ bool Assist::CheckIsVersionUpdate() {
     std::string stored = engine::Prefs::GetString(kAppVersionKey);
     if (stored.empty()) return true;
     std::optional<AppVersion> storedVersion = ParseAppVersion(stored);
-    std::optional<AppVersion> current = ParseAppVersion(AppConst::AppVersion);
+    std::optional<AppVersion> current = ParseAppVersion(settings::AppConst::AppVersion);
     if (!storedVersion || !current) {
         // A version that cannot be compared cannot vouch for the sandbox either.
         ScriptLog::Inst().Warn(
             "The stored AppVersion '{0}' or AppConst.AppVersion '{1}' is not a version; "
             "extracting again",
-            {Value(stored), Value(AppConst::AppVersion)});
+            {Value(stored), Value(settings::AppConst::AppVersion)});
         return true;
     }
     return CompareAppVersions(*current, *storedVersion) < 0;
@@ -122,7 +122,7 @@ bool Assist::CheckIsNeedExtractResource() {
     std::string sandbox = SandBoxPath();
     bool ready = fs::is_directory(sandbox, ec) && fs::is_directory(LuaPathOnSandBox(), ec) &&
                  fs::is_regular_file(sandbox + "files.txt", ec);
-    return ready || AppConst::IsDebugMode;
+    return ready || settings::AppConst::IsDebugMode;
 }
 
 bool Assist::FileExist(const std::string& path) {
@@ -257,7 +257,7 @@ engine::Routine Assist::OnReadFileInPkg(std::string pathInPkg, Callback callback
             engine::Log::Error("Cannot write the sandbox manifest " + sandboxManifest + ": " + error);
     }
     if (complete) {
-        engine::Prefs::SetString(kAppVersionKey, AppConst::AppVersion);
+        engine::Prefs::SetString(kAppVersionKey, settings::AppConst::AppVersion);
     } else {
         fs::remove(engine::FileUrlToPath(sandboxManifest), ec);
         engine::Log::Error(

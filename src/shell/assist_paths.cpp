@@ -29,11 +29,11 @@ std::string Assist::m_strPath;
 PathInputs Assist::CurrentPathInputs() {
     PathInputs in;
     in.platform = engine::Application::platform();
-    in.debug = AppConst::IsDebugMode;
+    in.debug = settings::AppConst::IsDebugMode;
     in.persistent = engine::Application::persistentDataPath();
     in.streaming = engine::Application::streamingAssetsPath();
     in.data = engine::Application::dataPath();
-    in.name = engine::AsciiLower(AppConst::AppName);
+    in.name = engine::AsciiLower(settings::AppConst::AppName);
     in.sdCard = sdk::SDKListener::GetSDCardSandBoxDirPath();
     return in;
 }

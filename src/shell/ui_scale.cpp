@@ -28,7 +28,7 @@ DesignSize ComputeDesignSize(float dx, float dy, int screenWidth, int screenHeig
 }
 
 void SetUpUiScale() {
-    DesignSize size = ComputeDesignSize(AppConst::ScreenWidth, AppConst::ScreenHeight,
+    DesignSize size = ComputeDesignSize(settings::AppConst::ScreenWidth, settings::AppConst::ScreenHeight,
                                         engine::Screen::width(), engine::Screen::height());
     ui::Stage& stage = ui::Stage::inst();
     stage.SortWorldSpacePanelsByZOrder(100);

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 class ScriptWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AppConst::IsDebugMode = true;
+        settings::AppConst::IsDebugMode = true;
         fs::create_directories(dir_ / "game");
         // The Lua host's loader finds the module, and the watch its file, through the host's paths.
         engine::GameObject* entry = world_.CreateGameObject("Entry");
@@ -97,12 +97,12 @@ TEST_F(ScriptWatchTest, ChangedModulesRunTheirNewCodeInTheTableEveryoneHolds) {
 }
 
 TEST_F(ScriptWatchTest, IdentitiesThatReadTheScriptBundleWatchNothing) {
-    AppConst::IsDebugMode = false;
+    settings::AppConst::IsDebugMode = false;
     qbtest::LogCapture log;
     app::ScriptWatch watch;
     EXPECT_FALSE(watch.Start());
     EXPECT_TRUE(log.Contains("nothing is watched"));
-    AppConst::IsDebugMode = true;
+    settings::AppConst::IsDebugMode = true;
 }
 
 }  // namespace

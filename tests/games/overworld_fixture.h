@@ -72,7 +72,7 @@ class Overworld : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Configure(engine::Platform::Android, dir.path());
-        AppConst::ResetForPlatform();
+        settings::AppConst::ResetForPlatform();
         static bool registered = false;
         if (!registered) {
             engine::RegisterEngineTypes();

@@ -175,7 +175,7 @@ TEST_F(Translate, CardTextsAndCounts) {
 }
 
 TEST_F(Translate, WithTheWhiteListOffARedPacketIsARedPacket) {
-    AppConst::isWhite = false;
+    settings::AppConst::isWhite = false;
     Deal(kCards);
     EXPECT_EQ(translate->mCards[1]->name(), "Cards_3(Clone)");
     TapCard(1);

@@ -43,7 +43,7 @@ class LuaHost : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::Configure(engine::Platform::Linux, dir.path());
-        AppConst::ResetForPlatform();
+        settings::AppConst::ResetForPlatform();
         lua::LuaMgr::Close();
         lua::LuaHelper::Dispose();
         static bool registered = false;  // registrars are kept for every environment made later

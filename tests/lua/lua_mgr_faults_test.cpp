@@ -188,7 +188,7 @@ TEST_F(LuaHostFaults, AScriptThatAllocatesWithoutEndGetsAMemoryErrorAndTheGameGo
 
 TEST_F(LuaHostFaults, ModulesLoadFromTheHostsSourcesOnly) {
     // The script bundle is unusable; a Main.lua waits in the working folder.
-    AppConst::IsDebugMode = false;
+    settings::AppConst::IsDebugMode = false;
     qbtest::TempDir workingFolder;
     luatest::WriteFile(workingFolder / "Main.lua", "Debug.Log('the working folder ran')");
     lua::LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) {

@@ -53,7 +53,7 @@ TEST_F(LuaHost, DebugLoaderRunsMainFromTheSearchPaths) {
 }
 
 TEST_F(LuaHost, ReleaseLoaderReadsTheBundleAndStartsMain) {
-    AppConst::IsDebugMode = false;
+    settings::AppConst::IsDebugMode = false;
     luatest::WriteZip(dir / "lua.abpack", {{"Assets/Res/LuaBytes/Main.bytes", kMain}});
     lua::LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto progress, auto finished) {
         progress(path, 0.5f);
@@ -72,7 +72,7 @@ TEST_F(LuaHost, ReleaseLoaderReadsTheBundleAndStartsMain) {
 }
 
 TEST_F(LuaHost, AFailedScriptBundleLeavesRequireToReportTheMissingModule) {
-    AppConst::IsDebugMode = false;
+    settings::AppConst::IsDebugMode = false;
     lua::LuaMgr::Shell.loadAssetBundleAsync = [](const std::string& path, auto, auto finished) {
         finished(path, nullptr);
     };

@@ -23,7 +23,7 @@ using engine::Color32;
 using engine::Rect;
 
 constexpr int kWidth = 540, kHeight = 960;
-// The game's design size (AppConst); the panel fills the screen and scales by the smaller ratio.
+// The game's design size (settings::AppConst); the panel fills the screen and scales by the smaller ratio.
 constexpr float kDesignWidth = 750, kDesignHeight = 1334;
 
 std::string ReadFile(const std::string& path) {

@@ -75,7 +75,7 @@ TEST_F(BridgeCalls, EveryOperationReachesItsHostMethodWithTheActivityFirst) {
     EXPECT_TRUE(log.Contains("[Host] vibrate"));
 
     desktop.ClearCalls();
-    AppConst::isAdvertising = true;
+    settings::AppConst::isAdvertising = true;
     sdk::ATSDK::ShowInteractionAd("i2");
     EXPECT_TRUE(desktop.calls().empty()) << "ads are off";
 }

@@ -119,7 +119,7 @@ TEST_F(HostResults, TheRewardedVideoSequenceFollowsTheAdSwitch) {
         Lua("got = {}");
         desktop.ClearCalls();
         loginTime = 7;
-        AppConst::isAdvertising = c.isAdvertising;
+        settings::AppConst::isAdvertising = c.isAdvertising;
         Lua(R"(ATSDK.ShowRewardVideoAd("v1"); atOnce = table.concat(got, " "))");
         EXPECT_EQ(LuaText("atOnce"), c.isAdvertising ? c.got : "")
             << "only the switched-off ad answers at once";

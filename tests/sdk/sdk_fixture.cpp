@@ -284,7 +284,7 @@ BackendKeys& SdkWorld::Keys() {
 }
 
 SdkWorld::SdkWorld() : desktop(world.Service<host::DesktopHost>()) {
-    AppConst::ResetForPlatform();
+    settings::AppConst::ResetForPlatform();
     host::DesktopHostSettings hostSettings;
     hostSettings.hostKeyPem = Keys().hostKeyPem;
     EXPECT_TRUE(desktop.Configure(hostSettings));
@@ -313,7 +313,7 @@ SdkWorld::~SdkWorld() {
     sdk::ATSDK::ReleaseHandlers();
     sdk::ATSDK::Configure(sdk::SdkSettings{});
     sdk::SetEntryHooks({});
-    AppConst::ResetForPlatform();
+    settings::AppConst::ResetForPlatform();
 }
 
 sdk::SdkSettings SdkWorld::Settings() const {

@@ -34,7 +34,7 @@ TEST_F(Credentials, ALoginAndStoreRunShowsNoneOfThem) {
                    R"({"result":{"key1":")" + Keys().key1 + R"(","key2":")" + Keys().key2 + R"("}})");
     assist->StartCoroutine(client.HeartbeatLoop());
 
-    AppConst::PlayerInfo = player;
+    settings::AppConst::PlayerInfo = player;
     sdk::SDKAssist::setPlayerInfo(player);
     sdk::ZoblLogin(client, [this] { ++loadingStages; });
     ASSERT_TRUE(RunUntil(world, [&] { return loadingStages == 1; }));

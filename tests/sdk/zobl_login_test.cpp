@@ -48,8 +48,8 @@ TEST_F(ZoblLoginStep, LogsInWithThePlayersPassOrShowsTheFailureToast) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        AppConst::ResetForPlatform();
-        AppConst::PlayerInfo = c.playerInfo;
+        settings::AppConst::ResetForPlatform();
+        settings::AppConst::PlayerInfo = c.playerInfo;
         backend.Answer(info, c.status, c.answer);
         size_t before = backend.count();
         loadingStages = 0;
@@ -64,8 +64,8 @@ TEST_F(ZoblLoginStep, LogsInWithThePlayersPassOrShowsTheFailureToast) {
         if (c.sent) {
             EXPECT_EQ(backend.arrivals().back().headers["AccountPass"], "pass-G7");
         }
-        EXPECT_EQ(AppConst::ServerTime, c.serverTime);
-        EXPECT_EQ(AppConst::AvatarUrl, c.avatar);
+        EXPECT_EQ(settings::AppConst::ServerTime, c.serverTime);
+        EXPECT_EQ(settings::AppConst::AvatarUrl, c.avatar);
         EXPECT_EQ(loadingStages, c.serverTime ? 1 : 0);
         EXPECT_EQ(HostCalls("showToast"), c.serverTime ? Calls{} : Calls{{"登陆失败"}});
         if (c.sent) {

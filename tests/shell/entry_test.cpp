@@ -57,7 +57,7 @@ TEST_F(EntryTest, BackgroundAndForegroundCountTheLoginTime) {
 TEST_F(EntryTest, TheBackendLoginRunsOnceAndNeverLogsTheAccountPass) {
     Entry* entry = MakeEntry();
     const std::string pass = "PASS-6f1c2b-SECRET";
-    AppConst::PlayerInfo =
+    settings::AppConst::PlayerInfo =
         R"({"result":{"accountPass":")" + pass + R"(","avatarUrl":"https://img.example/a.png"}})";
     entry->OnLoginZOBL();
     entry->OnLoginZOBL();
@@ -66,7 +66,7 @@ TEST_F(EntryTest, TheBackendLoginRunsOnceAndNeverLogsTheAccountPass) {
     EXPECT_EQ(log.Count("[Scripts]111111111111Entry avatarUrl:https://img.example/a.png"), 1);
     for (const std::string& line : log.messages()) {
         EXPECT_EQ(line.find(pass), std::string::npos) << line;
-        EXPECT_EQ(line.find(AppConst::PlayerInfo), std::string::npos) << line;
+        EXPECT_EQ(line.find(settings::AppConst::PlayerInfo), std::string::npos) << line;
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(Extraction, AndroidCopiesEveryManifestFileOnePerFrame) {
     EXPECT_EQ(ReadFile(Sandbox() + "files.txt"), manifest);
     EXPECT_EQ(ReadFile(dir / "escape.txt"), "untouched");
     EXPECT_FALSE(Exists("/abs.txt"));
-    EXPECT_EQ(engine::Prefs::GetString("AppVersion"), AppConst::AppVersion);
+    EXPECT_EQ(engine::Prefs::GetString("AppVersion"), settings::AppConst::AppVersion);
     EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 2u) << "one line for each refused path";
     EXPECT_TRUE(log.Contains("4 _CheckIsNeedExtractResource"));
     EXPECT_TRUE(log.Contains("1 _CheckIsVersionUpdate"))
@@ -113,7 +113,7 @@ TEST_F(Extraction, AndroidFallsBackToEmptyTxtAndStopsWithoutEither) {
     EXPECT_TRUE(done) << "an empty manifest completes";
     EXPECT_TRUE(log.Contains("安卓平台:files.txt not exist:" + Assist::InPkgPath() + "files.txt"));
     EXPECT_EQ(ReadFile(Sandbox() + "files.txt"), "");
-    EXPECT_EQ(engine::Prefs::GetString("AppVersion"), AppConst::AppVersion);
+    EXPECT_EQ(engine::Prefs::GetString("AppVersion"), settings::AppConst::AppVersion);
 
     done = false;
     log.Clear();
@@ -143,14 +143,15 @@ TEST_F(Extraction, VersionCheckAgainstTheStoredVersion) {
             engine::Prefs::SetString("AppVersion", c.stored);
         else
             engine::Prefs::DeleteKey("AppVersion");
-        AppConst::AppVersion = c.current;
+        settings::AppConst::AppVersion = c.current;
         EXPECT_EQ(Assist::CheckIsVersionUpdate(), c.update) << c.stored << " / " << c.current;
     }
 }
 
 TEST_F(Extraction, ANewerStoredVersionDropsTheSandboxManifestFirst) {
     UsePlatform(engine::Platform::Android);
-    AppConst::IsDebugMode = true;  // the presence check passes in debug mode, so the manifest is dropped
+    settings::AppConst::IsDebugMode =
+        true;  // the presence check passes in debug mode, so the manifest is dropped
     MakeAssist();
     WriteFile(Sandbox() + "files.txt", "old");
     engine::Prefs::SetString("AppVersion", "9.0.0");
@@ -206,7 +207,8 @@ TEST_F(Extraction, ADiskThatFillsUpLeavesNoHalfFileAndTheNextStartExtractsAgain)
     for (engine::Platform platform : {engine::Platform::Android, engine::Platform::IPhone}) {
         SCOPED_TRACE(engine::PlatformName(platform));
         UsePlatform(platform);
-        AppConst::IsDebugMode = false;  // release, as shipped: the iPhone's presence check then counts
+        settings::AppConst::IsDebugMode =
+            false;  // release, as shipped: the iPhone's presence check then counts
         std::filesystem::remove_all(Sandbox());
         // An earlier extraction that did not finish: its files are there, its manifest is not.
         before.WriteTo(Sandbox());
@@ -234,7 +236,7 @@ TEST_F(Extraction, ADiskThatFillsUpLeavesNoHalfFileAndTheNextStartExtractsAgain)
         EXPECT_TRUE(log.Contains("4 _CheckIsNeedExtractResource"));
         now.ExpectIn(Sandbox());
         EXPECT_EQ(ReadFile(Sandbox() + "files.txt"), ReadFile(Package() + "files.txt"));
-        EXPECT_EQ(engine::Prefs::GetString("AppVersion"), AppConst::AppVersion);
+        EXPECT_EQ(engine::Prefs::GetString("AppVersion"), settings::AppConst::AppVersion);
         EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 0u);
         EXPECT_EQ(PartFiles(), 0);
     }

@@ -81,7 +81,7 @@ TEST_F(ShellLua, StaticServicesByTheirScriptNames) {
         {"return GameContext.Inst ~= nil", "true"},
     };
     for (auto [chunk, expected] : cases) EXPECT_EQ(Eval(chunk), expected) << chunk;
-    EXPECT_TRUE(AppConst::isAdvertising);
+    EXPECT_TRUE(settings::AppConst::isAdvertising);
 }
 
 TEST_F(ShellLua, ScriptsStoreValuesAndHandOverTheirStartFunction) {

@@ -55,14 +55,14 @@ class ShellTest : public ::testing::Test {
 protected:
     void UsePlatform(engine::Platform platform) {
         engine::Application::Configure(platform, dir.path());
-        AppConst::ResetForPlatform();
+        settings::AppConst::ResetForPlatform();
         engine::Prefs::SetStorePath(dir / "prefs.sqlite");
     }
     void SetUp() override { UsePlatform(engine::Platform::Linux); }
     void TearDown() override {
         engine::AssetBundle::UnloadAllAssetBundles();
         engine::Prefs::Close();
-        AppConst::ResetForPlatform();
+        settings::AppConst::ResetForPlatform();
     }
     // An object with Scripts.Assist, as the start-up chain makes it.
     Scripts::Assist* MakeAssist() {
