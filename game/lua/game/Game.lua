@@ -26,6 +26,8 @@ end
 
 function Game.Start()
     Debug.Log("[Game] net handle called: the scripts take over")
+    -- The start-up chain leaves its loading panel up: it is the scripts' to close once they show the game.
+    if LoadingPanel.Inst then LoadingPanel.Inst:ClosePanel() end
     -- A login starts the scripts again in the same process: the context keeps the property by then.
     local context = GameContext.Inst
     local launches = context:GP("LaunchCount") or context:AP("LaunchCount", 0):Storage():ReadFromLocalStorage()

@@ -9,7 +9,7 @@ local AutoPlay = require "overworld.AutoPlay"
 
 local PaperSheet = {}
 
-local paper, camera, onSolved
+local paper, camera, sheet, onSolved
 local rolling = false
 
 local function Log(fmt, ...)
@@ -43,6 +43,7 @@ function PaperSheet.Start(mgr, solved)
         local touch = stage:AddComponent("Scripts.TouchScreen")
         touch.OnTouchStart = function(pos) paper:OnTouchStart(pos) end
         camera = GameMain.ECS.Assist.FindSceneObject(stage, "Camera_ZZ"):GetComponent("Engine.Camera")
+        sheet = GameMain.ECS.Assist.FindSceneObject(stage, "Origami_1")
     end
     rolling = true
     -- A new GamePaper finds its scene before its first frame.
@@ -63,8 +64,13 @@ function PaperSheet.OnBoxArrived()
     return true
 end
 
+-- The folded sheet stays in view while the box opens, then is put away (the next StartGame shows it
+-- again, laid out flat), so the camera over the road shows nothing until the next sheet.
 function PaperSheet.Solved()
     paper:SetGameActive(false)
+    AutoPlay.After(1.0, function()
+        if sheet then sheet:SetActive(false) end
+    end)
     if onSolved then onSolved() end
 end
 
