@@ -1,9 +1,9 @@
 #include "app/type_registration.h"
 
+#include "app/lua_bindings.h"
 #include "combat/combat_host.h"
 #include "combat/combat_types.h"
 #include "combat/lua/lua_bindings.h"
-
 #include "ecs/ecs_types.h"
 #include "ecs/lua_bindings.h"
 #include "ecs/my_console.h"
@@ -52,7 +52,9 @@ void RegisterAllTypes() {
     Scripts::RegisterLogicTypes();
     // The combat components reach the game context, the start-up component and the Lua host
     // through these, since the combat library sits below the shell.
-    combat::CombatHost::context = [] { return std::static_pointer_cast<GameMain::ECS::Context>(Scripts::GameContext::Inst()); };
+    combat::CombatHost::context = [] {
+        return std::static_pointer_cast<GameMain::ECS::Context>(Scripts::GameContext::Inst());
+    };
     combat::CombatHost::entry = []() -> GameMain::ECS::ICommonVarMethod* { return Scripts::Entry::Inst; };
     combat::CombatHost::root = [] { return Scripts::GameContext::Inst()->Root(); };
     combat::CombatHost::lua = []() -> ::LuaMgr* { return Scripts::Entry::LuaMgr.get(); };
@@ -75,6 +77,7 @@ void RegisterAllBindings() {
     LuaMgr::AddBindings(Scripts::RegisterShellBindings);
     LuaMgr::AddBindings(Scripts::RegisterCombatBindings);
     LuaMgr::AddBindings(Scripts::RegisterLogicBindings);
+    LuaMgr::AddBindings(RegisterAppBindings);
 }
 
 }  // namespace app

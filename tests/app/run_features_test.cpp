@@ -140,7 +140,7 @@ TEST_F(RunFeatures, ARecordedRunAndItsReplayEndTheSame) {
 
     qbtest::GameLog replay = Run("--frames 300 --input '" + recorded + "'");
     ASSERT_EQ(replay.exitCode, 0) << replay.Text();
-    EXPECT_EQ(replay.Text(), first.Text());
+    EXPECT_EQ(replay.Text(false), first.Text(false));
     EXPECT_GE(first.Find("[Game] back key: the game quits"), 0);
     EXPECT_EQ(ReadFile(data_ + "/persistent/prefs.sqlite").size(), prefsFirst.size());
     engine::Prefs::SetStorePath(data_ + "/persistent/prefs.sqlite");

@@ -6,6 +6,7 @@
 -- "Global.GameMgr.onPaperGameSucc" SetGameActive(false), so that other boxes' clips leave it alone.
 local Rules = require "overworld.Rules"
 local AutoPlay = require "overworld.AutoPlay"
+local Tour = require "game.Tour"
 
 local PaperSheet = {}
 
@@ -61,6 +62,7 @@ function PaperSheet.OnBoxArrived()
     Log("StartGame %s %s", sheet, relic)
     paper:StartGame(sheet, relic)
     if AutoPlay.on then FoldInOrder(order) end
+    Tour.PictureAfter(1.6, "paper")
     return true
 end
 
