@@ -1,7 +1,10 @@
 // SP and GP of an entity component's property by id, against the same writes and reads in a plain
-// std::unordered_map<std::string, Value>. Both sides walk the same ids in the same order.
+// std::unordered_map<std::string, Value>, side by side in one run: each iteration times one pass over
+// the ids each way. Both sides walk the same ids in the same order. The counters give both times per
+// property and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +15,8 @@
 using namespace GameMain::ECS;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 class Hero : public EntityComponent {
     ENGINE_COMPONENT("Bench.Hero")
@@ -38,46 +43,60 @@ struct Fixture {
     }
 };
 
-void BM_SP_EntityComponent(benchmark::State& state) {
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// ours() and baseline() each make one pass over the ids.
+template <class Ours, class Baseline>
+void Compare(benchmark::State& state, Ours&& ours, Baseline&& baseline) {
+    double oursTotal = 0, baselineTotal = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        ours();
+        const double t = Seconds(start);
+        state.SetIterationTime(t);
+        oursTotal += t;
+        start = Clock::now();
+        baseline();
+        baselineTotal += Seconds(start);
+    }
+    const double properties = static_cast<double>(state.iterations()) * kProperties;
+    state.counters["ours_ns"] = oursTotal * 1e9 / properties;
+    state.counters["baseline_ns"] = baselineTotal * 1e9 / properties;
+    state.counters["ratio"] = oursTotal / baselineTotal;
+    state.SetItemsProcessed(state.iterations() * kProperties);
+}
+
+void BM_SP(benchmark::State& state) {
     Fixture f;
     int32_t n = 0;
-    for (auto _ : state) {
-        for (const std::string& id : f.ids) benchmark::DoNotOptimize(f.hero->SP(id, Value(++n)));
-    }
-    state.SetItemsProcessed(state.iterations() * kProperties);
+    Compare(
+        state,
+        [&] {
+            for (const std::string& id : f.ids) benchmark::DoNotOptimize(f.hero->SP(id, Value(++n)));
+        },
+        [&] {
+            for (const std::string& id : f.ids) {
+                auto it = f.plain.find(id);
+                it->second = Value(++n);
+                benchmark::DoNotOptimize(it);
+            }
+        });
 }
-BENCHMARK(BM_SP_EntityComponent);
+BENCHMARK(BM_SP)->UseManualTime();
 
-void BM_SP_PlainMap(benchmark::State& state) {
+void BM_GP(benchmark::State& state) {
     Fixture f;
-    int32_t n = 0;
-    for (auto _ : state) {
-        for (const std::string& id : f.ids) {
-            auto it = f.plain.find(id);
-            it->second = Value(++n);
-            benchmark::DoNotOptimize(it);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kProperties);
+    Compare(
+        state,
+        [&] {
+            for (const std::string& id : f.ids) benchmark::DoNotOptimize(&f.hero->GP(id)->GetValue());
+        },
+        [&] {
+            for (const std::string& id : f.ids) benchmark::DoNotOptimize(&f.plain.find(id)->second);
+        });
 }
-BENCHMARK(BM_SP_PlainMap);
-
-void BM_GP_EntityComponent(benchmark::State& state) {
-    Fixture f;
-    for (auto _ : state) {
-        for (const std::string& id : f.ids) benchmark::DoNotOptimize(&f.hero->GP(id)->GetValue());
-    }
-    state.SetItemsProcessed(state.iterations() * kProperties);
-}
-BENCHMARK(BM_GP_EntityComponent);
-
-void BM_GP_PlainMap(benchmark::State& state) {
-    Fixture f;
-    for (auto _ : state) {
-        for (const std::string& id : f.ids) benchmark::DoNotOptimize(&f.plain.find(id)->second);
-    }
-    state.SetItemsProcessed(state.iterations() * kProperties);
-}
-BENCHMARK(BM_GP_PlainMap);
+BENCHMARK(BM_GP)->UseManualTime();
 
 }  // namespace

@@ -1,13 +1,21 @@
 // Plan search throughput: plans per second on one thread, the scaling of the planner manager's
 // worker threads, and the allocations a plan costs once the pools are warm.
 //
-// The domain: 21 actions over 30 conditions (a crafting, trading and resting world with five places),
-// four agents whose plans take 4 to 8 steps. A global operator new counts allocations.
+// The domains (planner_domains.h): the crafting world (21 actions over 30 conditions, plans of 4 to 8
+// steps) and, for the workers, also the larger boolean workshop (searches of hundreds of nodes). A
+// global operator new counts allocations.
 //
-// Ratios are to baselines measured in the same run: Search/* to Search/default, Workers/* to
-// Workers/1 (per-worker "scaling" = speedup / workers).
+// Ratios are to baselines measured in the same run: Search/* to Search/default. Workers/N measures
+// N workers and one worker in turn, several rounds, and gives the ratio of the medians:
+//   speedup = median plans/s with N workers / median plans/s with one;  scaling = speedup / N
+// (target: scaling at least 0.85). The workers poll without sleeping, so N workers and the delivering
+// thread want N + 1 idle cores: pin the run with taskset to cores that are free. cpu_scaling compares
+// the workers' processor time per plan (one worker's over N's), which tells contention between the
+// workers apart from cores taken by other programs.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -21,7 +29,7 @@
 #include "planner/planner.h"
 #include "planner/planner_mgr.h"
 #include "planner/search_node.h"
-#include "planner_fixture.h"
+#include "planner_domains.h"
 
 namespace {
 
@@ -55,71 +63,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-using plannertest::Pairs;
 using plannertest::TestBrain;
-
-// Conditions that no action touches but every world state carries, as a real agent's memory would.
-const Pairs kNoise = {{"weather", "rain"}, {"daytime", 12}, {"enemyNear", false}, {"hp", 100},
-                      {"stamina", 80},     {"gold", 3},     {"hasMap", true},     {"knowsRoute", false},
-                      {"hasTorch", false}, {"isLit", true}, {"hasWater", true},   {"isClean", false}};
-
-void AddActions(TestBrain& b) {
-    b.Action("GoForest", {}, {{"at", "forest"}}, 2);
-    b.Action("GoMine", {}, {{"at", "mine"}}, 2);
-    b.Action("GoForge", {}, {{"at", "forge"}}, 2);
-    b.Action("GoMarket", {}, {{"at", "market"}}, 2);
-    b.Action("GoHome", {}, {{"at", "home"}}, 1);
-    b.Action("GatherStone", {{"at", "mine"}}, {{"hasStone", true}});
-    b.Action("MakeAxe", {{"hasStone", true}, {"at", "home"}}, {{"hasAxe", true}});
-    b.Action("ChopWood", {{"hasAxe", true}, {"at", "forest"}}, {{"hasWood", true}});
-    b.Action("MineOre", {{"hasPickaxe", true}, {"at", "mine"}}, {{"hasOre", true}});
-    b.Action("MakePickaxe", {{"hasWood", true}, {"hasStone", true}, {"at", "forge"}}, {{"hasPickaxe", true}},
-             2);
-    b.Action("Smelt", {{"hasOre", true}, {"hasCoal", true}, {"at", "forge"}}, {{"hasIngot", true}});
-    b.Action("BurnCoal", {{"hasWood", true}, {"at", "forge"}}, {{"hasCoal", true}});
-    b.Action("ForgeSword", {{"hasIngot", true}, {"at", "forge"}}, {{"hasSword", true}, {"isArmed", true}}, 2);
-    // Trading comes in three settings variants (which stall to use), each a branch of the search.
-    b.Action("SellWood", {{"hasWood", true}, {"at", "market"}}, {{"hasMoney", true}})
-        .SetVariants({{{"stall", 1}}, {{"stall", 2}}, {{"stall", 3}}});
-    b.Action("BuyBread", {{"hasMoney", true}, {"at", "market"}}, {{"hasBread", true}})
-        .SetVariants({{{"stall", 1}}, {{"stall", 2}}});
-    b.Action("Eat", {{"hasBread", true}}, {{"isFed", true}});
-    b.Action("BuyRod", {{"hasMoney", true}, {"at", "market"}}, {{"hasRod", true}}, 3);
-    b.Action("Fish", {{"hasRod", true}, {"at", "forest"}}, {{"hasFish", true}});
-    b.Action("CookFish", {{"hasFish", true}, {"at", "home"}}, {{"isFed", true}}, 2);
-    b.Action("Sleep", {{"isFed", true}, {"at", "home"}}, {{"isRested", true}});
-    b.Action("MakeShield", {{"hasWood", true}, {"hasIngot", true}, {"at", "forge"}},
-             {{"hasShield", true}, {"isGuarded", true}}, 2);
-}
-
-std::unique_ptr<TestBrain> Agent(int kind) {
-    Pairs world = kNoise;
-    Pairs goal;
-    switch (kind % 4) {
-        case 0:  // market, bread, eat, home, sleep
-            world.insert(world.end(), {{"at", "forest"}, {"hasMoney", true}});
-            goal = {{"isRested", true}};
-            break;
-        case 1:  // forest, chop, market, sell
-            world.insert(world.end(), {{"at", "home"}, {"hasAxe", true}});
-            goal = {{"hasMoney", true}};
-            break;
-        case 2:  // mine, ore, forge, coal, smelt, sword
-            world.insert(world.end(), {{"at", "home"}, {"hasPickaxe", true}, {"hasWood", true}});
-            goal = {{"isArmed", true}};
-            break;
-        default:  // mine, stone, home, axe, forest, chop, forge, pickaxe
-            world.insert(world.end(), {{"at", "home"}});
-            goal = {{"hasPickaxe", true}};
-            break;
-    }
-    auto brain = std::make_unique<TestBrain>(world, "agent" + std::to_string(kind));
-    AddActions(*brain);
-    brain->Goal("want", goal, 1);
-    // A goal that is already met: passed over after its empty search, as in a real agent.
-    brain->Goal("stayLit", {{"isLit", true}}, 5);
-    return brain;
-}
 
 struct Quiet {
     Quiet() { Oruvel::OruvelLog::Level = Oruvel::DebugLevel::Warn; }
@@ -137,8 +81,7 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double gSearchBaseline = 0;   // plans per second of Search/default
-double gWorkersBaseline = 0;  // plans per second of Workers/1
+double gSearchBaseline = 0;  // plans per second of Search/default
 
 void Report(benchmark::State& state, long long plans, long long steps, long long allocations,
             double seconds) {
@@ -153,7 +96,7 @@ void Search(benchmark::State& state, Oruvel::PlannerSetting settings, bool basel
     Quiet quiet;
     WarmPools();
     std::vector<std::unique_ptr<TestBrain>> agents;
-    for (int k = 0; k < 4; ++k) agents.push_back(Agent(k));
+    for (int k = 0; k < 4; ++k) agents.push_back(benchdomains::CraftingAgent(k));
     Oruvel::Planner planner(settings);
     for (int round = 0; round < 3; ++round)
         for (auto& a : agents) planner.Plan(a.get(), nullptr, nullptr, {});
@@ -196,67 +139,138 @@ void BM_Search_NoReachCheck(benchmark::State& state) {
     Search(state, Settings(false, true), false);
 }
 
-// The planner manager with range(0) worker threads and 64 agents, each posting its next request as
-// soon as the last one is delivered (on this thread), so the queue never runs dry. An iteration is
-// 64 deliveries.
-void BM_Workers(benchmark::State& state) {
+// Agents for the workers: 64 of the crafting world's four kinds, or the workshop's eight eight times.
+std::vector<std::unique_ptr<TestBrain>> WorkerAgents(bool workshop) {
+    std::vector<std::unique_ptr<TestBrain>> agents;
+    static const benchdomains::BooleanDomain kWorkshop = benchdomains::BooleanWorkshop();
+    for (int k = 0; k < 64; ++k)
+        agents.push_back(workshop ? kWorkshop.Brain(static_cast<size_t>(k) % kWorkshop.agents.size())
+                                  : benchdomains::CraftingAgent(k));
+    return agents;
+}
+
+struct Throughput {
+    double plansPerSecond = 0;
+    double workerCpuPerPlan = 0;  // seconds of the workers' processor time per plan
+    long long plans = 0, steps = 0, allocations = 0;
+};
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The planner manager with `workers` worker threads and the agents, each posting its next request as
+// soon as the last one is delivered (on this thread), so the queue never runs dry; measured for about
+// `seconds` after a warm-up.
+Throughput MeasureWorkers(int workers, std::vector<std::unique_ptr<TestBrain>>& agents, double seconds) {
+    Throughput out;
+    long long delivered = 0;
+    engine::World world;
+    engine::GameObject* go = world.CreateGameObject("Planner");
+    go->SetActive(false);
+    auto* mgr = go->AddComponent<Oruvel::PlannerMgr>(true, workers);
+    go->SetActive(true);
+    // The callbacks hold two words, so copying them into requests allocates nothing, as a brain's own
+    // callback does not.
+    struct Loop {
+        Oruvel::PlannerMgr* mgr;
+        std::vector<std::unique_ptr<TestBrain>>* agents;
+        std::vector<Oruvel::GoalCallback> callbacks;
+        long long* delivered;
+        long long* steps;
+        bool reposting = true;
+    } loop{mgr, &agents, {}, &delivered, &out.steps};
+    for (size_t i = 0; i < agents.size(); ++i)
+        loop.callbacks.push_back([l = &loop, i](Oruvel::IGoal* goal) {
+            ++*l->delivered;
+            if (goal) *l->steps += goal->GetPlan().Count();
+            if (l->reposting) l->mgr->Plan((*l->agents)[i].get(), nullptr, nullptr, l->callbacks[i]);
+        });
+    auto deliver = [&](long long count) {
+        long long target = delivered + count;
+        while (delivered < target) mgr->Tick();
+    };
+    const long long batch = static_cast<long long>(agents.size());
+    for (size_t i = 0; i < agents.size(); ++i)
+        mgr->Plan(agents[i].get(), nullptr, nullptr, loop.callbacks[i]);
+    deliver(3 * batch);  // warm-up
+    out.steps = 0;
+    const long long allocationsBefore = gAllocations.load();
+    const long long deliveredBefore = delivered;
+    // The workers' processor time is the process's less this (delivering) thread's.
+    const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    Clock::time_point start = Clock::now();
+    double elapsed = 0;
+    do {
+        deliver(batch);
+        elapsed = Seconds(start);
+    } while (elapsed < seconds);
+    const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    out.allocations = gAllocations.load() - allocationsBefore;
+    out.plans = delivered - deliveredBefore;
+    out.plansPerSecond = static_cast<double>(out.plans) / elapsed;
+    out.workerCpuPerPlan = cpu / static_cast<double>(out.plans);
+    loop.reposting = false;
+    deliver(batch);  // the requests still out
+    return out;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// range(0) workers against one worker, in turns.
+void Workers(benchmark::State& state, bool workshop) {
     Quiet quiet;
     const int workers = static_cast<int>(state.range(0));
-    constexpr int kAgents = 64;
-    long long steps = 0, delivered = 0, plans = 0;
+    constexpr int kRounds = 5;
+    constexpr double kWindow = 0.25;
+    auto agents = WorkerAgents(workshop);
+    std::vector<double> many, one, manyCpu, oneCpu;
+    long long plans = 0, steps = 0, allocations = 0;
     double seconds = 0;
-    long long allocations = 0;
-    {
-        engine::World world;
-        engine::GameObject* go = world.CreateGameObject("Planner");
-        go->SetActive(false);
-        auto* mgr = go->AddComponent<Oruvel::PlannerMgr>(true, workers);
-        go->SetActive(true);
-        std::vector<std::unique_ptr<TestBrain>> agents;
-        for (int k = 0; k < kAgents; ++k) agents.push_back(Agent(k));
-        // The callbacks hold two words, so copying them into requests allocates nothing, as a brain's
-        // own callback does not.
-        struct Loop {
-            Oruvel::PlannerMgr* mgr;
-            std::vector<std::unique_ptr<TestBrain>>* agents;
-            std::vector<Oruvel::GoalCallback> callbacks;
-            long long* delivered;
-            long long* steps;
-            bool reposting = true;
-        } loop{mgr, &agents, {}, &delivered, &steps};
-        for (size_t i = 0; i < agents.size(); ++i)
-            loop.callbacks.push_back([l = &loop, i](Oruvel::IGoal* goal) {
-                ++*l->delivered;
-                if (goal) *l->steps += goal->GetPlan().Count();
-                if (l->reposting) l->mgr->Plan((*l->agents)[i].get(), nullptr, nullptr, l->callbacks[i]);
-            });
-        auto& callbacks = loop.callbacks;
-        auto deliver = [&](long long count) {
-            long long target = delivered + count;
-            while (delivered < target) mgr->Tick();
-        };
-        for (size_t i = 0; i < agents.size(); ++i) mgr->Plan(agents[i].get(), nullptr, nullptr, callbacks[i]);
-        deliver(3 * kAgents);  // warm-up
-        steps = 0;
-        long long allocationsBefore = gAllocations.load();
-        Clock::time_point start = Clock::now();
-        for (auto _ : state) {
-            deliver(kAgents);
-            plans += kAgents;
+    for (auto _ : state) {
+        for (int r = 0; r < kRounds; ++r) {
+            if (workers > 1) {
+                Throughput single = MeasureWorkers(1, agents, kWindow);
+                one.push_back(single.plansPerSecond);
+                oneCpu.push_back(single.workerCpuPerPlan);
+            }
+            Throughput t = MeasureWorkers(workers, agents, kWindow);
+            many.push_back(t.plansPerSecond);
+            manyCpu.push_back(t.workerCpuPerPlan);
+            plans += t.plans;
+            steps += t.steps;
+            allocations += t.allocations;
+            seconds += static_cast<double>(t.plans) / t.plansPerSecond;
         }
-        seconds = Seconds(start);
-        allocations = gAllocations.load() - allocationsBefore;
-        loop.reposting = false;
-        deliver(kAgents);  // the requests still out
+        state.SetIterationTime(seconds);
     }
+    if (plans == 0) return;
     Report(state, plans, steps, allocations, seconds);
-    double rate = static_cast<double>(plans) / seconds;
-    if (workers == 1) gWorkersBaseline = rate;
-    if (gWorkersBaseline > 0) {
-        state.counters["speedup"] = rate / gWorkersBaseline;
-        state.counters["scaling"] = rate / gWorkersBaseline / workers;
+    const double manyRate = Median(many);
+    state.counters["plans_per_s"] = manyRate;
+    state.counters["worker_cpu_us_per_plan"] = Median(manyCpu) * 1e6;
+    if (workers > 1) {
+        const double oneRate = Median(one);
+        state.counters["one_worker_plans_per_s"] = oneRate;
+        state.counters["speedup"] = manyRate / oneRate;
+        state.counters["scaling"] = manyRate / oneRate / workers;
+        // Processor time per plan with one worker against with N: below 1 when the workers slow each
+        // other down (locks, shared memory), whatever share of the cores the machine leaves them.
+        state.counters["cpu_scaling"] = Median(oneCpu) / Median(manyCpu);
     }
     state.counters["cores"] = static_cast<double>(std::thread::hardware_concurrency());
+}
+
+void BM_Workers_Crafting(benchmark::State& state) {
+    Workers(state, false);
+}
+void BM_Workers_Workshop(benchmark::State& state) {
+    Workers(state, true);
 }
 
 }  // namespace
@@ -264,4 +278,5 @@ void BM_Workers(benchmark::State& state) {
 BENCHMARK(BM_Search_Default)->UseRealTime();
 BENCHMARK(BM_Search_EarlyExit)->UseRealTime();
 BENCHMARK(BM_Search_NoReachCheck)->UseRealTime();
-BENCHMARK(BM_Workers)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Workers_Crafting)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Workers_Workshop)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(1)->UseManualTime();

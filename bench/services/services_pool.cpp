@@ -1,5 +1,5 @@
 // Handing out and recycling pooled copies of a template, as a ratio to making each copy from the
-// template and destroying it, measured in the same run.
+// template (engine::Instantiate, the direct copy) and destroying it, measured in the same run.
 //   speedup   baseline time / pooled time (higher is better; the pool is meant to be at least 10x)
 #include <benchmark/benchmark.h>
 

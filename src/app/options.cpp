@@ -11,7 +11,7 @@ namespace {
 // The values as the command line wrote them; each is checked and converted after the parse, so a
 // refusal names the flag and the value in our own words.
 struct RawOptions {
-    std::string platform, frames, seconds, screen, logLevel, screenshotAt;
+    std::string platform, frames, seconds, screen, logLevel, screenshotAt, scriptTimeLimit, luaMemoryLimit;
     std::vector<std::string> scriptSettings, screenshotEvery;
 };
 
@@ -65,6 +65,12 @@ void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
     cli.add_option("--record", o.recordFile,
                    "write the touches and keys of the run (window or --input) to FILE as an input script")
         ->type_name("FILE");
+    cli.add_option("--script-time-limit", raw.scriptTimeLimit,
+                   "end a script call from native code that runs longer than S seconds (default 5; 0: no limit)")
+        ->type_name("S");
+    cli.add_option("--lua-memory-limit", raw.luaMemoryLimit,
+                   "the scripts' memory limit in MiB (default 512; 0: no limit)")
+        ->type_name("MIB");
     cli.add_option("--screenshot-dir", o.screenshotFolder,
                    "the folder of --screenshot-at (default: screenshots under the data root)")
         ->type_name("DIR");
@@ -97,6 +103,21 @@ bool Check(const CLI::App& cli, const RawOptions& raw, Options& o, std::string& 
         if (!Number(raw.seconds, s) || !std::isfinite(s) || std::signbit(s))
             return refuse("--seconds needs a number of seconds, not '" + raw.seconds + "'");
         o.seconds = s;
+    }
+    if (given("--script-time-limit")) {
+        double s = 0;
+        if (!Number(raw.scriptTimeLimit, s) || !std::isfinite(s) || std::signbit(s) || s > 86400)
+            return refuse("--script-time-limit needs a number of seconds from 0 to 86400, not '" +
+                          raw.scriptTimeLimit + "'");
+        o.scriptTimeLimitSeconds = s;
+    }
+    if (given("--lua-memory-limit")) {
+        long long mib = 0;
+        // Up to 1 TiB: more than any phone holds, and far from overflowing a byte count.
+        if (!WholeNumber(raw.luaMemoryLimit, mib) || mib < 0 || mib > (1ll << 20))
+            return refuse("--lua-memory-limit needs a whole number of MiB from 0 to 1048576, not '" +
+                          raw.luaMemoryLimit + "'");
+        o.luaMemoryLimitMiB = mib;
     }
     if (given("--input")) {
         std::error_code ec;

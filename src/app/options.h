@@ -33,6 +33,8 @@ struct Options {
     bool watch = false;  // --watch: reload changed script files between frames
     int screenWidth = 1080, screenHeight = 1920;
     std::map<std::string, std::string, std::less<>> scriptSettings;  // --script-setting KEY=VALUE
+    double scriptTimeLimitSeconds = -1;                              // -1: the Lua host's default
+    long long luaMemoryLimitMiB = -1;                                // -1: the Lua host's default
     bool help = false;
     bool version = false;
 };

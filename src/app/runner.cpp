@@ -27,6 +27,7 @@
 #include "host/desktop_host.h"
 #include "host/host_settings.h"
 #include "lua/lua_mgr.h"
+#include "luabind/watchdog.h"
 #include "sdk/sdk_settings.h"
 #include "shell/shell_settings.h"
 #include "shell/shutdown.h"
@@ -34,10 +35,28 @@
 namespace app {
 namespace {
 
-volatile std::sig_atomic_t gStopRequested = 0;
+volatile std::sig_atomic_t gStopSignal = 0;
 
-void OnStopSignal(int) {
-    gStopRequested = 1;
+// The first termination signal ends the running script (the Lua host raises an error in it) and then
+// the run, cleanly, after the frame; a second one, when the clean stop is stuck (in native code, say),
+// ends the process at once as the signal would.
+void OnStopSignal(int signal) {
+    if (gStopSignal) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    gStopSignal = signal;
+    luabind::InterruptCalls(signal);
+}
+
+void HandleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 bool HasFile(const std::string& path) {
@@ -81,7 +100,7 @@ long long RunFrames(engine::World& world, const Options& o, FrameOutput& output,
     // Frames land on multiples of the step, so the end time allows for the rounding of their sum.
     const bool timed = o.seconds >= 0;
     const double endTime = o.seconds - 1e-9;
-    while (!world.quitRequested() && !gStopRequested) {
+    while (!world.quitRequested() && !gStopSignal) {
         if (o.frames >= 0 && world.clock().frame >= o.frames) break;
         if (timed && world.clock().unscaledTime >= endTime) break;
         bool open = true;
@@ -121,6 +140,9 @@ int Run(const Options& o) {
 
     engine::Application::Configure(o.platform, o.dataRoot);
     engine::Application::SetScriptSettings(o.scriptSettings);
+    // Before the Lua environment is first made, which reads them.
+    if (o.scriptTimeLimitSeconds >= 0) LuaMgr::Settings.callTimeLimitSeconds = o.scriptTimeLimitSeconds;
+    if (o.luaMemoryLimitMiB >= 0) LuaMgr::Settings.memoryLimitBytes = static_cast<size_t>(o.luaMemoryLimitMiB) << 20;
     if (!WritableFolder(engine::Application::persistentDataPath())) {
         Fatal("the data folder '" + o.dataRoot + "' cannot be written");
         return 1;
@@ -147,6 +169,7 @@ int Run(const Options& o) {
         // sent, whatever the network took.
         world.Service<engine::WebRequestService>().settings.settleEachFrame = !settings.paceToWallClock;
 
+        HandleStopSignals();
         std::string scene = engine::Application::streamingAssetsFolder() + "/" + kFirstScene;
         loaded = engine::LoadScene(scene);
         if (loaded) {
@@ -155,12 +178,15 @@ int Run(const Options& o) {
                 recorder.Around(world.input(), [&] { world.input().LoadScript(o.inputScript); });
             ScriptWatch watch;
             if (o.watch) watch.Start();
-            std::signal(SIGINT, OnStopSignal);
-            std::signal(SIGTERM, OnStopSignal);
             const double cpuBefore = CpuSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
             long long frames = RunFrames(world, o, output, recorder, watch);
             recorder.Write(frames);
+            if (gStopSignal)
+                engine::Log::Info("Quillabent stopping on signal " + std::to_string(gStopSignal));
+            // The script that was running has been ended; what shuts down from here runs its scripts as
+            // usual.
+            luabind::ClearInterrupt();
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
             LogRunCost(frames, CpuSeconds() - cpuBefore,
                        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count());
@@ -171,7 +197,8 @@ int Run(const Options& o) {
     if (!o.traceFile.empty()) engine::Trace::Stop(o.traceFile);
     // The scene is gone; what still holds script functions lets go before the Lua state closes.
     Scripts::ShutDownShell();
-    return loaded ? 0 : 1;
+    if (!loaded) return 1;
+    return gStopSignal ? 128 + gStopSignal : 0;
 }
 
 }  // namespace app

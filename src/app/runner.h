@@ -11,7 +11,8 @@ inline constexpr const char* kFirstScene = "first_scene.json";
 inline constexpr const char* kSdkSettingsFile = "sdk_settings.json";
 inline constexpr const char* kHostSettingsFile = "host_settings.json";
 
-// Returns the process exit code.
+// Returns the process exit code: 0, 1 when the package or the first scene is missing, 128 + the signal
+// when SIGINT or SIGTERM ended the run (the running script first, then the run after its frame).
 int Run(const Options& options);
 
 }  // namespace app

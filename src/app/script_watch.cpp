@@ -18,8 +18,9 @@ namespace app {
 namespace {
 
 // Puts the freshly run module in place and calls its reload hook. Arguments: the module's name, what its
-// chunk returned. Returns the hook's error, or nothing.
-constexpr const char* kInstall = R"(local name, fresh = ...
+// chunk returned, the whole debug library (scripts have only part of it). Returns the hook's error, or
+// nothing.
+constexpr const char* kInstall = R"(local name, fresh, debug = ...
 local old = package.loaded[name]
 if type(old) == "table" and type(fresh) == "table" then
     -- The new functions name the new table (`local M = {}` ... `function M.f()`): point them at the
@@ -128,7 +129,8 @@ void ScriptWatch::Reload(const std::string& module, const std::string& path) {
         if (ok) {
             lua_pushstring(L, module.c_str());
             lua_pushvalue(L, -3);
-            ok = luabind::CallWithHandler(L, base + 1, 2, 1, &error);
+            luabind::PushHostDebugLibrary(L);
+            ok = luabind::CallWithHandler(L, base + 1, 3, 1, &error);
         }
     }
     const std::string hookError = ok && lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "";

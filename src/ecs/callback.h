@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -62,8 +64,9 @@ public:
     using Ptr = CallbackPtr<Sig>;
     using List = std::vector<Ptr>;
 
-    // A counted view of the list as it was. The count is a plain integer: handler lists belong to the
-    // main thread, and a snapshot is taken on every call and notification.
+    // A counted view of the list as it was, its handlers in one block with the count. The count is a
+    // plain integer: handler lists belong to the main thread, and a snapshot is taken on every call and
+    // notification.
     class Snapshot {
     public:
         Snapshot() = default;
@@ -76,60 +79,83 @@ public:
             return *this;
         }
         ~Snapshot() {
-            if (node_ && --node_->refs == 0) delete node_;
+            if (node_ && --node_->refs == 0) Free(node_);
         }
         explicit operator bool() const { return node_ != nullptr; }
-        const List& operator*() const { return node_->items; }
-        const List* operator->() const { return &node_->items; }
+        std::span<const Ptr> operator*() const { return {node_->items(), node_->count}; }
 
     private:
         friend class HandlerList;
         struct Node {
             int refs;
-            List items;
+            size_t count;
+            Ptr* items() { return reinterpret_cast<Ptr*>(this + 1); }
         };
-        explicit Snapshot(List items) : node_(new Node{1, std::move(items)}) {}
+        static_assert(sizeof(Node) % alignof(Ptr) == 0);
+
+        // The handlers of `from` but the one at `skip`, then `extra` when given; none when that is empty.
+        static Snapshot Make(std::span<const Ptr> from, size_t skip, const Ptr* extra) {
+            const size_t count = from.size() - (skip < from.size() ? 1 : 0) + (extra ? 1 : 0);
+            Snapshot out;
+            if (count == 0) return out;
+            void* block = ::operator new(sizeof(Node) + count * sizeof(Ptr));
+            Node* node = new (block) Node{1, count};
+            Ptr* items = node->items();
+            size_t at = 0;
+            for (size_t i = 0; i < from.size(); ++i)
+                if (i != skip) new (items + at++) Ptr(from[i]);
+            if (extra) new (items + at) Ptr(*extra);
+            out.node_ = node;
+            return out;
+        }
+        static void Free(Node* node) {
+            Ptr* items = node->items();
+            for (size_t i = 0; i < node->count; ++i) items[i].~Ptr();
+            node->~Node();
+            ::operator delete(node);
+        }
+        std::span<const Ptr> view() const { return node_ ? **this : std::span<const Ptr>(); }
         Node* node_ = nullptr;
     };
 
     bool empty() const { return !list_; }
-    size_t size() const { return list_ ? list_->size() : 0; }
+    size_t size() const { return list_.view().size(); }
     // The list as it is now; later changes make a new list and leave this one as it was.
     Snapshot snapshot() const { return list_; }
-    List items() const { return list_ ? *list_ : List(); }
+    List items() const {
+        std::span<const Ptr> v = list_.view();
+        return List(v.begin(), v.end());
+    }
 
     // A null handler is not added: calling it could only fail.
     void Add(const Ptr& handler) {
         if (!handler) return;
-        List next = items();
-        next.push_back(handler);
-        list_ = Snapshot(std::move(next));
+        list_ = Snapshot::Make(list_.view(), kNone, &handler);
     }
     // Takes out the last occurrence; false when the handler is not in the list.
     bool Remove(const Ptr& handler) {
         if (!list_ || !handler) return false;
-        for (size_t i = list_->size(); i-- > 0;) {
-            if (!SameCallback((*list_)[i], handler)) continue;
-            List next = *list_;
-            next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
-            list_ = next.empty() ? Snapshot() : Snapshot(std::move(next));
+        std::span<const Ptr> v = list_.view();
+        for (size_t i = v.size(); i-- > 0;) {
+            if (!SameCallback(v[i], handler)) continue;
+            list_ = Snapshot::Make(v, i, nullptr);
             return true;
         }
         return false;
     }
     bool Contains(const Ptr& handler) const {
-        if (!list_) return false;
-        for (const Ptr& h : *list_)
+        for (const Ptr& h : list_.view())
             if (SameCallback(h, handler)) return true;
         return false;
     }
     void Assign(List handlers) {
         std::erase(handlers, nullptr);
-        list_ = handlers.empty() ? Snapshot() : Snapshot(std::move(handlers));
+        list_ = Snapshot::Make(handlers, kNone, nullptr);
     }
     void Clear() { list_ = Snapshot(); }
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
     Snapshot list_;  // empty when there are no handlers
 };
 

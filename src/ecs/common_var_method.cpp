@@ -10,6 +10,9 @@ const MethodPtr& CommonVarMethod::DeclareMethod(std::string_view mId, const Meth
 const MethodPtr& CommonVarMethod::GetMethod(std::string_view mId) const {
     return Methods().GetMethod(mId);
 }
+const MethodPtr& CommonVarMethod::FindMethod(const TextId& mId) const {
+    return Methods().FindMethod(mId);
+}
 void CommonVarMethod::UndeclareMehtod(std::string_view mId, const MethodHandler& m) {
     Methods().UndeclareMethod(mId, m);
 }
@@ -17,12 +20,22 @@ const MethodPtr& CommonVarMethod::AttachMethod(std::string_view mId, const Metho
     return Methods().AttachMethod(mId, m);
 }
 
+Value CommonVarMethod::MissingMethod(std::string_view mId) const {
+    ECSLog::Inst().Error("Class={0}'s Method={1} is not exist", {ClassName(), mId});
+    return Value();
+}
+
+// The found method's call is the last thing done, so it can take this frame's place.
 Value CommonVarMethod::Call(std::string_view mId, const ValueList& arguments) {
     const MethodPtr& m = Methods().GetMethod(mId);
-    if (!m) {
-        ECSLog::Inst().Error("Class={0}'s Method={1} is not exist", {ClassName(), mId});
-        return Value();
-    }
+    if (!m) [[unlikely]]
+        return MissingMethod(mId);
+    return m->Invoke(arguments);
+}
+Value CommonVarMethod::Call(const TextId& mId, const ValueList& arguments) {
+    const MethodPtr& m = Methods().FindMethod(mId);
+    if (!m) [[unlikely]]
+        return MissingMethod(mId.text());
     return m->Invoke(arguments);
 }
 

@@ -2,7 +2,9 @@
 //
 //   ICommonVarMethod    DeclareMethod, GetMethod, UndeclareMehtod, AttachMethod, CallT, Call,
 //                       IsHasProperty, AP, AttatchP, SP, GP, GetPropertyValue, GetValueT, GetValue,
-//                       SetPropertyValue, SetValueT, BindProperty, UnbindProperty (+ IsHasMethod)
+//                       SetPropertyValue, SetValueT, BindProperty, UnbindProperty (+ IsHasMethod);
+//                       FindMethod and Call by TextId: ids that carry their hash, for code that calls
+//                       the same ids again and again
 //   CommonVarMethod     that surface over one variable container and one method container
 //   EM_PROPERTY_TYPE    Add = 1, Attach = 2
 //   PROPERTY, METHOD    integer identifiers offered to the scripts
@@ -23,6 +25,8 @@ public:
 
     virtual const MethodPtr& DeclareMethod(std::string_view mId, const MethodHandler& m) = 0;
     virtual const MethodPtr& GetMethod(std::string_view mId) const = 0;
+    // GetMethod by an id that carries its hash.
+    virtual const MethodPtr& FindMethod(const TextId& mId) const = 0;
     virtual void UndeclareMehtod(std::string_view mId, const MethodHandler& m) = 0;
     virtual const MethodPtr& AttachMethod(std::string_view mId, const MethodHandler& m) = 0;
     // The method's result read as T, without the missing-method line of Call.
@@ -34,6 +38,7 @@ public:
     }
     // A missing method is an error line naming the implementer's class, and yields nothing.
     virtual Value Call(std::string_view mId, const ValueList& arguments) = 0;
+    virtual Value Call(const TextId& mId, const ValueList& arguments) = 0;
     bool IsHasMethod(std::string_view mId) const { return GetMethod(mId) != nullptr; }
 
     virtual bool IsHasProperty(std::string_view vId) const = 0;
@@ -64,9 +69,11 @@ class CommonVarMethod : public ICommonVarMethod {
 public:
     const MethodPtr& DeclareMethod(std::string_view mId, const MethodHandler& m) override;
     const MethodPtr& GetMethod(std::string_view mId) const override;
+    const MethodPtr& FindMethod(const TextId& mId) const override;
     void UndeclareMehtod(std::string_view mId, const MethodHandler& m) override;
     const MethodPtr& AttachMethod(std::string_view mId, const MethodHandler& m) override;
     Value Call(std::string_view mId, const ValueList& arguments) override;
+    Value Call(const TextId& mId, const ValueList& arguments) override;
 
     bool IsHasProperty(std::string_view vId) const override;
     const VariablePtr& AP(std::string_view vId, const Value& value) override;
@@ -84,6 +91,8 @@ public:
     virtual std::string_view ClassName() const = 0;
 
 protected:
+    // The missing-method line naming this class; yields nothing.
+    Value MissingMethod(std::string_view mId) const;
     // Called when a container is needed and not set yet; must set both.
     virtual void BindContainers() const {}
     IVariableContainer& Vars() const {

@@ -129,11 +129,12 @@ GroupPtr Context::GetGroup(const MatcherPtr& matcher) {
 void Context::OnComponentChanged(IEntity& e, const EntityChangedEvtArgs& args) {
     auto it = groupsByComponent_.find(args.ComType);
     if (it == groupsByComponent_.end()) return;
-    EntityPtr entity = e.shared_from_this();
+    // The entity is held for the walk: a group event may drop every other holder.
+    EntityPtr keep = e.heldByGroups_ ? e.heldByGroups_ : e.shared_from_this();
     // By index into a list that stays where it is (map entries do not move): a group event may create
     // groups, and the context never drops one.
     const std::vector<std::shared_ptr<Group>>& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) list[i]->HandleEntity(entity, args.ComType, args.Component);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->HandleChange(e, args.ComType, args.Component);
 }
 
 void Context::PushReusable(const EntityPtr& e) {
@@ -174,7 +175,7 @@ void Context::HandleDestroy(IEntity& e) {
     onEntityWillDestroyed_.Raise("OnEntityWillDestroyed", *this, CtxEntityChangedEvtArgs::Create(this, &e));
     // A destroyed entity leaves its groups (which let go of it), so that systems stop seeing it and it
     // can be reused.
-    while (!e.groupLinks_.empty()) e.groupLinks_.back().group->RemoveDestroyedEntity(entity);
+    while (!e.groupLinks_.empty()) e.groupLinks_.back().group->RemoveDestroyedEntity(e);
     e.InternalDestroy();
     onEntityDestroyed_.Raise("OnEntityDestroyed", *this, CtxEntityChangedEvtArgs::Create(this, &e));
     if (e.RefCount() > 1) {

@@ -5,7 +5,6 @@
 #include "ecs/entity_component.h"
 #include "ecs/module_logs.h"
 #include "ecs/storage_adapter.h"
-#include "ecs/string_map.h"
 #include "engine/world.h"
 
 namespace GameMain::ECS {
@@ -30,29 +29,71 @@ bool Entity::IsLeaving(const engine::Component* c) const {
     return false;
 }
 
-size_t Entity::RefreshNames() const {
-    engine::GameObject* go = sceneObject_.get();
-    if (!go) return 0;
+// One change since the last look (the version moved by one) is an attach at the end or one
+// component taken out, which the lists show by their pointers without reading the components; other
+// changes read every component again.
+size_t Entity::UpdateNames(engine::GameObject* go) const {
     const size_t n = go->componentCount();
-    if (names_.size() < n) names_.resize(n, KnownName{0, {}, nullptr});
-    for (size_t i = 0; i < n; ++i) {
-        engine::Component* c = go->componentAt(i);
-        KnownName& known = names_[i];
-        if (known.component != c || known.instanceId != c->GetInstanceID())
-            known = {c->GetInstanceID(), c->TypeName(), c};
+    const bool oneChange =
+        go->GetInstanceID() == namesObject_ && go->componentsVersion() == namesVersion_ + 1;
+    namesObject_ = go->GetInstanceID();
+    namesVersion_ = go->componentsVersion();
+    if (oneChange && n == names_.size() + 1 && SamePrefix(go, names_.size(), 0)) {
+        engine::Component* c = go->componentAt(n - 1);
+        names_.push_back({c, TypeNumber(c->TypeName())});
+    } else if (oneChange && n + 1 == names_.size()) {
+        size_t gone = 0;
+        while (gone < n && names_[gone].component == go->componentAt(gone)) ++gone;
+        if (!SamePrefix(go, n - gone, 1, gone)) return RebuildNames(go);
+        names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(gone));
+    } else {
+        return RebuildNames(go);
     }
+    UpdateTypeMask();
     return n;
 }
 
+// Whether the count entries of names_ from `at + skip` hold the components of go from `at`.
+bool Entity::SamePrefix(engine::GameObject* go, size_t count, size_t skip, size_t at) const {
+    for (size_t i = at; i < at + count; ++i)
+        if (names_[i + skip].component != go->componentAt(i)) return false;
+    return true;
+}
+
+size_t Entity::RebuildNames(engine::GameObject* go) const {
+    const size_t n = go->componentCount();
+    names_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        engine::Component* c = go->componentAt(i);
+        names_[i] = {c, TypeNumber(c->TypeName())};
+    }
+    UpdateTypeMask();
+    return n;
+}
+
+void Entity::UpdateTypeMask() const {
+    typeMask_ = 0;
+    for (const KnownName& known : names_)
+        if (known.type < 64 && (leaving_.empty() || !IsLeaving(known.component)))
+            typeMask_ |= uint64_t{1} << known.type;
+}
+
 int Entity::IndexOf(std::string_view comType, size_t n) const {
+    const uint32_t type = FindTypeNumber(comType);
+    if (type == kNoTypeNumber) return -1;  // a name no component has had
     for (size_t i = 0; i < n; ++i) {
         const KnownName& known = names_[i];
-        if (known.name.size() == comType.size() &&
-            SameText(known.name.data(), comType.data(), comType.size()) &&
-            (leaving_.empty() || !IsLeaving(known.component)))
-            return static_cast<int>(i);
+        if (known.type == type && (leaving_.empty() || !IsLeaving(known.component))) return static_cast<int>(i);
     }
     return -1;
+}
+
+bool Entity::HasTypeAbove63(uint32_t type, size_t n) const {
+    for (size_t i = 0; i < n; ++i) {
+        const KnownName& known = names_[i];
+        if (known.type == type && (leaving_.empty() || !IsLeaving(known.component))) return true;
+    }
+    return false;
 }
 
 engine::Component* Entity::Find(std::string_view comType) const {
@@ -76,6 +117,20 @@ bool Entity::IsHasAnyComponent(const std::vector<std::string>& indices) const {
     return false;
 }
 
+bool Entity::IsHasComponentTypes(const TypeNumberList& types) const {
+    size_t n = RefreshNames();
+    for (uint32_t type : types)
+        if (!HasType(type, n)) return false;
+    return true;
+}
+
+bool Entity::IsHasAnyComponentType(const TypeNumberList& types) const {
+    size_t n = RefreshNames();
+    for (uint32_t type : types)
+        if (HasType(type, n)) return true;
+    return false;
+}
+
 engine::Component* Entity::AddComponent(std::string_view comType) {
     return AddNewComponent(comType, nullptr);
 }
@@ -95,9 +150,11 @@ engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMa
         ECSLog::Inst().Error("component is already exist, type:{0}", {comType});
         return nullptr;
     }
-    engine::Component* c = make ? make(go) : go->AddComponent(comType);
+    IComponent* ic = nullptr;
+    engine::Component* c = make ? make(go, ic) : go->AddComponent(comType);
     if (!c) return nullptr;  // an unknown type name; the engine said so
-    if (auto* ic = dynamic_cast<IComponent*>(c)) {
+    if (!make) ic = dynamic_cast<IComponent*>(c);
+    if (ic) {
         ic->Initialize(shared_from_this());
         if (IStorage* storage = ic->AsStorage()) storage->ReadFromLocalStorage();
     }
@@ -121,6 +178,7 @@ void Entity::RemoveComponent(std::string_view comType) {
     }
     // The engine destroys it at the end of the frame; for the groups it is gone from now on.
     leaving_.emplace_back(c);
+    UpdateTypeMask();
     onComponentRemoved_.Raise("OnComponentRemoved", *this,
                               EntityChangedEvtArgs::Create(this, c->TypeName(), c));
     if (engine::World* w = c->world()) w->Destroy(c);

@@ -18,10 +18,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ecs/callback.h"
 #include "ecs/node.h"
+#include "ecs/type_number.h"
 #include "ecs/value.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -30,6 +32,7 @@
 namespace GameMain::ECS {
 
 class IEntity;
+class IComponent;
 class Group;
 class Context;
 using EntityPtr = std::shared_ptr<IEntity>;
@@ -116,14 +119,23 @@ public:
     virtual bool IsHasComponent(std::string_view comType) const = 0;
     virtual bool IsHasComponents(const std::vector<std::string>& indices) const = 0;
     virtual bool IsHasAnyComponent(const std::vector<std::string>& indices) const = 0;
+    // The same by type number (type_number.h), as matchers ask on every component change.
+    virtual bool IsHasComponentTypes(const TypeNumberList& types) const = 0;
+    virtual bool IsHasAnyComponentType(const TypeNumberList& types) const = 0;
     // Adds a component by full type name (through the engine's type registry); nothing, with an error
     // line, when the entity is disabled, has no scene object, or already has one of that type.
     virtual engine::Component* AddComponent(std::string_view comType) = 0;
     template <class T>
     T* AddComponent() {
         return static_cast<T*>(AddNewComponent(
-            T::kTypeName,
-            [](engine::GameObject* go) -> engine::Component* { return go->AddComponent<T>(); }));
+            T::kTypeName, [](engine::GameObject* go, IComponent*& asEntityPart) -> engine::Component* {
+                T* made = go->AddComponent<T>();
+                if constexpr (std::is_base_of_v<IComponent, T>)
+                    asEntityPart = made;
+                else
+                    asEntityPart = nullptr;
+                return made;
+            }));
     }
     // The component of that type, or nothing with a warning.
     virtual engine::Component* GetComponent(std::string_view comType) const = 0;
@@ -140,7 +152,8 @@ public:
     virtual void Release(OwnerId owner) = 0;
 
 protected:
-    using ComponentMaker = engine::Component* (*)(engine::GameObject* go);
+    // Makes the component on go and says whether it is an IComponent (known when its type is).
+    using ComponentMaker = engine::Component* (*)(engine::GameObject* go, IComponent*& asEntityPart);
     virtual engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) = 0;
     // Retain without yielding the entity, for holders that already have it.
     virtual void Hold(OwnerId owner) = 0;
@@ -154,6 +167,9 @@ private:
         uint32_t index;  // position in the group's member list
     };
     std::vector<GroupLink> groupLinks_;
+    // Held while the entity is a member of some group: the groups keep it alive through this one
+    // reference rather than one each, and hand it out when asked for their members.
+    EntityPtr heldByGroups_;
     int32_t contextSlot_ = -1;  // position in the context's entity list
     bool reusable_ = false;     // waiting on the context's reusable stack
 };
@@ -181,6 +197,8 @@ public:
     bool IsHasComponent(std::string_view comType) const override { return Find(comType) != nullptr; }
     bool IsHasComponents(const std::vector<std::string>& indices) const override;
     bool IsHasAnyComponent(const std::vector<std::string>& indices) const override;
+    bool IsHasComponentTypes(const TypeNumberList& types) const override;
+    bool IsHasAnyComponentType(const TypeNumberList& types) const override;
     engine::Component* AddComponent(std::string_view comType) override;
     engine::Component* GetComponent(std::string_view comType) const override;
     void RemoveComponent(std::string_view comType) override;
@@ -203,19 +221,40 @@ protected:
 private:
     engine::Component* Find(std::string_view comType) const;
     // Brings names_ up to the scene object's components (count first); 0 without a scene object.
-    size_t RefreshNames() const;
+    // Every group that watches a component type asks on every change of it, and most asks find the
+    // list as it was.
+    size_t RefreshNames() const {
+        engine::GameObject* go = sceneObject_.get();
+        if (!go) return 0;
+        if (go->GetInstanceID() == namesObject_ && go->componentsVersion() == namesVersion_)
+            return go->componentCount();
+        return UpdateNames(go);
+    }
+    size_t UpdateNames(engine::GameObject* go) const;
+    size_t RebuildNames(engine::GameObject* go) const;
+    bool SamePrefix(engine::GameObject* go, size_t count, size_t skip, size_t at = 0) const;
+    void UpdateTypeMask() const;
     // The position of a present (not removed) component of that type among the first n, or -1.
     int IndexOf(std::string_view comType, size_t n) const;
+    // Whether a present component has that type number, after RefreshNames gave n.
+    bool HasType(uint32_t type, size_t n) const {
+        return type < 64 ? (typeMask_ >> type) & 1 : HasTypeAbove63(type, n);
+    }
+    bool HasTypeAbove63(uint32_t type, size_t n) const;
     bool IsLeaving(const engine::Component* c) const;
 
-    // The type names of the scene object's components by position, each checked against the
-    // component's instance id (never reused), so a name is read from its component once.
+    // The type numbers of the scene object's components by position, kept in step with the object's
+    // component list by its version, so a type name is read from its component once.
     struct KnownName {
-        int instanceId;
-        std::string_view name;
         engine::Component* component;
+        uint32_t type;
     };
     mutable std::vector<KnownName> names_;
+    // The object and its component list's version that names_ was last brought up to, and the type
+    // numbers below 64 of its components that are not leaving, as bits.
+    mutable int namesObject_ = 0;
+    mutable uint32_t namesVersion_ = 0;
+    mutable uint64_t typeMask_ = 0;
 
     engine::Ref<engine::GameObject> sceneObject_;
     std::string id_;

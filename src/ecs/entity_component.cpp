@@ -6,13 +6,15 @@ namespace GameMain::ECS {
 namespace {
 
 // The shared components by their type name's address (both classes are final, and every component
-// of those classes answers with that very text): cheaper than a cast per component.
+// of those classes answers with that very text): cheaper than a cast per component. The transform is
+// passed over without reading it.
 template <class T>
 T* FindShared(engine::GameObject* go) {
     if (!go) return nullptr;
+    const engine::Component* transform = go->transform();
     for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
         engine::Component* c = go->componentAt(i);
-        if (c->TypeName() == T::kTypeName) return static_cast<T*>(c);
+        if (c != transform && c->TypeName() == T::kTypeName) return static_cast<T*>(c);
     }
     return nullptr;
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "ecs/common_var_method.h"
+#include "ecs/component_memory.h"
 #include "ecs/property_component.h"
 #include "ecs/storage_adapter.h"
 #include "engine/component.h"
@@ -71,6 +72,10 @@ public:
 
     PropertyComponent* GetPropertyComponent() const { return propertyComponent_.get(); }
     EventComponent* GetEventComponent() const { return eventComponent_.get(); }
+
+    // Entity components are made and destroyed in bursts: their memory is recycled (component_memory.h).
+    static void* operator new(std::size_t size) { return ComponentMemory::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) { ComponentMemory::Free(block, size); }
 
 protected:
     void BindContainers() const override;

@@ -20,11 +20,12 @@ std::string GroupEventTypeName(GroupEventType type) {
 
 Group::~Group() {
     // Entities outlive a group only when someone else holds them; they must not keep a link to it.
-    std::vector<EntityPtr> members = std::move(members_);
-    for (const EntityPtr& e : members) {
+    std::vector<IEntity*> members = std::move(members_);
+    for (IEntity* e : members) {
         if (!e) continue;
         int li = LinkOf(*e);
         if (li >= 0) e->groupLinks_.erase(e->groupLinks_.begin() + li);
+        EntityPtr keep = e->groupLinks_.empty() ? std::move(e->heldByGroups_) : nullptr;
         e->Release(this);
     }
 }
@@ -40,21 +41,22 @@ bool Group::ContainsEntity(const IEntity& e) const {
     return LinkOf(e) >= 0;
 }
 
-bool Group::AddSilently(const EntityPtr& e) {
-    if (!e->IsEnabled() || LinkOf(*e) >= 0) return false;
+bool Group::AddSilently(IEntity& e) {
+    if (!e.IsEnabled() || LinkOf(e) >= 0) return false;
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
         free_.pop_back();
-        members_[index] = e;
+        members_[index] = &e;
     } else {
         index = static_cast<uint32_t>(members_.size());
-        members_.push_back(e);
+        members_.push_back(&e);
     }
-    e->groupLinks_.push_back({this, index});
+    if (e.groupLinks_.empty()) e.heldByGroups_ = e.shared_from_this();
+    e.groupLinks_.push_back({this, index});
     entitiesCache_.reset();
     firstCache_.reset();
-    e->Hold(this);
+    e.Hold(this);
     return true;
 }
 
@@ -62,10 +64,12 @@ bool Group::RemoveSilently(IEntity& e) {
     int li = LinkOf(e);
     if (li < 0) return false;
     uint32_t index = e.groupLinks_[li].index;
-    EntityPtr leaving = std::move(members_[index]);  // holds it until it has been released
+    members_[index] = nullptr;
     free_.push_back(index);
     e.groupLinks_[li] = e.groupLinks_.back();
     e.groupLinks_.pop_back();
+    // Holds it until it has been released.
+    EntityPtr keep = e.groupLinks_.empty() ? std::move(e.heldByGroups_) : nullptr;
     entitiesCache_.reset();
     firstCache_.reset();
     e.Release(this);
@@ -76,10 +80,11 @@ void Group::Compact() {
     if (free_.empty()) return;
     size_t out = 0;
     for (size_t i = 0; i < members_.size(); ++i) {
-        if (!members_[i]) continue;
+        IEntity* e = members_[i];
+        if (!e) continue;
         if (out != i) {
-            members_[out] = std::move(members_[i]);
-            members_[out]->groupLinks_[LinkOf(*members_[out])].index = static_cast<uint32_t>(out);
+            members_[out] = e;
+            e->groupLinks_[LinkOf(*e)].index = static_cast<uint32_t>(out);
         }
         ++out;
     }
@@ -91,16 +96,19 @@ void Group::Compact() {
 EntityArray Group::GetEntities() {
     if (!entitiesCache_) {
         Compact();
-        entitiesCache_ = std::make_shared<const std::vector<EntityPtr>>(members_);
+        auto all = std::make_shared<std::vector<EntityPtr>>();
+        all->reserve(members_.size());
+        for (IEntity* e : members_) all->push_back(e->heldByGroups_);
+        entitiesCache_ = std::move(all);
     }
     return entitiesCache_;
 }
 
 EntityPtr Group::GetFirstEntity() {
     if (!firstCache_) {
-        for (const EntityPtr& e : members_)
+        for (IEntity* e : members_)
             if (e) {
-                firstCache_ = e;
+                firstCache_ = e->heldByGroups_;
                 break;
             }
     }
@@ -110,27 +118,28 @@ EntityPtr Group::GetFirstEntity() {
 void Group::HandleEntitySilently(const EntityPtr& e) {
     if (!e) return;
     if (matcher_->Matches(*e)) {
-        AddSilently(e);
+        AddSilently(*e);
     } else {
         RemoveSilently(*e);
     }
 }
 
 void Group::HandleEntity(const EntityPtr& e, std::string_view comType, engine::Component* component) {
-    if (!e) return;
-    if (matcher_->Matches(*e)) {
+    if (e) HandleChange(*e, comType, component);
+}
+
+void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component) {
+    if (matcher_->Matches(e)) {
         if (AddSilently(e))
-            onAdded_.Raise("OnEntityAdded", *this,
-                           GroupChangedEvtArgs::Create(this, e.get(), comType, component));
-    } else if (RemoveSilently(*e)) {
-        onRemoved_.Raise("OnEntityRemoved", *this,
-                         GroupChangedEvtArgs::Create(this, e.get(), comType, component));
+            onAdded_.Raise("OnEntityAdded", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
+    } else if (RemoveSilently(e)) {
+        onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
     }
 }
 
-void Group::RemoveDestroyedEntity(const EntityPtr& e) {
-    if (RemoveSilently(*e))
-        onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, e.get(), {}, nullptr));
+void Group::RemoveDestroyedEntity(IEntity& e) {
+    if (RemoveSilently(e))
+        onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, &e, {}, nullptr));
 }
 
 void Group::UpdateEntity(const EntityPtr& e, std::string_view comType, engine::Component* previousComponent,

@@ -9,7 +9,8 @@
 // joins (retained by the group) when it matches and leaves (released) when it no longer does. Disabled
 // entities never join. GetEntities yields one array object until the membership changes; members are
 // in no fixed order. Membership costs O(1) to change: each entity remembers its place in its groups,
-// and joining or leaving touches only that entity.
+// and joining or leaving touches only that entity. Members are kept alive by one reference the entity
+// holds on itself while it belongs to any group.
 // Main thread only.
 #pragma once
 
@@ -110,10 +111,13 @@ public:
     std::shared_ptr<GroupObserver> CreateObserver(GroupEventType eventType);
     void RemoveAllEventHandlers();
     // The context takes a destroyed entity out of its groups: a member leaves with OnEntityRemoved.
-    void RemoveDestroyedEntity(const EntityPtr& e);
+    void RemoveDestroyedEntity(IEntity& e);
 
 private:
-    bool AddSilently(const EntityPtr& e);
+    friend class Context;
+    // HandleEntity for the context, which has the entity at hand but not a reference to it.
+    void HandleChange(IEntity& e, std::string_view comType, engine::Component* component);
+    bool AddSilently(IEntity& e);
     bool RemoveSilently(IEntity& e);
     int LinkOf(const IEntity& e) const;
 
@@ -122,7 +126,7 @@ private:
     MatcherPtr matcher_;
     // A member keeps its place until it leaves; the place is then free for the next one, so leaving
     // touches no other member. Compact() closes the gaps when they are many.
-    std::vector<EntityPtr> members_;
+    std::vector<IEntity*> members_;
     std::vector<uint32_t> free_;
     EntityArray entitiesCache_;
     EntityPtr firstCache_;

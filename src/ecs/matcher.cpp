@@ -46,36 +46,36 @@ std::shared_ptr<CompoundMatcher> CompoundMatcher::Self() {
 const NameList& CompoundMatcher::Indices() const {
     if (!indices_) {
         NameList all;
-        for (const OptionalNames* list : {&allOf_, &anyOf_, &noneOf_})
-            if (*list) all.insert(all.end(), (*list)->begin(), (*list)->end());
+        for (const Names* list : {&allOf_, &anyOf_, &noneOf_})
+            if (list->names) all.insert(all.end(), list->names->begin(), list->names->end());
         indices_ = Sorted(all);
     }
     return *indices_;
 }
 
 bool CompoundMatcher::Matches(const IEntity& entity) const {
-    if (allOf_ && !entity.IsHasComponents(*allOf_)) return false;
-    if (anyOf_ && !entity.IsHasAnyComponent(*anyOf_)) return false;
-    if (noneOf_ && entity.IsHasAnyComponent(*noneOf_)) return false;
+    if (allOf_.names && !entity.IsHasComponentTypes(allOf_.types)) return false;
+    if (anyOf_.names && !entity.IsHasAnyComponentType(anyOf_.types)) return false;
+    if (noneOf_.names && entity.IsHasAnyComponentType(noneOf_.types)) return false;
     return true;
 }
 
 const std::string& CompoundMatcher::ToString() const {
     if (!text_) {
         std::string s;
-        if (allOf_) s += "AllOf(" + Joined(*allOf_) + ")";
-        if (anyOf_) {
-            if (allOf_) s += ".";
-            s += "AnyOf(" + Joined(*anyOf_) + ")";
+        if (allOf_.names) s += "AllOf(" + Joined(*allOf_.names) + ")";
+        if (anyOf_.names) {
+            if (allOf_.names) s += ".";
+            s += "AnyOf(" + Joined(*anyOf_.names) + ")";
         }
-        if (noneOf_) s += ".NoneOf(" + Joined(*noneOf_) + ")";
+        if (noneOf_.names) s += ".NoneOf(" + Joined(*noneOf_.names) + ")";
         text_ = std::move(s);
     }
     return *text_;
 }
 
 std::shared_ptr<IAnyOfMatcher> CompoundMatcher::AnyOf(const NameList& indices) {
-    anyOf_ = Sorted(indices);
+    anyOf_.Set(Sorted(indices));
     indices_.reset();
     return Self();
 }
@@ -85,7 +85,7 @@ std::shared_ptr<IAnyOfMatcher> CompoundMatcher::AnyOf(const std::vector<MatcherP
 }
 
 std::shared_ptr<INoneOfMatcher> CompoundMatcher::NoneOf(const NameList& indices) {
-    noneOf_ = Sorted(indices);
+    noneOf_.Set(Sorted(indices));
     indices_.reset();
     return Self();
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ecs/node.h"
+#include "ecs/type_number.h"
 
 namespace GameMain::ECS {
 
@@ -93,12 +94,12 @@ public:
     bool Matches(const IEntity& entity) const override;
     const std::string& ToString() const override;
 
-    const OptionalNames& AllOfIndices() const override { return allOf_; }
-    void SetAllOfIndices(OptionalNames names) override { allOf_ = std::move(names); }
-    const OptionalNames& AnyOfIndices() const override { return anyOf_; }
-    void SetAnyOfIndices(OptionalNames names) override { anyOf_ = std::move(names); }
-    const OptionalNames& NoneOfIndices() const override { return noneOf_; }
-    void SetNoneOfIndices(OptionalNames names) override { noneOf_ = std::move(names); }
+    const OptionalNames& AllOfIndices() const override { return allOf_.names; }
+    void SetAllOfIndices(OptionalNames names) override { allOf_.Set(std::move(names)); }
+    const OptionalNames& AnyOfIndices() const override { return anyOf_.names; }
+    void SetAnyOfIndices(OptionalNames names) override { anyOf_.Set(std::move(names)); }
+    const OptionalNames& NoneOfIndices() const override { return noneOf_.names; }
+    void SetNoneOfIndices(OptionalNames names) override { noneOf_.Set(std::move(names)); }
 
     // Set this matcher's list, drop the merged names and yield the same matcher.
     using IAllOfMatcher::AnyOf;
@@ -116,8 +117,18 @@ public:
 private:
     std::shared_ptr<CompoundMatcher> Self();
 
+    // A name list (or none) with the names' type numbers, which Matches compares.
+    struct Names {
+        OptionalNames names;
+        TypeNumberList types;
+        void Set(OptionalNames list) {
+            names = std::move(list);
+            types = names ? TypeNumbers(*names) : TypeNumberList();
+        }
+    };
+
     int32_t id_;
-    OptionalNames allOf_, anyOf_, noneOf_;
+    Names allOf_, anyOf_, noneOf_;
     mutable std::optional<NameList> indices_;
     mutable std::optional<std::string> text_;
 };

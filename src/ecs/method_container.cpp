@@ -47,10 +47,20 @@ const MethodPtr& MethodContainer::GetMethod(std::string_view mId) const {
     return it == dict_.end() ? kNoMethod : it->second;
 }
 
+const MethodPtr& MethodContainer::FindMethod(const TextId& mId) const {
+    const MethodPtr* m = dict_.lookup(mId);
+    return m ? *m : kNoMethod;
+}
+
 Value MethodContainer::Call(std::string_view mId, const ValueList& arguments) {
     auto it = dict_.find(mId);
     if (it == dict_.end()) return Value();
     return it->second->Invoke(arguments);
+}
+
+Value MethodContainer::Call(const TextId& mId, const ValueList& arguments) {
+    const MethodPtr* m = dict_.lookup(mId);
+    return m ? (*m)->Invoke(arguments) : Value();
 }
 
 }  // namespace GameMain::ECS

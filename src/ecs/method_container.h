@@ -1,7 +1,7 @@
 // Method containers: the methods of one module by text id.
 //
 //   IMethodContainer   Module, Dict, Combine, DeclareMethod, UndeclareMethod, AttachMethod, GetMethod,
-//                      CallT (typed result) and Call
+//                      CallT (typed result) and Call; FindMethod and Call by TextId skip hashing the id
 //   MethodContainer    the implementation
 //
 // As with variables, lookups hand back a reference into the map (valid until that id is undeclared);
@@ -35,7 +35,10 @@ public:
     // Moves m to the end of an existing method's handlers, or declares the method quietly.
     virtual const MethodPtr& AttachMethod(std::string_view mId, const MethodHandler& m) = 0;
     virtual const MethodPtr& GetMethod(std::string_view mId) const = 0;
+    // GetMethod by an id that carries its hash.
+    virtual const MethodPtr& FindMethod(const TextId& mId) const = 0;
     virtual Value Call(std::string_view mId, const ValueList& arguments) = 0;
+    virtual Value Call(const TextId& mId, const ValueList& arguments) = 0;
     // As Call, read as T: an empty result is T's empty value, another kind throws CastError.
     template <class T>
     T CallT(std::string_view mId, const ValueList& arguments) {
@@ -56,7 +59,9 @@ public:
     void UndeclareMethod(std::string_view mId, const MethodHandler& m) override;
     const MethodPtr& AttachMethod(std::string_view mId, const MethodHandler& m) override;
     const MethodPtr& GetMethod(std::string_view mId) const override;
+    const MethodPtr& FindMethod(const TextId& mId) const override;
     Value Call(std::string_view mId, const ValueList& arguments) override;
+    Value Call(const TextId& mId, const ValueList& arguments) override;
 
 private:
     const MethodPtr& Create(std::string_view mId, const MethodHandler& m);

@@ -2,6 +2,9 @@
 //
 // Every property read and method call goes through one of these, so it is built for lookups: an open
 // table of (hash, entry) slots probed linearly with a power-of-two mask, each entry allocated on its own.
+// Ids that code looks up again and again (a component's event names) may be kept as TextIds: a TextId
+// carries its hash and remembers the entry it was last found at, so a repeated lookup in the same map
+// costs a comparison. The by-text lookups stay for everything else.
 // Consequences for users:
 //   - references to entries (and to their values) stay valid until that entry is erased, whatever is
 //     inserted meanwhile; iterators do not survive an insert or an erase;
@@ -9,6 +12,7 @@
 // Main thread only, like the containers that use it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -69,6 +73,34 @@ inline bool SameText(const char* a, const char* b, size_t n) {
     return true;
 }
 
+// A map's stamp changes whenever one of its entries may have gone away (erase, clear, move), and no
+// two maps ever share one, so (map, stamp) tells whether an entry found earlier is still there.
+inline uint64_t NextMapStamp() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// An id text with its hash worked out once, which also remembers where it was found last. Keep one
+// where the id lives (a constant, a member) and look up by it; making one for each lookup gains
+// nothing. Like the maps, a TextId is used on one thread.
+class TextId {
+public:
+    explicit TextId(std::string text) : text_(std::move(text)), hash_(HashText(text_)) {}
+    explicit TextId(const char* text) : TextId(std::string(text)) {}
+
+    const std::string& text() const { return text_; }
+    uint64_t hash() const { return hash_; }
+
+private:
+    template <class V>
+    friend class StringMap;
+    mutable const void* foundIn_ = nullptr;  // the map of the last hit
+    mutable uint64_t foundStamp_ = 0;        // its stamp then
+    mutable void* found_ = nullptr;          // the entry
+    std::string text_;
+    uint64_t hash_;
+};
+
 template <class V>
 class StringMap {
 public:
@@ -108,6 +140,7 @@ public:
     StringMap(StringMap&& o) noexcept : slots_(std::move(o.slots_)), size_(o.size_), shift_(o.shift_) {
         o.slots_.clear();
         o.size_ = 0;
+        o.stamp_ = NextMapStamp();
     }
     StringMap& operator=(StringMap&& o) noexcept {
         if (this != &o) {
@@ -117,6 +150,7 @@ public:
             shift_ = o.shift_;
             o.slots_.clear();
             o.size_ = 0;
+            o.stamp_ = NextMapStamp();
         }
         return *this;
     }
@@ -131,6 +165,13 @@ public:
 
     iterator find(std::string_view key) { return iterator(this, Locate(key, Hash(key))); }
     const_iterator find(std::string_view key) const { return const_iterator(this, Locate(key, Hash(key))); }
+    // The value under key, or null; the entry found is remembered by the key for the next lookup here.
+    V* lookup(const TextId& key) {
+        if (key.foundIn_ == this && key.foundStamp_ == stamp_) [[likely]]
+            return &static_cast<value_type*>(key.found_)->second;
+        return LookupAndRemember(key);
+    }
+    const V* lookup(const TextId& key) const { return const_cast<StringMap*>(this)->lookup(key); }
     size_t count(std::string_view key) const { return Locate(key, Hash(key)) < slots_.size() ? 1 : 0; }
 
     // Inserts when the key is absent; the bool says whether it did.
@@ -162,6 +203,7 @@ public:
             s.entry = nullptr;
         }
         size_ = 0;
+        stamp_ = NextMapStamp();
     }
 
 private:
@@ -175,6 +217,14 @@ private:
     size_t Home(size_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_); }
     size_t Mask() const { return slots_.size() - 1; }
 
+    [[gnu::noinline]] V* LookupAndRemember(const TextId& key) {
+        size_t at = Locate(key.text(), key.hash());
+        if (at >= slots_.size()) return nullptr;
+        key.foundIn_ = this;
+        key.foundStamp_ = stamp_;
+        key.found_ = slots_[at].entry;
+        return &slots_[at].entry->second;
+    }
     // The slot holding key, or slots_.size() when absent.
     size_t Locate(std::string_view key, size_t hash) const {
         if (size_ == 0) return slots_.size();
@@ -206,6 +256,7 @@ private:
     }
     // Removes the entry and shifts the entries of its probe run back, so no tombstones build up.
     void EraseAt(size_t i) {
+        stamp_ = NextMapStamp();
         delete slots_[i].entry;
         slots_[i].entry = nullptr;
         --size_;
@@ -223,6 +274,7 @@ private:
     std::vector<SlotView> slots_;
     size_t size_ = 0;
     int shift_ = 64;
+    uint64_t stamp_ = NextMapStamp();
 };
 
 }  // namespace GameMain::ECS

@@ -28,6 +28,10 @@ const MethodPtr& EcsSystem::GetMethod(std::string_view mId) const {
     ICommonVarMethod* c = Target();
     return c ? c->GetMethod(mId) : kNoMethod;
 }
+const MethodPtr& EcsSystem::FindMethod(const TextId& mId) const {
+    ICommonVarMethod* c = Target();
+    return c ? c->FindMethod(mId) : kNoMethod;
+}
 void EcsSystem::UndeclareMehtod(std::string_view mId, const MethodHandler& m) {
     if (ICommonVarMethod* c = Target()) c->UndeclareMehtod(mId, m);
 }
@@ -37,15 +41,20 @@ const MethodPtr& EcsSystem::AttachMethod(std::string_view mId, const MethodHandl
 }
 
 // One line for a missing method, naming this system's class; the context is not asked to say it again.
-Value EcsSystem::Call(std::string_view mId, const ValueList& arguments) {
-    ICommonVarMethod* c = Target();
-    if (!c) return Value();
-    const MethodPtr& m = c->GetMethod(mId);
+Value EcsSystem::CallFound(const MethodPtr& m, std::string_view mId, const ValueList& arguments) {
     if (!m) {
         ECSLog::Inst().Error("Class={0}'s Method={1} is not exist", {ClassName(), mId});
         return Value();
     }
     return m->Invoke(arguments);
+}
+Value EcsSystem::Call(std::string_view mId, const ValueList& arguments) {
+    ICommonVarMethod* c = Target();
+    return c ? CallFound(c->GetMethod(mId), mId, arguments) : Value();
+}
+Value EcsSystem::Call(const TextId& mId, const ValueList& arguments) {
+    ICommonVarMethod* c = Target();
+    return c ? CallFound(c->FindMethod(mId), mId.text(), arguments) : Value();
 }
 
 bool EcsSystem::IsHasProperty(std::string_view vId) const {

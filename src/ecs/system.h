@@ -81,9 +81,11 @@ public:
     // yields nothing, with an error line.
     const MethodPtr& DeclareMethod(std::string_view mId, const MethodHandler& m) override;
     const MethodPtr& GetMethod(std::string_view mId) const override;
+    const MethodPtr& FindMethod(const TextId& mId) const override;
     void UndeclareMehtod(std::string_view mId, const MethodHandler& m) override;
     const MethodPtr& AttachMethod(std::string_view mId, const MethodHandler& m) override;
     Value Call(std::string_view mId, const ValueList& arguments) override;
+    Value Call(const TextId& mId, const ValueList& arguments) override;
     bool IsHasProperty(std::string_view vId) const override;
     const VariablePtr& AP(std::string_view vId, const Value& value) override;
     const VariablePtr& AttatchP(std::string_view vId, const Value& value) override;
@@ -121,6 +123,7 @@ protected:
 
 private:
     ICommonVarMethod* Target() const;
+    Value CallFound(const MethodPtr& m, std::string_view mId, const ValueList& arguments);
     template <class Fn>
     void WalkReactive(Fn fn);
 

@@ -170,8 +170,9 @@ void FormatTo(std::string& out, std::string_view format, const ValueList& args) 
             out += '}';
             i += (i + 1 < n && format[i + 1] == '}') ? 2 : 1;
         } else {
-            size_t next = format.find_first_of("{}", i);
-            if (next == std::string_view::npos) next = n;
+            // By hand: find_first_of calls memchr once per character.
+            size_t next = i + 1;
+            while (next < n && format[next] != '{' && format[next] != '}') ++next;
             out.append(format.substr(i, next - i));
             i = next;
         }

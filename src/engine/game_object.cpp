@@ -10,11 +10,17 @@ GameObject::GameObject(World* world, std::string name) : name_(std::move(name)),
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return World::Require().CreateGameObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return World::Require().CreateGameObject(std::move(name));
+}
 
-GameObject* GameObject::Find(std::string_view nameOrPath) { return World::Require().Find(nameOrPath); }
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    return World::Require().Find(nameOrPath);
+}
 
-GameObject* GameObject::FindWithTag(std::string_view tag) { return World::Require().FindWithTag(tag); }
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return World::Require().FindWithTag(tag);
+}
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return World::Require().FindAllWithTag(tag);
@@ -42,6 +48,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (!transform_) transform_ = dynamic_cast<Transform*>(raw);
     world_->OnAttached(raw);
 }

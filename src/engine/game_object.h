@@ -75,6 +75,9 @@ public:
     Component* GetComponent(std::string_view typeName) const;
     size_t componentCount() const { return components_.size(); }
     Component* componentAt(size_t index) const { return components_[index].get(); }
+    // Changes whenever a component is attached or taken off: a view of the list kept elsewhere is
+    // still current while this reads the same.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Calls OnMessage(method, arg) on every component; false when none handled it.
     bool SendMessage(std::string_view method, const MessageArg& arg = {});
@@ -88,6 +91,7 @@ private:
     friend class World;
     friend class Component;
     friend class SceneBuilder;
+    friend class ObjectCopier;
     GameObject(World* world, std::string name);
     void Attach(std::unique_ptr<Component> component);
 
@@ -101,6 +105,7 @@ private:
     size_t worldIndex_ = 0;  // position in the world's object list
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -11,11 +11,6 @@ size_t gLive = 0;
 
 }  // namespace
 
-std::vector<ObjectTable::Slot>& ObjectTable::slots() {
-    static std::vector<Slot> table = {{nullptr, 0}};
-    return table;
-}
-
 void ObjectTable::Acquire(Object* object, uint32_t& slot, uint32_t& generation) {
     auto& table = slots();
     if (!gFreeSlots.empty()) {
@@ -38,10 +33,16 @@ void ObjectTable::Release(uint32_t slot) {
     --gLive;
 }
 
-size_t ObjectTable::LiveCount() { return gLive; }
+size_t ObjectTable::LiveCount() {
+    return gLive;
+}
 
-Object::Object() : instanceId_(gNextInstanceId.fetch_add(1)) { ObjectTable::Acquire(this, slot_, generation_); }
+Object::Object() : instanceId_(gNextInstanceId.fetch_add(1)) {
+    ObjectTable::Acquire(this, slot_, generation_);
+}
 
-Object::~Object() { ObjectTable::Release(slot_); }
+Object::~Object() {
+    ObjectTable::Release(slot_);
+}
 
 }  // namespace engine

@@ -55,7 +55,11 @@ public:
 
 private:
     friend class Object;
-    static std::vector<Slot>& slots();
+    // Inline: every handle read goes through here.
+    static std::vector<Slot>& slots() {
+        static std::vector<Slot> table = {{nullptr, 0}};
+        return table;
+    }
     static void Acquire(Object* object, uint32_t& slot, uint32_t& generation);
     static void Release(uint32_t slot);
 };
@@ -81,7 +85,9 @@ public:
     bool alive() const { return get() != nullptr; }
 
     // Same slot and generation: the same object, or both null or dead.
-    bool operator==(const Ref& o) const { return (slot_ == o.slot_ && generation_ == o.generation_) || (!get() && !o.get()); }
+    bool operator==(const Ref& o) const {
+        return (slot_ == o.slot_ && generation_ == o.generation_) || (!get() && !o.get());
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
     template <class U>

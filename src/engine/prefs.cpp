@@ -19,6 +19,9 @@ namespace {
 
 enum Kind { kInt = 1, kFloat = 2, kString = 3 };
 
+// How long the first try of a write waits for another connection's lock, in milliseconds.
+constexpr int kBusyWaitMs = 200;
+
 using Value = std::variant<int, float, std::string>;
 
 struct StringHash {
@@ -85,22 +88,28 @@ public:
     // at most once per retry interval, so a locked or full disk does not cost every write its wait.
     bool Flush(bool now) {
         if (pending_.empty() && !pendingEraseAll_) return true;
-        if (!db_) {
-            if (!now && waiting_) return false;
-            return Open() && pending_.empty() && !pendingEraseAll_;
-        }
+        // A store that could not be opened is tried again here too (Open keeps to the retry interval),
+        // so the writer's idle ticks and the flush when the app goes to the background reach it.
+        if (!db_) return Open() && pending_.empty() && !pendingEraseAll_;
         if (!now && failing_ && Clock::now() < retryAt_) return false;
+        if (readOnly_ && !Reopen()) return false;
+        // The first try rides out another connection's short commit; the retries of a streak do not
+        // wait, or a store held by another process would stall a frame at every retry.
+        sqlite3_busy_timeout(db_, failing_ ? 0 : kBusyWaitMs);
         const size_t count = pending_.size() + (pendingEraseAll_ ? 1 : 0);
         std::string failed;
-        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        int failedCode = SQLITE_OK;
+        auto fail = [&] {
             failed = sqlite3_errmsg(db_);
+            failedCode = sqlite3_extended_errcode(db_);
+        };
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            fail();
         } else {
-            if (pendingEraseAll_ && !Step(eraseAll_)) failed = sqlite3_errmsg(db_);
+            if (pendingEraseAll_ && !Step(eraseAll_)) fail();
             for (auto it = pending_.begin(); failed.empty() && it != pending_.end(); ++it)
-                if (!(it->second ? Upsert(it->first, *it->second) : EraseRow(it->first)))
-                    failed = sqlite3_errmsg(db_);
-            if (failed.empty() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-                failed = sqlite3_errmsg(db_);
+                if (!(it->second ? Upsert(it->first, *it->second) : EraseRow(it->first))) fail();
+            if (failed.empty() && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) fail();
             if (!failed.empty() && !sqlite3_get_autocommit(db_))
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
@@ -109,6 +118,9 @@ public:
                 Log::Error("Preferences store '" + openPath_ + "': cannot store writes (" + failed +
                            "); they wait in memory and are tried again");
             failing_ = true;
+            // SQLite opens a file it cannot write read-only and keeps it so; only a new connection sees
+            // that the file or its folder takes writes again.
+            readOnly_ = (failedCode & 0xff) == SQLITE_READONLY;
             retryAt_ = Clock::now() + retryInterval;
             return false;
         }
@@ -119,6 +131,18 @@ public:
                       std::to_string(count) + " that waited");
         failing_ = false;
         return true;
+    }
+
+    // A new connection in place of one that was refused as read-only; the pending writes stay. False
+    // (the store closed, opened again later) when it cannot be opened now.
+    bool Reopen() {
+        readOnly_ = false;
+        CloseDatabase();
+        if (TryOpen(openPath_) == SQLITE_OK) return true;
+        CloseDatabase();
+        waiting_ = true;
+        retryAt_ = Clock::now() + retryInterval;
+        return false;
     }
 
     // Closes the store after a last try to store what waits; what still cannot be stored is lost.
@@ -133,7 +157,7 @@ public:
         cache_.clear();
         pending_.clear();
         pendingEraseAll_ = false;
-        failing_ = waiting_ = broken_ = false;
+        failing_ = waiting_ = broken_ = readOnly_ = false;
     }
 
     std::string StorePath() const {
@@ -197,8 +221,9 @@ private:
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         sqlite3_extended_result_codes(db_, 1);
-        // Short: a store locked by another process is retried later rather than waited for in a frame.
-        sqlite3_busy_timeout(db_, 200);
+        // Short, and only for the first try: a store locked by another process is retried later rather
+        // than waited for in a frame.
+        sqlite3_busy_timeout(db_, waiting_ ? 0 : kBusyWaitMs);
         // WAL with full sync: each commit reaches the disk before the call returns.
         const char* setup =
             "PRAGMA journal_mode=WAL;"
@@ -303,8 +328,9 @@ private:
     std::string lastError_;
     bool broken_ =
         false;  // the store is damaged and no new one could be made: memory only until the path changes
-    bool waiting_ = false;  // the store could not be opened now; opened again at retryAt_
-    bool failing_ = false;  // the last try to store the pending writes failed (logged once per streak)
+    bool waiting_ = false;   // the store could not be opened now; opened again at retryAt_
+    bool failing_ = false;   // the last try to store the pending writes failed (logged once per streak)
+    bool readOnly_ = false;  // the last try was refused as read-only: the next one opens a new connection
     Clock::time_point retryAt_;
     Cache cache_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: a deletion

@@ -2,10 +2,10 @@
 //
 // A write that returns true is durable (a committed transaction, synced to disk), so a process killed at
 // any moment keeps every write that had returned true. A write the disk refuses (full, an I/O error,
-// another process holding the store) returns false: the value is held in memory, where reads see it,
+// another process holding the store, a folder or file made read-only) returns false: the value is held in memory, where reads see it,
 // and waits with the other refused writes (one per key, the latest) until a later write or Save()
 // stores them all in one transaction; while the store is failing that is tried at most once per retry
-// interval (a second).
+// interval (a second), and only the first try of a streak waits (briefly) for another process's lock.
 // The error is logged once per streak of failures, and the recovery once. A store that cannot be opened
 // for such a reason is kept as it is and opened again later; only a file that is not a database or is
 // corrupt is set aside (renamed, never overwritten) for a new one. A key holds one kind at a time;

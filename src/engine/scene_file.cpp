@@ -9,6 +9,7 @@
 #include "engine/game_object.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "engine/object_copy.h"
 #include "engine/transform.h"
 #include "engine/type_registry.h"
 #include "engine/world.h"
@@ -50,7 +51,8 @@ bool CheckObject(const json& o, const std::string& where, int depth, Fault& faul
         fault = {at, what};
         return false;
     };
-    if (depth > kMaxDepth) return fail(where, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > kMaxDepth)
+        return fail(where, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!o.is_object()) return fail(where, std::string("expected an object, found ") + o.type_name());
     for (auto it = o.begin(); it != o.end(); ++it) {
         const std::string& key = it.key();
@@ -67,7 +69,8 @@ bool CheckObject(const json& o, const std::string& where, int depth, Fault& faul
             if (!IsNumberArray(v, 3, 3)) return fail(at, "expected an array of 3 numbers");
             if (!FitsFloats(v)) return fail(at, "a number is outside the range of a float");
         } else if (key == "rotation") {
-            if (!IsNumberArray(v, 3, 4)) return fail(at, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+            if (!IsNumberArray(v, 3, 4))
+                return fail(at, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
             if (!FitsFloats(v)) return fail(at, "a number is outside the range of a float");
         } else if (key == "components") {
             if (!v.is_array()) return fail(at, "expected an array of components");
@@ -79,16 +82,19 @@ bool CheckObject(const json& o, const std::string& where, int depth, Fault& faul
                 if (type == c.end() || !type->is_string()) return fail(cat, "missing the component \"type\"");
                 const TypeRegistry::Entry* entry = TypeRegistry::Find(type->get<std::string>());
                 if (!entry) return fail(cat, "unknown component type '" + type->get<std::string>() + "'");
-                if (!entry->factory) return fail(cat, "the type '" + entry->name + "' cannot be created from a file");
+                if (!entry->factory)
+                    return fail(cat, "the type '" + entry->name + "' cannot be created from a file");
                 for (auto ci = c.begin(); ci != c.end(); ++ci) {
                     if (ci.key() == "type") continue;
                     if (ci.key() == "enabled") {
                         if (!ci.value().is_boolean()) return fail(cat + ".enabled", "expected true or false");
                     } else if (ci.key() == "fields") {
-                        if (!ci.value().is_object()) return fail(cat + ".fields", "expected an object of fields");
+                        if (!ci.value().is_object())
+                            return fail(cat + ".fields", "expected an object of fields");
                         for (auto fi = ci.value().begin(); fi != ci.value().end(); ++fi)
                             if (!entry->FindField(fi.key()))
-                                return fail(cat + ".fields", "'" + entry->name + "' has no field '" + fi.key() + "'");
+                                return fail(cat + ".fields",
+                                            "'" + entry->name + "' has no field '" + fi.key() + "'");
                     } else {
                         return fail(cat, "unknown key '" + ci.key() + "'");
                     }
@@ -109,7 +115,9 @@ void ReportFault(std::string_view source, const std::string& where, const std::s
     Log::Error("Scene file '" + std::string(source) + "': " + (where.empty() ? "" : where + ": ") + what);
 }
 
-Vector3 Vec3(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+Vector3 Vec3(const json& j) {
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
 
 }  // namespace
 
@@ -132,8 +140,8 @@ public:
         if (auto it = o.find("rotation"); it != o.end()) {
             const json& r = *it;
             t->set_localRotation(r.size() == 3 ? Quaternion::Euler(Vec3(r))
-                                               : Quaternion(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
-                                                            r[3].get<float>()));
+                                               : Quaternion(r[0].get<float>(), r[1].get<float>(),
+                                                            r[2].get<float>(), r[3].get<float>()));
         }
         if (auto it = o.find("scale"); it != o.end()) t->set_localScale(Vec3(*it));
         if (auto it = o.find("children"); it != o.end())
@@ -208,7 +216,8 @@ std::shared_ptr<const SceneFile> SceneFile::Parse(std::string_view text, std::st
     Fault fault;
     bool hasObjects = root.contains("objects"), hasObject = root.contains("object");
     if (hasObjects == hasObject) {
-        ReportFault(sourceName, "", "expected exactly one of \"objects\" (a scene) or \"object\" (a template)");
+        ReportFault(sourceName, "",
+                    "expected exactly one of \"objects\" (a scene) or \"object\" (a template)");
         return nullptr;
     }
     for (auto it = root.begin(); it != root.end(); ++it)
@@ -249,7 +258,9 @@ std::shared_ptr<const SceneFile> SceneFile::Load(const std::string& path) {
     return Parse(ss.str(), path);
 }
 
-bool SceneFile::isTemplate() const { return impl_->root.contains("object"); }
+bool SceneFile::isTemplate() const {
+    return impl_->root.contains("object");
+}
 
 std::string SceneFile::rootName() const {
     const json& r = impl_->root;
@@ -306,57 +317,8 @@ GameObject* Instantiate(const SceneFile& templateFile, Transform* parent) {
     return tops.empty() ? nullptr : tops.front();
 }
 
-namespace {
-
-json Describe(const GameObject* go) {
-    json o;
-    o["name"] = go->name();
-    o["tag"] = go->tag();
-    o["layer"] = go->layer();
-    o["active"] = go->activeSelf();
-    Transform* t = go->transform();
-    Vector3 p = t->localPosition(), s = t->localScale();
-    Quaternion q = t->localRotation();
-    o["position"] = {p.x, p.y, p.z};
-    o["rotation"] = {q.x, q.y, q.z, q.w};
-    o["scale"] = {s.x, s.y, s.z};
-    json comps = json::array();
-    for (size_t i = 0; i < go->componentCount(); ++i) {
-        const Component* c = go->componentAt(i);
-        if (c == t) continue;
-        const TypeRegistry::Entry* entry = TypeRegistry::Find(c->TypeName());
-        if (!entry || !entry->factory) {
-            Log::Warning(std::string("Instantiate: the component '") + c->TypeName() + "' on '" + go->name() +
-                         "' is not registered and is not copied");
-            continue;
-        }
-        json cj;
-        cj["type"] = entry->name;
-        cj["enabled"] = c->enabled();
-        json fields = json::object();
-        for (const auto& f : entry->fields) f.write(*c, fields[f.name]);
-        cj["fields"] = std::move(fields);
-        comps.push_back(std::move(cj));
-    }
-    o["components"] = std::move(comps);
-    json children = json::array();
-    for (const Transform* child : t->children()) children.push_back(Describe(child->gameObject()));
-    o["children"] = std::move(children);
-    return o;
-}
-
-}  // namespace
-
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
-    if (!original) {
-        Log::Error("Instantiate: the original object is null");
-        return nullptr;
-    }
-    json root;
-    root["object"] = Describe(original);
-    root["object"]["name"] = original->name() + "(Clone)";
-    auto file = SceneFile::Parse(root.dump(), "copy of '" + original->name() + "'");
-    return file ? Instantiate(*file, parent) : nullptr;
+    return CopyObject(original, parent);
 }
 
 }  // namespace engine

@@ -18,7 +18,9 @@ std::map<std::string, TypeRegistry::Entry, std::less<>>& Entries() {
     return entries;
 }
 
-std::string KindOf(const json& j) { return j.type_name(); }
+std::string KindOf(const json& j) {
+    return j.type_name();
+}
 
 // A float field holds what the number holds; a larger one would become infinity, which cannot be
 // written out again (a copy of the object would fail).
@@ -30,7 +32,8 @@ const char* const kOutsideFloat = "a number outside the range of a float";
 bool ReadFloats(const json& in, float* out, size_t minCount, size_t maxCount, std::string& error) {
     if (!in.is_array() || in.size() < minCount || in.size() > maxCount) {
         error = "expected an array of " + std::to_string(minCount) +
-                (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, found " + KindOf(in);
+                (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, found " +
+                KindOf(in);
         return false;
     }
     for (size_t i = 0; i < in.size(); ++i) {
@@ -62,7 +65,8 @@ const TypeRegistry::FieldEntry* TypeRegistry::Entry::FindField(std::string_view 
     return nullptr;
 }
 
-TypeRegistry::Entry& TypeRegistry::Register(std::string_view name, std::function<std::unique_ptr<Component>()> factory) {
+TypeRegistry::Entry& TypeRegistry::Register(std::string_view name,
+                                            std::function<std::unique_ptr<Component>()> factory) {
     auto& entries = Entries();
     auto it = entries.find(name);
     if (it == entries.end()) it = entries.emplace(std::string(name), Entry{std::string(name), {}, {}}).first;
@@ -82,23 +86,24 @@ std::vector<std::string> TypeRegistry::Names() {
     return names;
 }
 
-#define QB_SCALAR_CODEC(Type, check, what)                                                                  \
-    template <>                                                                                            \
-    bool FieldCodec<Type>::Read(const json& in, Type& out, const FieldContext&, std::string& error) {      \
-        if (!(check)) {                                                                                    \
-            error = std::string("expected ") + what + ", found " + KindOf(in);                             \
-            return false;                                                                                  \
-        }                                                                                                  \
-        out = in.get<Type>();                                                                              \
-        return true;                                                                                       \
-    }                                                                                                      \
-    template <>                                                                                            \
-    void FieldCodec<Type>::Write(const Type& value, json& out) {                                           \
-        out = value;                                                                                       \
+#define QB_SCALAR_CODEC(Type, check, what)                                                            \
+    template <>                                                                                       \
+    bool FieldCodec<Type>::Read(const json& in, Type& out, const FieldContext&, std::string& error) { \
+        if (!(check)) {                                                                               \
+            error = std::string("expected ") + what + ", found " + KindOf(in);                        \
+            return false;                                                                             \
+        }                                                                                             \
+        out = in.get<Type>();                                                                         \
+        return true;                                                                                  \
+    }                                                                                                 \
+    template <>                                                                                       \
+    void FieldCodec<Type>::Write(const Type& value, json& out) {                                      \
+        out = value;                                                                                  \
     }
 
 QB_SCALAR_CODEC(bool, in.is_boolean(), "true or false")
-QB_SCALAR_CODEC(int, in.is_number_integer() && in.get<int64_t>() >= INT32_MIN && in.get<int64_t>() <= INT32_MAX,
+QB_SCALAR_CODEC(int,
+                in.is_number_integer() && in.get<int64_t>() >= INT32_MIN && in.get<int64_t>() <= INT32_MAX,
                 "a 32-bit integer")
 QB_SCALAR_CODEC(int64_t, in.is_number_integer(), "an integer")
 QB_SCALAR_CODEC(double, in.is_number(), "a number")
@@ -163,7 +168,8 @@ template <>
 bool FieldCodec<Quaternion>::Read(const json& in, Quaternion& out, const FieldContext&, std::string& error) {
     float v[4] = {};
     if (!ReadFloats(in, v, 3, 4, error)) return false;
-    out = in.size() == 3 ? Quaternion::Euler(v[0], v[1], v[2]) : Quaternion(v[0], v[1], v[2], v[3]).normalized();
+    out = in.size() == 3 ? Quaternion::Euler(v[0], v[1], v[2])
+                         : Quaternion(v[0], v[1], v[2], v[3]).normalized();
     return true;
 }
 template <>
@@ -202,8 +208,8 @@ void FieldCodec<Color>::Write(const Color& c, json& out) {
 }
 
 template <>
-bool FieldCodec<std::vector<std::string>>::Read(const json& in, std::vector<std::string>& out, const FieldContext&,
-                                                std::string& error) {
+bool FieldCodec<std::vector<std::string>>::Read(const json& in, std::vector<std::string>& out,
+                                                const FieldContext&, std::string& error) {
     if (!in.is_array()) {
         error = "expected an array of strings, found " + KindOf(in);
         return false;
@@ -283,6 +289,132 @@ bool FieldCodec<Ref<GameObject>>::Read(const json& in, Ref<GameObject>& out, con
 template <>
 void FieldCodec<Ref<GameObject>>::Write(const Ref<GameObject>& v, json& out) {
     out = v ? json(v->transform()->path()) : json(nullptr);
+}
+
+// ---- direct copies ----------------------------------------------------------------------------------
+//
+// Each gives what the kind's Write and then Read would give through a file. Only NaN and infinity do not
+// come back: a file holds them as null, which the kind's Read refuses with the errors written here.
+
+namespace {
+
+bool FiniteFloats(const float* v, size_t count, std::string& error) {
+    for (size_t i = 0; i < count; ++i)
+        if (!std::isfinite(v[i])) {
+            error = "element " + std::to_string(i) + " is null, not a number";
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+bool TypeRegistry::CopyField(const FieldEntry& field, const Component& from, Component& to,
+                             const FieldContext& ctx, std::string& error) {
+    if (field.copy) return field.copy(from, to, ctx, error);
+    json value;
+    field.write(from, value);
+    json back;
+    try {
+        back = json::parse(value.dump());  // a text that is not UTF-8 cannot be written
+    } catch (const json::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return field.read(to, back, ctx, error);
+}
+
+#define QB_PLAIN_COPY(Type)                                                                    \
+    bool FieldCopy<Type>::Copy(const Type& in, Type& out, const FieldContext&, std::string&) { \
+        out = in;                                                                              \
+        return true;                                                                           \
+    }
+QB_PLAIN_COPY(bool)
+QB_PLAIN_COPY(int)
+QB_PLAIN_COPY(int64_t)
+QB_PLAIN_COPY(std::string)
+QB_PLAIN_COPY(std::vector<std::string>)
+#undef QB_PLAIN_COPY
+
+bool FieldCopy<float>::Copy(const float& in, float& out, const FieldContext&, std::string& error) {
+    if (!std::isfinite(in)) {
+        error = "expected a number, found null";
+        return false;
+    }
+    out = in;
+    return true;
+}
+
+bool FieldCopy<double>::Copy(const double& in, double& out, const FieldContext&, std::string& error) {
+    if (!std::isfinite(in)) {
+        error = "expected a number, found null";
+        return false;
+    }
+    out = in;
+    return true;
+}
+
+bool FieldCopy<Vector2>::Copy(const Vector2& in, Vector2& out, const FieldContext&, std::string& error) {
+    const float v[2] = {in.x, in.y};
+    if (!FiniteFloats(v, 2, error)) return false;
+    out = in;
+    return true;
+}
+
+bool FieldCopy<Vector3>::Copy(const Vector3& in, Vector3& out, const FieldContext&, std::string& error) {
+    const float v[3] = {in.x, in.y, in.z};
+    if (!FiniteFloats(v, 3, error)) return false;
+    out = in;
+    return true;
+}
+
+bool FieldCopy<Vector4>::Copy(const Vector4& in, Vector4& out, const FieldContext&, std::string& error) {
+    const float v[4] = {in.x, in.y, in.z, in.w};
+    if (!FiniteFloats(v, 4, error)) return false;
+    out = in;
+    return true;
+}
+
+// Read normalises the four numbers Write gives.
+bool FieldCopy<Quaternion>::Copy(const Quaternion& in, Quaternion& out, const FieldContext&,
+                                 std::string& error) {
+    const float v[4] = {in.x, in.y, in.z, in.w};
+    if (!FiniteFloats(v, 4, error)) return false;
+    out = Quaternion(v[0], v[1], v[2], v[3]).normalized();
+    return true;
+}
+
+bool FieldCopy<Color>::Copy(const Color& in, Color& out, const FieldContext&, std::string& error) {
+    const float v[4] = {in.r, in.g, in.b, in.a};
+    if (!FiniteFloats(v, 4, error)) return false;
+    out = in;
+    return true;
+}
+
+bool FieldCopy<std::vector<float>>::Copy(const std::vector<float>& in, std::vector<float>& out,
+                                         const FieldContext&, std::string& error) {
+    if (!FiniteFloats(in.data(), in.size(), error)) return false;
+    out = in;
+    return true;
+}
+
+// Written as the object's path and found again by it, as a file would: the path may now lead to
+// another object of the same name, or to none.
+bool FieldCopy<Ref<GameObject>>::Copy(const Ref<GameObject>& in, Ref<GameObject>& out,
+                                      const FieldContext& ctx, std::string& error) {
+    GameObject* original = in.get();
+    if (!original) {
+        out = nullptr;
+        return true;
+    }
+    const std::string path = original->transform()->path();
+    GameObject* target = ctx.resolve ? ctx.resolve(path) : nullptr;
+    if (!target) {
+        error = "no object at the path \"" + path + "\"";
+        return false;
+    }
+    out = target;
+    return true;
 }
 
 }  // namespace engine

@@ -40,7 +40,9 @@ void Guarded(Component* c, const char* call, Fn&& fn) {
 
 }  // namespace
 
-World::World(WorldSettings settings) : settings_(settings), previous_(gCurrent) { gCurrent = this; }
+World::World(WorldSettings settings) : settings_(settings), previous_(gCurrent) {
+    gCurrent = this;
+}
 
 World::~World() {
     for (Transform* root : std::vector<Transform*>(roots_))
@@ -57,7 +59,9 @@ World::~World() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 World& World::Require() {
     if (!gCurrent) {
@@ -136,6 +140,18 @@ void World::Delist(Component* c) {
     }
 }
 
+// The children as they were when the walk reached them (a component's OnEnable or OnDisable may move
+// or destroy them), held on one stack that every level of the walk shares.
+template <class Fn>
+void World::ForChildrenAsTheyAre(GameObject* go, Fn&& fn) {
+    const size_t from = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), go->transform_->children_.begin(), go->transform_->children_.end());
+    const size_t to = walkStack_.size();
+    for (size_t i = from; i < to; ++i)
+        if (Transform* child = walkStack_[i].get()) fn(child->gameObject());
+    walkStack_.resize(from);
+}
+
 void World::OnHierarchyActivated(GameObject* go) {
     // Objects below an inactive child stay inactive.
     if (!go->activeSelf_) return;
@@ -143,9 +159,7 @@ void World::OnHierarchyActivated(GameObject* go) {
         Component* c = go->components_[i].get();
         if (!c->destroyPending_) Activate(c);
     }
-    std::vector<Ref<Transform>> children(go->transform_->children_.begin(), go->transform_->children_.end());
-    for (auto& child : children)
-        if (child) OnHierarchyActivated(child->gameObject());
+    ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyActivated(child); });
 }
 
 void World::OnHierarchyDeactivated(GameObject* go) {
@@ -154,9 +168,7 @@ void World::OnHierarchyDeactivated(GameObject* go) {
         Deactivate(c);
         routines_.StopOwnedBy(c);
     }
-    std::vector<Ref<Transform>> children(go->transform_->children_.begin(), go->transform_->children_.end());
-    for (auto& child : children)
-        if (child) OnHierarchyDeactivated(child->gameObject());
+    ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyDeactivated(child); });
 }
 
 // ---- destruction ------------------------------------------------------------------------------------
@@ -172,7 +184,8 @@ void World::Destroy(Object* object, float delay) {
         go->destroyPending_ = true;
     } else if (Component* c = object->AsComponent()) {
         if (c->gameObject_ && c == c->gameObject_->transform_) {
-            Log::Error("Destroy: a Transform cannot be destroyed; destroy its object '" + c->name() + "' instead");
+            Log::Error("Destroy: a Transform cannot be destroyed; destroy its object '" + c->name() +
+                       "' instead");
             return;
         }
         if (c->destroyPending_) return;
@@ -214,7 +227,10 @@ void World::DestroyNow(Component* c) {
     routines_.StopOwnedBy(c);  // OnDestroy may have started one
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (it != go->components_.end()) go->components_.erase(it);
+    if (it != go->components_.end()) {
+        go->components_.erase(it);
+        ++go->componentsVersion_;
+    }
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -258,6 +274,7 @@ void World::DestroyTree(GameObject* go) {
     // Components go before the object, the transform last, so handles between them never dangle.
     while (go->components_.size() > 1) go->components_.pop_back();
     go->components_.clear();
+    ++go->componentsVersion_;
     size_t index = go->worldIndex_;
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
@@ -487,8 +504,14 @@ std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     return all;
 }
 
-void Destroy(Object* object, float delay) { World::Require().Destroy(object, delay); }
-void DestroyImmediate(Object* object) { World::Require().DestroyImmediate(object); }
-void DontDestroyOnLoad(GameObject* object) { World::Require().DontDestroyOnLoad(object); }
+void Destroy(Object* object, float delay) {
+    World::Require().Destroy(object, delay);
+}
+void DestroyImmediate(Object* object) {
+    World::Require().DestroyImmediate(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    World::Require().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

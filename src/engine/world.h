@@ -132,6 +132,7 @@ private:
     friend class Component;
     friend class Transform;
     friend class SceneBuilder;
+    friend class ObjectCopier;
 
     enum ListId { kUpdateList, kLateList, kFixedList, kGuiList, kListCount };
     struct CallbackList {
@@ -147,6 +148,8 @@ private:
     void Delist(Component* c);
     void OnHierarchyActivated(GameObject* go);
     void OnHierarchyDeactivated(GameObject* go);
+    template <class Fn>
+    void ForChildrenAsTheyAre(GameObject* go, Fn&& fn);
     void DestroyNow(GameObject* go);
     void DestroyNow(Component* c);
     void DestroyTree(GameObject* go);
@@ -176,6 +179,7 @@ private:
     std::vector<Delayed> delayedDestroy_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> serviceOrder_;
+    std::vector<Ref<Transform>> walkStack_;  // ForChildrenAsTheyAre's children, all levels
     bool quitRequested_ = false;
     double lastWallTime_ = -1;
     double nextFrameDeadline_ = -1;

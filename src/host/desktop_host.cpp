@@ -1,6 +1,7 @@
 #include "host/desktop_host.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/game_object.h"
 #include "engine/json_reader.h"
@@ -127,6 +128,12 @@ void DesktopHost::SetBehaviours(HostBehaviourSet set) {
         if (b.after.empty()) ScheduleLocked(now + b.at, b.object, b.answer, b.data);
 }
 
+std::vector<std::string> DesktopHost::MethodNames() {
+    std::vector<std::string> names;
+    for (const MethodEntry& entry : HostMethods()) names.push_back(entry.name);
+    return names;
+}
+
 std::vector<HostCall> DesktopHost::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -151,17 +158,26 @@ size_t DesktopHost::pendingAnswers() const {
 }
 
 std::string DesktopHost::Handle(const MethodEntry& entry, const JavaCall& call) {
-    std::string result = Compute(entry, call);
+    std::optional<std::string> thrown;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = behaviours_.throws.find(std::string_view(entry.name));
+        if (it != behaviours_.throws.end()) thrown = it->second;
+    }
+    std::string result = thrown ? std::string() : Compute(entry, call);
 
     HostCall record;
     record.method = entry.name;
     for (size_t i = 0; i < call.args.size(); ++i)
         record.args.push_back((entry.secretArgs >> i) & 1u ? kRedacted : call.args[i].Text());
     record.result = entry.secretResult && !result.empty() ? kRedacted : result;
+    record.threw = thrown.has_value();
     record.gameTime = world_.clock().time;
 
     std::lock_guard lock(mutex_);
     calls_.push_back(std::move(record));
+    // A call answered with an exception did not happen as far as the host is concerned: no answers.
+    if (thrown) throw JavaException(*thrown);
     for (size_t i = 0; i < behaviours_.behaviours.size(); ++i) {
         const HostBehaviour& b = behaviours_.behaviours[i];
         if (b.after != entry.name) continue;

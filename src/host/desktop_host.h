@@ -39,6 +39,7 @@ struct HostCall {
     std::string method;
     std::vector<std::string> args;  // JavaArg::Text() of each argument, credentials as kRedacted
     std::string result;             // kRedacted for a secret result
+    bool threw = false;             // answered with an exception (the behaviour file's "throws")
     double gameTime = 0;            // when the call was made
 };
 
@@ -59,6 +60,8 @@ public:
     void ClearCalls();
     // Answers scheduled and not yet delivered.
     size_t pendingAnswers() const;
+    // The names of the host class's methods, in the order the README lists them.
+    static std::vector<std::string> MethodNames();
     const std::string& startupObject() const { return startupObject_; }
 
     void OnPhase(engine::FramePhase phase) override;

@@ -85,17 +85,18 @@ bool ParseHostBehaviours(std::string_view text, HostBehaviourSet& out, std::stri
                 if (!ReadEntry(value[i], i, b, error)) return false;
                 set.behaviours.push_back(std::move(b));
             }
-        } else if (key == "returns") {
+        } else if (key == "returns" || key == "throws") {
             if (!value.is_object()) {
-                error = "\"returns\" is not an object";
+                error = "\"" + key + "\" is not an object";
                 return false;
             }
-            for (const auto& [method, result] : value.items()) {
-                if (!result.is_string()) {
-                    error = "returns." + method + " is not a string";
+            auto& texts = key == "returns" ? set.returns : set.throws;
+            for (const auto& [method, text] : value.items()) {
+                if (!text.is_string()) {
+                    error = key + "." + method + " is not a string";
                     return false;
                 }
-                set.returns[method] = result.get<std::string>();
+                texts[method] = text.get<std::string>();
             }
         } else {
             error = "unknown key \"" + key + "\"";

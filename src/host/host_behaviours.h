@@ -1,7 +1,8 @@
 // The behaviour file of the desktop host: which result messages it sends, after which call, how late.
 //
 //   HostBehaviour      one answer: a trigger (a host method, or a time after loading), a message, a delay
-//   HostBehaviourSet   every answer of a file, plus the string results of host methods
+//   HostBehaviourSet   every answer of a file, plus the string results of host methods and the methods
+//                      that answer with an exception
 //   ParseHostBehaviours / LoadHostBehaviours   read a file's text; all or nothing
 //   ReadHostFile       the bounded file read the host's files go through
 //
@@ -10,7 +11,8 @@
 //                     { "at": 0.5, "answer": "OnSplashFinish" },
 //                     { "after": "login", "object": "Login_Panel", "answer": "LoginCallBack",
 //                       "data": "0;ok", "times": 1 } ],
-//     "returns": { "umEvent": "ok" } }
+//     "returns": { "umEvent": "ok" },
+//     "throws": { "showVideo": "the ad network is down" } }
 #pragma once
 
 #include <map>
@@ -33,6 +35,7 @@ struct HostBehaviour {
 struct HostBehaviourSet {
     std::vector<HostBehaviour> behaviours;
     std::map<std::string, std::string, std::less<>> returns;  // method -> its string result
+    std::map<std::string, std::string, std::less<>> throws;   // method -> the message of its exception
 };
 
 // False with `error` set (and `out` left as it was) when the text is not a valid behaviour file.

@@ -42,6 +42,24 @@ bool SameKinds(const std::vector<JavaKind>& params, const JavaArgs& args) {
     return true;
 }
 
+// An exception's text as a log line may show it: every string or byte-array argument it quotes (of
+// four characters or more; shorter ones are not secrets and would blot out ordinary words) appears as
+// its kind.
+std::string WithoutArgumentValues(std::string text, const JavaArgs& args) {
+    for (const JavaArg& a : args) {
+        std::string value;
+        if (a.kind() == JavaKind::String)
+            value = std::string(a.str());
+        else if (a.kind() == JavaKind::Bytes)
+            value.assign(a.bytes().begin(), a.bytes().end());
+        if (value.size() < 4) continue;
+        const std::string kind = std::string("<") + JavaKindName(a.kind()) + ">";
+        for (size_t at = text.find(value); at != std::string::npos; at = text.find(value, at + kind.size()))
+            text.replace(at, value.size(), kind);
+    }
+    return text;
+}
+
 }  // namespace
 
 int JavaBridge::DefineClass(JavaClassDef def) {
@@ -119,7 +137,7 @@ std::string JavaBridge::Invoke(const JavaRef& self, std::string_view className, 
         return result;
     } catch (const std::exception& e) {
         engine::Log::Error("[JavaBridge] " + std::string(className) + "." + std::string(method) +
-                           " threw: " + e.what());
+                           " threw: " + WithoutArgumentValues(e.what(), args));
     } catch (...) {
         engine::Log::Error("[JavaBridge] " + std::string(className) + "." + std::string(method) + " threw");
     }
@@ -144,7 +162,16 @@ JavaRef JavaBridge::GetStaticObject(std::string_view className, std::string_view
                            std::string(className));
         return nullptr;
     }
-    return read();
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        engine::Log::Error("[JavaBridge] reading " + std::string(className) + "." + std::string(field) +
+                           " threw: " + e.what());
+    } catch (...) {
+        engine::Log::Error("[JavaBridge] reading " + std::string(className) + "." + std::string(field) +
+                           " threw");
+    }
+    return nullptr;
 }
 
 JavaObject::JavaObject(std::string_view className) : ref_(JavaBridge::NewInstance(className)) {}

@@ -7,12 +7,14 @@
 //   JavaClass        a class by name; CallStatic(method, args), GetStatic(field)
 //
 // Like the phone's virtual machine, the table belongs to the process, not to a world. Methods are
-// chosen by name and exact parameter kinds. A missing class, a missing method or a body that throws is
-// an error line and an empty result for the caller, never a crash; the line names the argument kinds,
-// never the values, because host calls carry credentials.
+// chosen by name and exact parameter kinds. A missing class, a missing method, or a body or field
+// reader that throws (the host answering with an exception) is an error line and an empty result for
+// the caller, never a crash; the line names the argument kinds, never the values, because host calls
+// carry credentials, and an exception's text that quotes an argument shows its kind in its place.
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,11 @@ struct JavaCall {
     std::string_view className;
     std::string_view method;
     const JavaArgs& args;
+};
+
+// What a host method throws to answer a call with an exception, as a Java method would.
+struct JavaException : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // Returns the method's string result; a method without one returns "".

@@ -11,32 +11,50 @@ namespace {
 using GameMain::ECS::Value;
 using GameMain::ECS::ValueList;
 
-// Scripts pass the argument list as a table (or nothing).
-ValueList ArgsOf(const std::optional<std::vector<Value>>& args) { return args.value_or(ValueList{}); }
-
-void CallVoid(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) { m.CallLuaFuncVoid(f, ArgsOf(args)); }
-Value CallReturn(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) {
-    return m.CallLuaFuncReturn(f, ArgsOf(args));
+// mgr:CallLuaFuncVoid(path [, args]) and the other by-path calls: the arguments are a sequence table
+// (or nothing), and a Lua error raised by the function called reaches the calling script.
+template <LuaMgr::CallShape shape, int nresults>
+int CallFromScript(lua_State* L) {
+    LuaMgr* mgr = luabind::ToObject<LuaMgr>(L, 1);
+    if (!mgr) return luaL_error(L, "LuaMgr: call it on the manager (mgr:CallLuaFuncVoid(path, args))");
+    std::string path = luaL_checkstring(L, 2);
+    int argsIndex = lua_isnoneornil(L, 3) ? 0 : 3;
+    if (argsIndex) luaL_checktype(L, argsIndex, LUA_TTABLE);
+    return mgr->CallFromScript(L, shape, path, argsIndex, nresults);
 }
-void CallWithOwner(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) { m.CallLuaFunc(f, ArgsOf(args)); }
-void CallStatic(LuaMgr& m, const std::string& f, std::optional<std::vector<Value>> args) {
-    m.CallStaticLuaFunc(f, ArgsOf(args));
+Value GetVariableValue(LuaMgr& m, const std::string& path) {
+    return m.GetVariable<Value>(path).value_or(Value());
 }
-Value GetVariableValue(LuaMgr& m, const std::string& path) { return m.GetVariable<Value>(path).value_or(Value()); }
 void LoadBundle(LuaMgr& m, luabind::LuaFunction callback) {
     m.LoadScriptAssetBundle([callback] { callback.Call(); });
 }
 
-std::optional<std::string> FindFileOf(const std::string& name) { return LuaHelper::FindFile(name); }
-std::optional<std::string> ReadInner(LuaHelper& h, const std::string& zip, std::string name) { return h.ReadInnerFile(zip, name); }
-std::optional<std::string> ReadOuter(LuaHelper& h, std::string name) { return h.ReadFile(name); }
+std::optional<std::string> FindFileOf(const std::string& name) {
+    return LuaHelper::FindFile(name);
+}
+std::optional<std::string> ReadInner(LuaHelper& h, const std::string& zip, std::string name) {
+    return h.ReadInnerFile(zip, name);
+}
+std::optional<std::string> ReadOuter(LuaHelper& h, std::string name) {
+    return h.ReadFile(name);
+}
 
-LuaHelper* HelperInst() { return LuaHelper::Inst; }
+LuaHelper* HelperInst() {
+    return LuaHelper::Inst;
+}
 
-Value GetUserData(const UserdataComponent& c) { return c.UserData(); }
-void SetUserData(UserdataComponent& c, Value v) { c.SetUserData(std::move(v)); }
-Value GetUserData2(const UserdataComponent& c) { return c.UserData2(); }
-void SetUserData2(UserdataComponent& c, Value v) { c.SetUserData2(std::move(v)); }
+Value GetUserData(const UserdataComponent& c) {
+    return c.UserData();
+}
+void SetUserData(UserdataComponent& c, Value v) {
+    c.SetUserData(std::move(v));
+}
+Value GetUserData2(const UserdataComponent& c) {
+    return c.UserData2();
+}
+void SetUserData2(UserdataComponent& c, Value v) {
+    c.SetUserData2(std::move(v));
+}
 
 }  // namespace
 
@@ -46,10 +64,10 @@ void RegisterLuaHostBindings(luabind::State& state) {
         .Base<GameMain::ECS::EntityComponent>()
         .Method<&LoadBundle>("LoadScriptAssetBundle")
         .Method<&LuaMgr::DoLuaString>("DoLuaString")
-        .Method<&CallVoid>("CallLuaFuncVoid")
-        .Method<&CallReturn>("CallLuaFuncReturn")
-        .Method<&CallWithOwner>("CallLuaFunc")
-        .Method<&CallStatic>("CallStaticLuaFunc")
+        .RawMethod("CallLuaFuncVoid", &CallFromScript<LuaMgr::CallShape::ScriptTableFirst, 0>)
+        .RawMethod("CallLuaFuncReturn", &CallFromScript<LuaMgr::CallShape::ScriptTableFirst, 1>)
+        .RawMethod("CallLuaFunc", &CallFromScript<LuaMgr::CallShape::OwnerFirst, 0>)
+        .RawMethod("CallStaticLuaFunc", &CallFromScript<LuaMgr::CallShape::ArgumentsOnly, 0>)
         .Method<&GetVariableValue>("GetVariable")
         .Method<&LuaMgr::LuaGC>("LuaGC")
         .StaticMethod<&LuaMgr::Close>("Close");

@@ -1,11 +1,11 @@
 #include "lua/lua_mgr.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "ecs/app_const.h"
 #include "ecs/lua_value.h"
 #include "ecs/module_logs.h"
+#include "engine/application.h"
 #include "engine/bundle.h"
 #include "engine/trace.h"
 #include "lua/lua_helper.h"
@@ -53,17 +53,27 @@ int SearchModule(lua_State* L) {
 }  // namespace
 
 LuaMgr::ShellHooks LuaMgr::Shell;
+LuaMgr::EnvSettings LuaMgr::Settings;
 
 luabind::State& LuaMgr::LuaEnv() {
+    // A script closed it during a call that has returned since: its memory goes now, a new one comes.
+    if (gEnv && gEnv->closed()) gEnv.reset();
     if (!gEnv) {
-        gEnv = std::make_unique<luabind::State>();
+        luabind::StateOptions options;
+        options.memoryLimitBytes = Settings.memoryLimitBytes;
+        options.callTimeLimitSeconds = Settings.callTimeLimitSeconds;
+        options.fileRoot = engine::Application::dataRoot();
+        gEnv = std::make_unique<luabind::State>(std::move(options));
         GameMain::ECS::RegisterValueBindings(*gEnv);
         for (auto& registrar : gRegistrars) registrar(*gEnv);
     }
     return *gEnv;
 }
 
-bool LuaMgr::HasLuaEnv() { return gEnv != nullptr; }
+bool LuaMgr::HasLuaEnv() {
+    if (gEnv && gEnv->closed()) gEnv.reset();
+    return gEnv != nullptr;
+}
 
 void LuaMgr::AddBindings(std::function<void(luabind::State&)> registrar) {
     if (gEnv) registrar(*gEnv);
@@ -71,11 +81,14 @@ void LuaMgr::AddBindings(std::function<void(luabind::State&)> registrar) {
 }
 
 void LuaMgr::Close() {
-    if (gEnv) gEnv->Close();
-    gEnv.reset();
+    if (!gEnv) return;
+    gEnv->Close();  // now, or when the call that asked for it returns
+    if (gEnv->closed()) gEnv.reset();
 }
 
-LuaMgr::LuaMgr() { SetCallbacks(0); }
+LuaMgr::LuaMgr() {
+    SetCallbacks(0);
+}
 
 LuaMgr::~LuaMgr() = default;
 
@@ -98,10 +111,12 @@ luabind::LuaRef LuaMgr::MakeScriptTable(const std::function<void(lua_State*)>& p
 void LuaMgr::Awake() {
     EntityComponent::Awake();
     _ScriptTable = MakeScriptTable([this](lua_State* L) { luabind::Push(L, this); });
+    calls_ = std::make_unique<luabind::RootedCalls>(_ScriptTable);
     ScriptLog& log = ScriptLog::Inst();
     log.Log("Current App Name:{0}", {Value(AppConst::AppName)});
     log.Log("Current App Version:{0},", {Value(AppConst::AppVersion)});
-    log.Log("Localstorage App Version:{0}", {Value(Shell.storedAppVersion ? Shell.storedAppVersion() : std::string())});
+    log.Log("Localstorage App Version:{0}",
+            {Value(Shell.storedAppVersion ? Shell.storedAppVersion() : std::string())});
     InstallLoader();
 }
 
@@ -144,17 +159,27 @@ void LuaMgr::LoadScriptAssetBundle(std::function<void()> callback) {
         return;
     }
     Shell.loadAssetBundleAsync(
-        path, [](const std::string&, float progress) { if (Shell.loadingAt) Shell.loadingAt(progress); }, finished);
+        path,
+        [](const std::string&, float progress) {
+            if (Shell.loadingAt) Shell.loadingAt(progress);
+        },
+        finished);
 }
 
 void LuaMgr::_StartLuaMain() {
     lua_State* L = LuaEnv().L();
+    luabind::NameNextCall("require 'Main'");
     luabind::RunText(L, GameMain::ECS::Format("require '{0}'", {Value("Main")}), "Main");
+    // The entry module may have closed the environment; then there is no Main to call.
+    if (!HasLuaEnv() || !_ScriptTable) return;
+    L = gEnv->L();
     // "Main" in the script table, that is the global Main.
     _ScriptTable.Push(L);
     luabind::PathFunction main = luabind::FindFunction(L, lua_gettop(L), "Main");
     lua_pop(L, 1);
-    if (main.function) main.function.Call();
+    if (!main.function) return;
+    luabind::NameNextCall("Main");
+    main.function.Call();
 }
 
 bool LuaMgr::DoLuaString(const std::string& str) {
@@ -168,132 +193,110 @@ bool LuaMgr::DoLuaString(const std::string& str) {
 
 namespace {
 
-// A dotted path split once into NUL-terminated segments. Their addresses stay put, so Lua's string cache
-// knows them by address on every later call, as it knows literals.
-struct SplitPath {
-    std::vector<std::string> segments;
-};
-
-const SplitPath& Split(const std::string& path) {
-    static std::unordered_map<std::string, SplitPath> cache;
-    static const std::string* lastPath = nullptr;
-    static const SplitPath* last = nullptr;
-    if (lastPath && *lastPath == path) return *last;
-    auto it = cache.find(path);
-    if (it == cache.end()) {
-        // Paths built at run time could grow the cache without end; past this it starts over.
-        if (cache.size() >= 1024) {
-            cache.clear();
-            lastPath = nullptr;
-            last = nullptr;
-        }
-        SplitPath split;
-        for (size_t start = 0;;) {
-            size_t dot = path.find('.', start);
-            split.segments.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-            if (dot == std::string::npos) break;
-            start = dot + 1;
-        }
-        it = cache.emplace(path, std::move(split)).first;
-    }
-    lastPath = &it->first;
-    last = &it->second;
-    return *last;
+[[gnu::noinline]] void LogTooManyArguments(size_t count) {
+    ScriptLog::Inst().Error("原生代码调用Lua函数暂不支持两个及以上的参数，参数个数={0}",
+                            {Value(static_cast<int32_t>(count))});
 }
 
-// Runs inside the protected call: walks the path (at 2, a light userdata) from the root at 1 with Lua's own
-// indexing, so an __index function runs and an error in it is caught; then calls what it found with the
-// arguments at 3 and above. A missing or empty segment, a value that cannot be indexed, or an end that is
-// not a function ends it quietly.
-int WalkAndCall(lua_State* L) {
-    const SplitPath& path = *static_cast<const SplitPath*>(lua_touserdata(L, 2));
-    int top = lua_gettop(L);
-    lua_pushvalue(L, 1);
-    for (const std::string& segment : path.segments) {
-        int type = lua_type(L, -1);
-        if (segment.empty() || (type != LUA_TTABLE && type != LUA_TUSERDATA)) return 0;
-        lua_getfield(L, -1, segment.c_str());
-    }
-    if (lua_type(L, -1) != LUA_TFUNCTION) return 0;
-    lua_replace(L, 1);  // the function takes the root's place
-    lua_settop(L, top);
-    lua_remove(L, 2);  // and the arguments follow it
-    lua_call(L, top - 2, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
-bool TooManyArguments(const ValueList& args) {
-    if (args.size() < 2) return false;
-    ScriptLog::Inst().Error("原生代码调用Lua函数暂不支持两个及以上的参数，参数个数={0}", {Value(static_cast<int32_t>(args.size()))});
+bool TooManyArguments(size_t count) {
+    if (count < 2) [[likely]]
+        return false;
+    LogTooManyArguments(count);
     return true;
+}
+
+// CallLuaFunc passes the table that holds the function; a path of one segment names none.
+bool HasOwnerPath(std::string_view funcName) {
+    if (funcName.find('.') != std::string::npos) return true;
+    ScriptLog::Inst().Error("CallLuaFunc: {0} has no table to pass before its arguments",
+                            {Value(std::string(funcName))});
+    return false;
 }
 
 }  // namespace
 
-bool LuaMgr::CallByPath(const std::string& funcName, bool withScriptTable, const ValueList& args, Value* result) {
-    if (!HasLuaEnv() || !_ScriptTable) return false;
+bool LuaMgr::CallByPath(CallShape shape, std::string_view funcName, const ValueList& args, Value* result) {
+    lua_State* L = calls_ ? calls_->state() : nullptr;  // null once the environment that made it has closed
+    if (!L) return false;
     engine::TraceSpan span(funcName, engine::TraceSpan::Copy);
-    lua_State* L = LuaEnv().L();
-    int base = lua_gettop(L);
-    lua_pushcfunction(L, luabind::Traceback);
-    lua_pushcfunction(L, WalkAndCall);
-    _ScriptTable.Push(L);
-    lua_pushlightuserdata(L, const_cast<SplitPath*>(&Split(funcName)));
-    if (withScriptTable) lua_pushvalue(L, -2);
+    if (shape == CallShape::OwnerFirst) return CallWithOwner(L, funcName, args, result);
+    // The hot path: every frame's calls into the scripts come this way.
+    int handler = calls_->Begin(L, funcName, shape == CallShape::ScriptTableFirst, result ? 1 : 0);
     for (const Value& a : args) GameMain::ECS::PushValue(L, a);
-    bool ok = luabind::CallWithHandler(L, base + 1, lua_gettop(L) - base - 2, result ? 1 : 0);
+    luabind::NameNextCall(funcName);
+    bool ok = luabind::CallWithHandler(L, handler, static_cast<int>(args.size()), result ? 1 : 0);
     if (ok && result) *result = GameMain::ECS::ToValue(L, -1);
-    lua_settop(L, base);
+    lua_settop(L, handler - 1);
     return ok;
 }
 
-void LuaMgr::CallLuaFuncVoid(const std::string& funcName, const ValueList& args) {
-    if (TooManyArguments(args)) return;
-    CallByPath(funcName, true, args, nullptr);
+bool LuaMgr::CallWithOwner(lua_State* L, std::string_view funcName, const ValueList& args, Value* result) {
+    int handler = lua_gettop(L) + 1;
+    lua_pushcfunction(L, luabind::Traceback);
+    _ScriptTable.Push(L);
+    bool found = luabind::PushPath(L, handler + 1, funcName) == LUA_TFUNCTION;  // owner, function
+    if (found && !args.empty()) found = HasOwnerPath(funcName);
+    if (!found) {
+        lua_settop(L, handler - 1);
+        return false;
+    }
+    int nargs = 0;
+    if (!args.empty()) {
+        lua_pushvalue(L, handler + 2);
+        nargs = static_cast<int>(args.size()) + 1;
+    }
+    for (const Value& a : args) GameMain::ECS::PushValue(L, a);
+    luabind::NameNextCall(funcName);
+    bool ok = luabind::CallWithHandler(L, handler, nargs, result ? 1 : 0);
+    if (ok && result) *result = GameMain::ECS::ToValue(L, -1);
+    lua_settop(L, handler - 1);
+    return ok;
 }
 
-Value LuaMgr::CallLuaFuncReturn(const std::string& funcName, const ValueList& args) {
+int LuaMgr::CallFromScript(lua_State* L, CallShape shape, std::string_view funcName, int argsIndex,
+                           int nresults) {
+    int count = argsIndex ? static_cast<int>(lua_rawlen(L, argsIndex)) : 0;
+    bool call = _ScriptTable && !(shape == CallShape::ScriptTableFirst && TooManyArguments(count));
+    if (call) {
+        int base = lua_gettop(L);
+        _ScriptTable.Push(L);
+        call = luabind::PushPath(L, base + 1, funcName) == LUA_TFUNCTION;  // owner, function
+        if (call && shape == CallShape::OwnerFirst && count > 0) call = HasOwnerPath(funcName);
+        if (call) {
+            int nargs = count;
+            if (shape == CallShape::ScriptTableFirst || (shape == CallShape::OwnerFirst && count > 0)) {
+                lua_pushvalue(L, shape == CallShape::ScriptTableFirst ? base + 1 : base + 2);
+                ++nargs;
+            }
+            luaL_checkstack(L, count, "too many arguments");
+            for (int i = 1; i <= count; ++i) lua_rawgeti(L, argsIndex, i);
+            lua_call(L, nargs, nresults);
+            return nresults;
+        }
+        lua_settop(L, base);
+    }
+    for (int i = 0; i < nresults; ++i) lua_pushnil(L);
+    return nresults;
+}
+
+void LuaMgr::CallLuaFuncVoid(std::string_view funcName, const ValueList& args) {
+    if (TooManyArguments(args.size())) return;
+    CallByPath(CallShape::ScriptTableFirst, funcName, args, nullptr);
+}
+
+Value LuaMgr::CallLuaFuncReturn(std::string_view funcName, const ValueList& args) {
     Value result;
-    if (TooManyArguments(args)) return result;
-    CallByPath(funcName, true, args, &result);
+    if (TooManyArguments(args.size())) return result;
+    CallByPath(CallShape::ScriptTableFirst, funcName, args, &result);
     return result;
 }
 
-void LuaMgr::CallLuaFunc(const std::string& funcName, const ValueList& args) {
-    if (!HasLuaEnv() || !_ScriptTable) return;
-    engine::TraceSpan span(funcName, engine::TraceSpan::Copy);
-    lua_State* L = LuaEnv().L();
-    int base = lua_gettop(L);
-    _ScriptTable.Push(L);
-    int scriptTable = lua_gettop(L);
-    luabind::PathFunction found = luabind::FindFunction(L, scriptTable, funcName);
-    lua_settop(L, base);
-    if (!found.function) return;
-    if (args.empty()) {
-        found.function.Call();
-        return;
-    }
-    size_t dot = funcName.rfind('.');
-    if (dot == std::string::npos) {
-        ScriptLog::Inst().Error("CallLuaFunc: {0} has no table to pass before its arguments", {Value(funcName)});
-        return;
-    }
-    // The table that holds the function comes first: the scripts' methods take it as self.
-    _ScriptTable.Push(L);
-    luabind::PushPath(L, lua_gettop(L), funcName.substr(0, dot));
-    luabind::LuaRef owner(L, -1);
-    lua_settop(L, base);
-    lua_pushcfunction(L, luabind::Traceback);
-    int handler = lua_gettop(L);
-    found.function.Push(L);
-    owner.Push(L);
-    for (const Value& a : args) GameMain::ECS::PushValue(L, a);
-    luabind::CallWithHandler(L, handler, 1 + static_cast<int>(args.size()), 0);
-    lua_settop(L, base);
+void LuaMgr::CallLuaFunc(std::string_view funcName, const ValueList& args) {
+    CallByPath(CallShape::OwnerFirst, funcName, args, nullptr);
 }
 
-void LuaMgr::CallStaticLuaFunc(const std::string& funcName, const ValueList& args) {
-    CallByPath(funcName, false, args, nullptr);
+void LuaMgr::CallStaticLuaFunc(std::string_view funcName, const ValueList& args) {
+    CallByPath(CallShape::ArgumentsOnly, funcName, args, nullptr);
 }
 
 void LuaMgr::LuaGC() {

@@ -2,11 +2,14 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstring>
 #include <typeinfo>
 
 #include "engine/log.h"
+#include "luabind/memory_cap.h"
 #include "luabind/registry.h"
+#include "luabind/watchdog.h"
 
 namespace luabind {
 
@@ -25,12 +28,24 @@ int Traceback(lua_State* L) {
     return 1;
 }
 
-bool CallWithHandler(lua_State* L, int handler, int nargs, int nresults, CallError* error) {
-    int status = lua_pcall(L, nargs, nresults, handler);
-    if (status == LUA_OK) return true;
+namespace {
+
+std::string MemoryLimitText(size_t bytes) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+}  // namespace
+
+bool ReportCallFailure(lua_State* L, int status, int handler, CallError* error) {
     CallError failure;
     const char* message = lua_tostring(L, -1);
     failure.message = message ? message : "(error object is not a string)";
+    if (MemoryCap* cap = status == LUA_ERRMEM ? MemoryCapOf(L) : nullptr; cap && cap->refused) {
+        failure.message += ": the scripts reached their memory limit of " + MemoryLimitText(cap->limit);
+        cap->refused = false;
+    }
     if (Registry* registry = RegistryOf(L)) {
         // Errors in the handler itself or out of memory never reach it: no traceback for those.
         if (status == LUA_ERRRUN) failure.traceback = std::move(registry->lastTraceback);

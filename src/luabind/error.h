@@ -5,6 +5,7 @@
 //   Traceback            the message handler every protected call of the bridge uses
 //   ProtectedCall        lua_pcall with the traceback handler; logs the error unless asked for it
 //   CallWithHandler      the same with the handler already pushed (callers that walk to the function)
+//   ReportCallFailure    what CallWithHandler does when the call failed
 //   LogLuaError          how a Lua error reaches the engine log (an exception entry, traceback as stack)
 //   GuardNative          runs a bound native call; a C++ exception becomes a Lua error
 //   RaiseError           luaL_error with a std::string (for bound code that must raise)
@@ -19,6 +20,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
+
+#include "luabind/watchdog.h"
 
 namespace luabind {
 
@@ -35,10 +38,23 @@ int Traceback(lua_State* L);
 // the log otherwise, and the result is false.
 bool ProtectedCall(lua_State* L, int nargs, int nresults, CallError* error = nullptr);
 
+// What a failed call leaves: the error, with the traceback the handler kept, to `error` or the log;
+// the stack cut to below `handler`. Out of the way of the calls that succeed, which are every frame's.
+[[gnu::cold]] bool ReportCallFailure(lua_State* L, int status, int handler, CallError* error);
+
 // The same with Traceback already on the stack at `handler` (below the function, not necessarily right
 // below it). On success the results replace the function and its arguments and everything from
 // `handler` down stays for the caller to clear; on failure the stack is cut to below `handler`.
-bool CallWithHandler(lua_State* L, int handler, int nargs, int nresults, CallError* error = nullptr);
+inline bool CallWithHandler(lua_State* L, int handler, int nargs, int nresults, CallError* error = nullptr) {
+    int status;
+    {
+        CallScope scope(L);
+        status = lua_pcall(L, nargs, nresults, handler);
+    }
+    if (status == LUA_OK) [[likely]]
+        return true;
+    return ReportCallFailure(L, status, handler, error);
+}
 
 // One log entry for a Lua error: level exception, "LuaException: <message>", the traceback as its stack.
 void LogLuaError(const CallError& error);

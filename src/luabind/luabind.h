@@ -9,6 +9,9 @@
 //   path.h            dotted-path lookups and calls ("Global.GameMgr.OnExitGame")
 //   load.h            loading chunks (text only)
 //   error.h           protected calls, tracebacks, native exceptions as Lua errors
+//   watchdog.h        the time limit of calls from native code, and interrupts by signal
+//   sandbox.h         what the standard libraries keep for scripts
+//   memory_cap.h      the allocator that keeps the scripts' memory under a limit
 //   engine_bindings.h the engine's scene classes (GameObject, Component, Transform, Time) and MessageArg
 //   math_bindings.h   Vector2/3/4, Quaternion, Color
 #pragma once
@@ -22,4 +25,6 @@
 #include "luabind/object_convert.h"
 #include "luabind/path.h"
 #include "luabind/ref.h"
+#include "luabind/sandbox.h"
 #include "luabind/state.h"
+#include "luabind/watchdog.h"

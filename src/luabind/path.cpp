@@ -88,6 +88,92 @@ int WalkWithCalls(lua_State* L) {
     }
 }
 
+// The walkers of RootedCalls, inside the protected call: C closures whose upvalues are the root and
+// the path (its segments as interned strings, or its text). Stack: the arguments. Each calls what the
+// walk finds — with the root first when asked — and leaves `nresults` (0 or 1) results; a value on the
+// way that is neither a table nor a userdata ends the walk quietly, as does a missing segment or an end
+// that is not a function. Few API calls on purpose: this is every frame's gateway into the scripts.
+constexpr int kRootUpvalue = 1;
+
+bool Indexable(int type) {
+    return type == LUA_TTABLE || type == LUA_TUSERDATA;
+}
+
+// The walk has left the function on top, above the arguments (`top` of them) and what it passed.
+template <bool rootFirst, int nresults>
+int CallFound(lua_State* L, int top) {
+    if (top == 0) {
+        if constexpr (rootFirst) lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
+        lua_call(L, rootFirst ? 1 : 0, nresults);
+        return nresults;
+    }
+    lua_rotate(L, 1, 1);  // the function below the arguments
+    lua_settop(L, top + 1);
+    if constexpr (rootFirst) {
+        lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
+        lua_rotate(L, 2, 1);
+    }
+    lua_call(L, rootFirst ? top + 1 : top, nresults);
+    return nresults;
+}
+
+// Upvalues: the root, then each segment. `count` is the number of segments.
+template <bool rootFirst, int nresults, int count>
+int WalkSegmentsThenCall(lua_State* L) {
+    int top = lua_gettop(L);
+    static_assert(count > 0 && count <= 4, "longer paths walk with the count as an upvalue");
+    lua_pushvalue(L, lua_upvalueindex(2));
+    int type = lua_gettable(L, lua_upvalueindex(kRootUpvalue));
+    for (int i = 1; i < count; ++i) {
+        if (!Indexable(type)) return 0;
+        lua_pushvalue(L, lua_upvalueindex(i + 2));
+        type = lua_gettable(L, -2);
+    }
+    if (type != LUA_TFUNCTION) return 0;
+    return CallFound<rootFirst, nresults>(L, top);
+}
+
+// Upvalues: the root, the number of segments, then each segment: paths of more than four.
+template <bool rootFirst, int nresults>
+int WalkLongPathThenCall(lua_State* L) {
+    int count = static_cast<int>(lua_tointeger(L, lua_upvalueindex(2)));
+    int top = lua_gettop(L);
+    luaL_checkstack(L, count + 1, "path too long");
+    lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
+    int type = LUA_TTABLE;
+    for (int i = 0; i < count; ++i) {
+        if (!Indexable(type)) return 0;
+        lua_pushvalue(L, lua_upvalueindex(i + 3));
+        type = lua_gettable(L, -2);
+    }
+    if (type != LUA_TFUNCTION) return 0;
+    return CallFound<rootFirst, nresults>(L, top);
+}
+
+// Upvalues: the root, the path's text: a path past the cache's size, split as it walks.
+template <bool rootFirst, int nresults>
+int WalkTextThenCall(lua_State* L) {
+    size_t size = 0;
+    const char* text = lua_tolstring(L, lua_upvalueindex(2), &size);
+    std::string_view path(text, size);
+    int top = lua_gettop(L);
+    luaL_checkstack(L, 3, "path too long");
+    lua_pushvalue(L, lua_upvalueindex(kRootUpvalue));
+    int type = LUA_TTABLE;
+    for (size_t start = 0;;) {
+        size_t dot = path.find('.', start);
+        std::string_view segment = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (segment.empty() || !Indexable(type)) return 0;
+        lua_pushlstring(L, segment.data(), segment.size());
+        type = lua_gettable(L, -2);
+        lua_remove(L, -2);
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (type != LUA_TFUNCTION) return 0;
+    return CallFound<rootFirst, nresults>(L, top);
+}
+
 // 0 is no stack index; Lua would read whatever sits below the current frame.
 bool ValidRoot(int index) {
     if (index != 0) return true;
@@ -105,7 +191,7 @@ int PushPath(lua_State* L, int index, std::string_view path) {
         return LUA_TNIL;
     }
     if (index < 0 && index > LUA_REGISTRYINDEX) index = top + 1 + index;
-    const std::vector<int>* segments = RegistryOf(L)->PathSegments(L, path);
+    const Registry::PathSegments* segments = RegistryOf(L)->SplitPath(L, path);
     if (segments && segments->empty()) {  // an empty segment names nothing
         lua_pushnil(L);
         lua_pushnil(L);
@@ -115,7 +201,7 @@ int PushPath(lua_State* L, int index, std::string_view path) {
         lua_pushvalue(L, index);
         int type = LUA_TNIL;
         int owner = 0;
-        if (WalkRaw(L, top + 1, *segments, &type, &owner) == Walk::Done) {
+        if (WalkRaw(L, top + 1, segments->refs, &type, &owner) == Walk::Done) {
             if (owner)
                 lua_pushvalue(L, owner);
             else
@@ -142,12 +228,12 @@ int BeginPathCall(lua_State* L, int index, std::string_view path) {
     int handler = lua_gettop(L) + 1;
     if (index < 0 && index > LUA_REGISTRYINDEX) index = handler + index;
     lua_pushcfunction(L, Traceback);
-    const std::vector<int>* segments = RegistryOf(L)->PathSegments(L, path);
+    const Registry::PathSegments* segments = RegistryOf(L)->SplitPath(L, path);
     if (segments && !segments->empty()) {
         lua_pushvalue(L, index);
         int type = LUA_TNIL;
         int owner = 0;
-        if (WalkRaw(L, handler + 1, *segments, &type, &owner) == Walk::Done) {
+        if (WalkRaw(L, handler + 1, segments->refs, &type, &owner) == Walk::Done) {
             if (type == LUA_TFUNCTION) return handler;
             lua_settop(L, handler - 1);
             return 0;
@@ -157,6 +243,102 @@ int BeginPathCall(lua_State* L, int index, std::string_view path) {
     if (PushPath(L, index, path) == LUA_TFUNCTION) return handler;
     lua_settop(L, handler - 1);
     return 0;
+}
+
+namespace {
+
+template <bool rootFirst, int nresults>
+lua_CFunction SegmentsWalker(size_t count) {
+    switch (count) {
+        case 1:
+            return WalkSegmentsThenCall<rootFirst, nresults, 1>;
+        case 2:
+            return WalkSegmentsThenCall<rootFirst, nresults, 2>;
+        case 3:
+            return WalkSegmentsThenCall<rootFirst, nresults, 3>;
+        case 4:
+            return WalkSegmentsThenCall<rootFirst, nresults, 4>;
+        default:
+            return WalkLongPathThenCall<rootFirst, nresults>;
+    }
+}
+
+// The walker for a kind (RootedCalls::Kind) of a path of `count` segments, or of one not cached.
+template <bool rootFirst, int nresults>
+lua_CFunction Walker(const Registry::PathSegments* segments) {
+    return segments ? SegmentsWalker<rootFirst, nresults>(segments->refs.size())
+                    : WalkTextThenCall<rootFirst, nresults>;
+}
+
+lua_CFunction WalkerFor(int kind, const Registry::PathSegments* segments) {
+    switch (kind) {
+        case 0:
+            return Walker<false, 0>(segments);
+        case 1:
+            return Walker<false, 1>(segments);
+        case 2:
+            return Walker<true, 0>(segments);
+        default:
+            return Walker<true, 1>(segments);
+    }
+}
+
+// An empty segment names nothing: its walker calls nothing.
+int CallNothing(lua_State*) {
+    return 0;
+}
+
+}  // namespace
+
+RootedCalls::~RootedCalls() {
+    lua_State* L = root_.state();
+    if (!L) return;  // the state, and what it kept for the paths, is gone
+    for (const Registry::PathSegments* segments : used_) {
+        auto& walkers = segments->rooted;
+        for (auto it = walkers.begin(); it != walkers.end(); ++it) {
+            if (it->owner != this) continue;
+            for (int ref : it->walkers) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+            walkers.erase(it);
+            break;
+        }
+    }
+}
+
+int RootedCalls::BeginSlow(lua_State* L, int handler, const Registry::PathSegments* segments,
+                           std::string_view path, int kind) {
+    if (segments && segments->empty()) {
+        lua_pushcfunction(L, CallNothing);
+        return handler;
+    }
+    Registry::PathSegments::Rooted* rooted = nullptr;
+    if (segments) {
+        for (auto& r : segments->rooted)
+            if (r.owner == this) rooted = &r;
+        if (rooted && rooted->walkers[kind] != LUA_NOREF) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, rooted->walkers[kind]);
+            return handler;
+        }
+    }
+    root_.Push(L);
+    int count = segments ? static_cast<int>(segments->refs.size()) : 0;
+    if (!segments) {
+        lua_pushlstring(L, path.data(), path.size());
+    } else {
+        luaL_checkstack(L, count + 3, "path too long");
+        if (count > 4) lua_pushinteger(L, count);
+        for (int ref : segments->refs) lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    }
+    int upvalues = !segments ? 2 : count > 4 ? count + 2 : count + 1;
+    lua_pushcclosure(L, WalkerFor(kind, segments), upvalues);
+    if (!segments) return handler;  // made for this call only
+    if (!rooted) {
+        rooted = &segments->rooted.emplace_back();
+        rooted->owner = this;
+        used_.push_back(segments);
+    }
+    lua_pushvalue(L, -1);
+    rooted->walkers[kind] = luaL_ref(L, LUA_REGISTRYINDEX);
+    return handler;
 }
 
 void SetGlobalPath(lua_State* L, std::string_view name) {

@@ -37,35 +37,33 @@ ClassInfo* Registry::Create(TypeKey key, const std::type_info& type, std::string
     return raw;
 }
 
-const std::vector<int>* Registry::PathSegments(lua_State* L, std::string_view path) {
+const Registry::PathSegments* Registry::SplitPathAgain(lua_State* L, std::string_view path) {
     // Scripts may call by paths built at run time; past this many the walk just splits the text each time.
     constexpr size_t kMaxCachedPaths = 1024;
     PathMemo& memo = pathMemo_[(reinterpret_cast<uintptr_t>(path.data()) >> 3) % pathMemo_.size()];
-    if (memo.data == path.data() && memo.text->size() == path.size() &&
-        std::memcmp(memo.text->data(), path.data(), path.size()) == 0)
-        return memo.segments;
     if (auto it = paths_.find(path); it != paths_.end()) {
-        memo = {path.data(), &it->first, &it->second};
+        memo = {path.data(), path.size(), &it->first, &it->second};
         return &it->second;
     }
     if (paths_.size() >= kMaxCachedPaths) return nullptr;
-    std::vector<int> segments;
+    PathSegments segments;
     size_t start = 0;
     for (;;) {
         size_t dot = path.find('.', start);
         std::string_view segment = path.substr(start, dot == std::string_view::npos ? dot : dot - start);
         if (segment.empty()) {
-            for (int ref : segments) luaL_unref(L, LUA_REGISTRYINDEX, ref);
-            segments.clear();
+            for (int ref : segments.refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+            segments = {};
             break;
         }
         lua_pushlstring(L, segment.data(), segment.size());
-        segments.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        segments.refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        segments.names.emplace_back(segment);
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
     auto it = paths_.emplace(std::string(path), std::move(segments)).first;
-    memo = {path.data(), &it->first, &it->second};
+    memo = {path.data(), path.size(), &it->first, &it->second};
     return &it->second;
 }
 

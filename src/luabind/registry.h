@@ -4,6 +4,7 @@
 //   TypeKey / TypeKeyOf<T>   one address per C++ type, the identity of a bound class
 //   BoxKind, Box             the header of every userdata holding a native object
 //   ClassInfo                one bound class: name, parent, Lua tables, casts
+//   CallWatch                the state's time limit for calls, and a close waiting for one
 //   Registry                 every ClassInfo of one state, reached from any lua_State of it
 //   ToBox / Resolve / IsA    reading a box back: which class, which pointer
 //   Push*Box                 making (or finding) the userdata for a native object
@@ -92,6 +93,13 @@ struct StateLife {
     lua_State* L = nullptr;  // null once the state is closed
 };
 
+// The watchdog's limit for the state, and a close that waits for the running call (watchdog.h).
+struct CallWatch {
+    double limitSeconds = 0;      // the watchdog's limit for outermost calls on this state; 0: none
+    bool closeRequested = false;  // State::Close during a call: the state closes when the call returns
+    bool closed = false;          // ... and it has: every reference is inert, the memory not freed yet
+};
+
 class Registry {
 public:
     explicit Registry(lua_State* L);
@@ -114,24 +122,47 @@ public:
 
     // Set by the traceback handler, read by the protected call that caught the error.
     std::string lastTraceback;
+    CallWatch watch;
 
-    // Dotted paths already split: each segment as a registry reference to its interned Lua string, so a
-    // path the game calls every frame is walked without hashing its segments again. Empty when a segment
-    // is empty (the path names nothing).
-    const std::vector<int>* PathSegments(lua_State* L, std::string_view path);
+    // A dotted path already split: each segment as a registry reference to its interned Lua string (for
+    // raw lookups) and as text (for lua_getfield, whose string cache knows a stable address), so a path
+    // the game calls every frame is walked without splitting or hashing it again. Empty when a segment is
+    // empty (the path names nothing); null past the cache's size.
+    struct PathSegments {
+        std::vector<int> refs;
+        std::vector<std::string> names;
+        // The walkers RootedCalls made for the path (path.h), one set per root: with or without the root
+        // first, with 0 or 1 result.
+        struct Rooted {
+            const void* owner = nullptr;
+            int walkers[4] = {LUA_NOREF, LUA_NOREF, LUA_NOREF, LUA_NOREF};
+        };
+        mutable std::vector<Rooted> rooted;
+        bool empty() const { return refs.empty(); }
+    };
+    const PathSegments* SplitPath(lua_State* L, std::string_view path) {
+        const PathMemo& memo = pathMemo_[(reinterpret_cast<uintptr_t>(path.data()) >> 3) % pathMemo_.size()];
+        if (memo.data == path.data() && memo.size == path.size() &&
+            std::char_traits<char>::compare(memo.text->data(), path.data(), path.size()) == 0)
+            return memo.segments;
+        return SplitPathAgain(L, path);
+    }
 
 private:
+    const PathSegments* SplitPathAgain(lua_State* L, std::string_view path);
+
     struct TextHash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    std::unordered_map<std::string, std::vector<int>, TextHash, std::equal_to<>> paths_;
+    std::unordered_map<std::string, PathSegments, TextHash, std::equal_to<>> paths_;
     // In front of paths_, a few entries found by the address of the caller's text (a literal or a
     // long-lived string), confirmed by comparing the text: no hashing of the path on a hit.
     struct PathMemo {
         const char* data = nullptr;
+        size_t size = 0;
         const std::string* text = nullptr;
-        const std::vector<int>* segments = nullptr;
+        const PathSegments* segments = nullptr;
     };
     std::array<PathMemo, 64> pathMemo_{};
     std::unordered_map<TypeKey, std::unique_ptr<ClassInfo>> byKey_;

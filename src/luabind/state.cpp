@@ -9,6 +9,8 @@
 #include "luabind/engine_bindings.h"
 #include "luabind/load.h"
 #include "luabind/math_bindings.h"
+#include "luabind/sandbox.h"
+#include "luabind/watchdog.h"
 
 namespace luabind {
 
@@ -34,81 +36,11 @@ int Print(lua_State* L) {
     return 0;
 }
 
-// load(chunk [, name [, mode [, env]]]) with the mode always "t". Upvalue: the original load.
-int LoadTextOnly(lua_State* L) {
-    lua_settop(L, 4);
-    lua_pushliteral(L, "t");
-    lua_replace(L, 3);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, 4, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
-// loadfile(name [, mode [, env]]) with the mode always "t". Upvalue: the original loadfile.
-int LoadFileTextOnly(lua_State* L) {
-    lua_settop(L, 3);
-    lua_pushliteral(L, "t");
-    lua_replace(L, 2);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, 3, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
-int DoFileTextOnly(lua_State* L) {
-    const char* name = luaL_optstring(L, 1, nullptr);
-    lua_settop(L, 1);
-    if (luaL_loadfilex(L, name, "t") != LUA_OK) return lua_error(L);
-    lua_call(L, 0, LUA_MULTRET);
-    return lua_gettop(L) - 1;
-}
-
-// The package.path searcher of require, loading text only. Upvalue: the package table.
-int SearchLuaText(lua_State* L) {
-    const char* name = luaL_checkstring(L, 1);
-    lua_getfield(L, lua_upvalueindex(1), "searchpath");
-    lua_pushstring(L, name);
-    lua_getfield(L, lua_upvalueindex(1), "path");
-    lua_call(L, 2, 2);
-    if (lua_isnil(L, -2)) return 1;  // the "no file ..." text
-    const char* file = lua_tostring(L, -2);
-    if (luaL_loadfilex(L, file, "t") != LUA_OK)
-        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file,
-                          lua_tostring(L, -1));
-    lua_pushstring(L, file);
-    return 2;
-}
-
-void RestrictLoading(lua_State* L) {
-    lua_getglobal(L, "load");
-    lua_pushcclosure(L, LoadTextOnly, 1);
-    lua_setglobal(L, "load");
-    lua_getglobal(L, "loadfile");
-    lua_pushcclosure(L, LoadFileTextOnly, 1);
-    lua_setglobal(L, "loadfile");
-    lua_pushcfunction(L, DoFileTextOnly);
-    lua_setglobal(L, "dofile");
-
-    lua_getglobal(L, "package");
-    lua_pushnil(L);
-    lua_setfield(L, -2, "loadlib");
-    lua_createtable(L, 2, 0);  // preload first, then Lua text on package.path; no native libraries
-    lua_getfield(L, -2, "searchers");
-    lua_rawgeti(L, -1, 1);
-    lua_rawseti(L, -3, 1);
-    lua_pop(L, 1);
-    lua_pushvalue(L, -2);
-    lua_pushcclosure(L, SearchLuaText, 1);
-    lua_rawseti(L, -2, 2);
-    lua_setfield(L, -2, "searchers");
-    lua_pop(L, 1);
-}
-
 }  // namespace
 
-State::State() {
-    L_ = luaL_newstate();
+State::State(StateOptions options) : options_(std::move(options)) {
+    memory_.limit = options_.memoryLimitBytes;
+    L_ = lua_newstate(CappedAlloc, &memory_);
     if (!L_) {
         engine::Log::Error("luabind: Lua could not allocate its state");
         return;
@@ -116,8 +48,10 @@ State::State() {
     lua_atpanic(L_, Panic);
     registry_ = std::make_unique<Registry>(L_);
     *static_cast<Registry**>(lua_getextraspace(L_)) = registry_.get();
-    luaL_openlibs(L_);
-    RestrictLoading(L_);
+    SetCallTimeLimit(L_, options_.callTimeLimitSeconds);
+    memory_.callDepth = &watchdog::gLocal.callDepth;
+    OpenSandboxedLibraries(L_, options_.fileRoot);
+    WatchLibraries(L_);
     lua_pushcfunction(L_, Print);
     lua_setglobal(L_, "print");
     BindMathTypes(L_);
@@ -125,16 +59,18 @@ State::State() {
 }
 
 State::~State() {
-    Close();
+    // Gone for good: a close that waited for the running call happens now.
+    if (registry_ && registry_->watch.closeRequested) CancelClose(registry_.get());
+    CloseNow();
 }
 
 bool State::DoString(std::string_view text, const char* chunkName) {
-    if (!L_) return false;
+    if (closed()) return false;
     return RunText(L_, text, chunkName);
 }
 
 LuaRef State::Globals() const {
-    if (!L_) return {};
+    if (closed()) return {};
     lua_pushglobaltable(L_);
     LuaRef globals(L_, -1);
     lua_pop(L_, 1);
@@ -142,16 +78,30 @@ LuaRef State::Globals() const {
 }
 
 void State::CollectGarbage() {
-    if (L_) lua_gc(L_, LUA_GCCOLLECT);
+    if (closed()) return;
+    // Finalizers are script code: watched, and a close they ask for waits for the collection to end.
+    CallScope scope(L_);
+    lua_gc(L_, LUA_GCCOLLECT);
 }
 
 void State::Close() {
-    if (!L_) return;
+    if (!L_ || closing_) return;
+    if (CallRunning()) {
+        DeferClose(registry_.get());
+        return;
+    }
+    CloseNow();
+}
+
+void State::CloseNow() {
+    if (!L_ || closing_) return;
+    closing_ = true;
     // References released by finalizers during the close must not touch the closing state.
     registry_->life()->L = nullptr;
     lua_close(L_);
     L_ = nullptr;
     registry_.reset();
+    closing_ = false;
 }
 
 }  // namespace luabind

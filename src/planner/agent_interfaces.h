@@ -36,13 +36,37 @@ using ActionCallback = std::function<void(IActuator* action)>;
 using GoalCallback = std::function<void(IGoal* goal)>;
 using SettingsList = std::vector<Precondition*>;
 
+class Node;
+
+// The state an action is judged against. Search nodes make their state (the world state with the
+// effects of the actions from there to the goal) only when an action reads it, which most never do;
+// reading it through get(), ->, or as a Precondition* makes it. Actions read this state, they do not
+// change it.
+class JudgedState {
+public:
+    JudgedState(Precondition* state = nullptr) : state_(state) {}
+    // The full state of a search node, made when first read.
+    static JudgedState OfNode(Node* node) {
+        JudgedState s;
+        s.node_ = node;
+        return s;
+    }
+    Precondition* get() const;
+    operator Precondition*() const { return get(); }
+    Precondition* operator->() const { return get(); }
+
+private:
+    Precondition* state_ = nullptr;
+    Node* node_ = nullptr;
+};
+
 // The record an action is judged with; passed by reference and filled by the caller.
 struct ActuatorStack {
-    Precondition* CurrentState = nullptr;  // the state the action is judged against
-    Precondition* GoalState = nullptr;     // what is still to be achieved
-    IBrain* Brain = nullptr;               // the brain that plans
-    IActuator* Next = nullptr;             // the action that runs after this one, or none
-    Precondition* Settings = nullptr;      // the settings variant in question
+    JudgedState CurrentState;           // the state the action is judged against
+    Precondition* GoalState = nullptr;  // what is still to be achieved
+    IBrain* Brain = nullptr;            // the brain that plans
+    IActuator* Next = nullptr;          // the action that runs after this one, or none
+    Precondition* Settings = nullptr;   // the settings variant in question
 };
 
 class IActuator {

@@ -1,7 +1,9 @@
 #include "planner/precondition.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
+#include <unordered_map>
 
 #include "planner/condition_vector.h"
 #include "planner/oruvel_log.h"
@@ -14,6 +16,21 @@ using GameMain::ECS::ValueKind;
 namespace {
 
 const Value kAbsent;
+
+// Value equality with the common kinds of conditions compared in line.
+bool SameValue(const Value& a, const Value& b) {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case ValueKind::Empty:
+            return true;
+        case ValueKind::Boolean:
+            return a.AsBoolean() == b.AsBoolean();
+        case ValueKind::Int32:
+            return a.AsInt32() == b.AsInt32();
+        default:
+            return a == b;
+    }
+}
 
 // Locks up to three distinct mutexes in address order and releases them in reverse. Sorted by hand:
 // this runs several times per search node.
@@ -55,40 +72,59 @@ size_t ConditionHash(std::string_view key) {
     return std::hash<std::string_view>{}(key);
 }
 
+// ---- keys ---------------------------------------------------------------------------------------------
+
+const ConditionKey* InternConditionKey(std::string_view text, size_t hash) {
+    struct Table {
+        std::mutex lock;
+        std::unordered_multimap<size_t, std::unique_ptr<ConditionKey>> keys;
+    };
+    static Table* table = new Table();  // never destroyed: states may outlive static destruction
+    std::lock_guard<std::mutex> guard(table->lock);
+    auto [first, last] = table->keys.equal_range(hash);
+    for (auto it = first; it != last; ++it)
+        if (it->second->text == text) return it->second.get();
+    const uint64_t bit = uint64_t{1} << (table->keys.size() % 64);
+    auto key = std::make_unique<ConditionKey>(ConditionKey{std::string(text), hash, bit});
+    const ConditionKey* made = key.get();
+    table->keys.emplace(hash, std::move(key));
+    return made;
+}
+
 // ---- ConditionBuffer ------------------------------------------------------------------------------------
 
 ConditionBuffer::ConditionBuffer() {
-    entries_.reserve(Precondition::DefaultSize);
+    slots_.reserve(Precondition::DefaultSize);
 }
 
-const ConditionEntry* ConditionBuffer::Find(std::string_view key, size_t hash) const {
+const ConditionBuffer::Slot* ConditionBuffer::Find(std::string_view text, size_t hash) const {
     for (int i = 0; i < count_; ++i) {
-        const ConditionEntry& e = entries_[static_cast<size_t>(i)];
-        if (e.Hash == hash && e.Key == key) return &e;
+        const Slot& e = slots_[static_cast<size_t>(i)];
+        if (e.key->hash == hash && e.key->text == text) return &e;
     }
     return nullptr;
 }
 
-void ConditionBuffer::Set(std::string_view key, size_t hash, const Value& value) {
+void ConditionBuffer::Set(const ConditionKey* key, const Value& value) {
     for (int i = 0; i < count_; ++i) {
-        ConditionEntry& e = entries_[static_cast<size_t>(i)];
-        if (e.Hash == hash && e.Key == key) {
-            e.Val = value;
+        Slot& e = slots_[static_cast<size_t>(i)];
+        if (e.key == key) {
+            Assign(e, value);
             return;
         }
     }
-    Append(key, hash, value);
+    Append(key, value);
 }
 
-void ConditionBuffer::Append(std::string_view key, size_t hash, const Value& value) {
-    if (static_cast<size_t>(count_) < entries_.size()) {
-        ConditionEntry& e = entries_[static_cast<size_t>(count_)];
-        // A reused slot often held this very key before.
-        if (e.Hash != hash || e.Key != key) e.Key.assign(key);
-        e.Hash = hash;
-        e.Val = value;
+void ConditionBuffer::Append(const ConditionKey* key, const Value& value) {
+    bits_ |= value.empty() ? ~uint64_t{0} : key->bit;
+    if (value.kind() == ValueKind::Object) holdsObjects_ = true;
+    if (static_cast<size_t>(count_) < slots_.size()) {
+        Slot& e = slots_[static_cast<size_t>(count_)];
+        e.key = key;
+        e.val = value;
     } else {
-        entries_.push_back(ConditionEntry{std::string(key), hash, value});
+        slots_.push_back(Slot{key, value});
     }
     ++count_;
 }
@@ -96,31 +132,35 @@ void ConditionBuffer::Append(std::string_view key, size_t hash, const Value& val
 void ConditionBuffer::CopyFrom(const ConditionBuffer& other) {
     Clear();
     for (int i = 0; i < other.count_; ++i) {
-        const ConditionEntry& e = other.entries_[static_cast<size_t>(i)];
-        Append(e.Key, e.Hash, e.Val);
+        const Slot& e = other.slots_[static_cast<size_t>(i)];
+        Append(e.key, e.val);
     }
+    bits_ = other.bits_;
 }
 
-bool ConditionBuffer::Remove(std::string_view key, size_t hash) {
+bool ConditionBuffer::Remove(std::string_view text, size_t hash) {
     for (int i = 0; i < count_; ++i) {
-        ConditionEntry& e = entries_[static_cast<size_t>(i)];
-        if (e.Hash != hash || e.Key != key) continue;
+        Slot& e = slots_[static_cast<size_t>(i)];
+        if (e.key->hash != hash || e.key->text != text) continue;
         // Rotating keeps the order of the rest and moves the freed slot (with its storage) to the end.
-        std::rotate(entries_.begin() + i, entries_.begin() + i + 1, entries_.begin() + count_);
+        std::rotate(slots_.begin() + i, slots_.begin() + i + 1, slots_.begin() + count_);
         --count_;
-        entries_[static_cast<size_t>(count_)].Val = Value();
+        slots_[static_cast<size_t>(count_)].val = Value();
         return true;
     }
     return false;
 }
 
 void ConditionBuffer::Clear() {
-    // Objects are let go at once; texts and keys keep their storage for the next fill.
-    for (int i = 0; i < count_; ++i) {
-        Value& v = entries_[static_cast<size_t>(i)].Val;
-        if (v.kind() == ValueKind::Object) v = Value();
-    }
+    // Objects are let go at once; texts keep their storage for the next fill.
+    if (holdsObjects_)
+        for (int i = 0; i < count_; ++i) {
+            Value& v = slots_[static_cast<size_t>(i)].val;
+            if (v.kind() == ValueKind::Object) v = Value();
+        }
     count_ = 0;
+    bits_ = 0;
+    holdsObjects_ = false;
 }
 
 // ---- pool -----------------------------------------------------------------------------------------------
@@ -143,6 +183,7 @@ void Precondition::CopyFrom(const Precondition* old) {
         current_->CopyFrom(*old->current_);
     else
         current_->Clear();
+    Publish();
 }
 
 void Precondition::WarmUp(int count) {
@@ -186,7 +227,11 @@ int Precondition::Count() const {
 void Precondition::Set(std::string_view key, const Value& value) {
     size_t hash = ConditionHash(key);
     std::lock_guard<StateLock> guard(lock_);
-    current_->Set(key, hash, value);
+    if (const ConditionBuffer::Slot* e = current_->Find(key, hash))
+        current_->Assign(*e, value);
+    else
+        current_->Append(InternConditionKey(key, hash), value);
+    Publish();
 }
 
 void Precondition::Remove(std::string_view key) {
@@ -204,13 +249,14 @@ bool Precondition::IsHasKey(std::string_view key) const {
 void Precondition::Clear() {
     std::lock_guard<StateLock> guard(lock_);
     current_->Clear();
+    Publish();
 }
 
 Value Precondition::GetValue(std::string_view key) const {
     size_t hash = ConditionHash(key);
     std::lock_guard<StateLock> guard(lock_);
-    const ConditionEntry* e = current_->Find(key, hash);
-    return e ? e->Val : Value();
+    const ConditionBuffer::Slot* e = current_->Find(key, hash);
+    return e ? e->val : Value();
 }
 
 bool Precondition::ReadTyped(std::string_view key, ValueKind kind, Value& out) const {
@@ -272,25 +318,32 @@ std::vector<ConditionEntry> Precondition::GetValues() const {
     std::lock_guard<StateLock> guard(lock_);
     std::vector<ConditionEntry> out;
     out.reserve(static_cast<size_t>(current_->Count()));
-    for (int i = 0; i < current_->Count(); ++i) out.push_back(current_->At(i));
+    for (int i = 0; i < current_->Count(); ++i) {
+        const ConditionBuffer::Slot& e = current_->At(i);
+        out.push_back({e.key->text, e.key->hash, e.val});
+    }
     return out;
 }
 
 void Precondition::SetValues(const std::vector<ConditionEntry>& values) {
     std::lock_guard<StateLock> guard(lock_);
     current_->Clear();
-    for (const ConditionEntry& e : values) current_->Set(e.Key, ConditionHash(e.Key), e.Val);
+    for (const ConditionEntry& e : values) {
+        const size_t hash = ConditionHash(e.Key);
+        current_->Set(InternConditionKey(e.Key, hash), e.Val);
+    }
+    Publish();
 }
 
 std::string Precondition::ToString() const {
     std::lock_guard<StateLock> guard(lock_);
     std::string out;
     for (int i = 0; i < current_->Count(); ++i) {
-        const ConditionEntry& e = current_->At(i);
+        const ConditionBuffer::Slot& e = current_->At(i);
         out += "'";
-        out += e.Key;
+        out += e.key->text;
         out += "':";
-        out += e.Val.ToString();
+        out += e.val.ToString();
     }
     return out;
 }
@@ -307,41 +360,67 @@ void Precondition::AddFromOther(const Precondition& other) {
     LockSet locks(&lock_, &other.lock_);
     const ConditionBuffer& from = *other.current_;
     for (int i = 0; i < from.Count(); ++i) InsertLocked(from.At(i));
+    Publish();
+}
+
+// The set tests over the current buffers; the callers hold the locks.
+bool Precondition::HasAnyLocked(const Precondition& other) const {
+    const ConditionBuffer& theirs = *other.current_;
+    for (int i = 0; i < theirs.Count(); ++i) {
+        const ConditionBuffer::Slot& e = theirs.At(i);
+        const ConditionBuffer::Slot* mine = current_->Find(e.key);
+        if (SameValue(mine ? mine->val : kAbsent, e.val)) return true;
+    }
+    return false;
+}
+
+bool Precondition::HasAnyConflictLocked(const Precondition& other) const {
+    const ConditionBuffer& theirs = *other.current_;
+    for (int i = 0; i < theirs.Count(); ++i) {
+        const ConditionBuffer::Slot& e = theirs.At(i);
+        const ConditionBuffer::Slot* mine = current_->Find(e.key);
+        if (mine && !SameValue(mine->val, e.val)) return true;
+    }
+    return false;
+}
+
+bool Precondition::HasAnyConflictLocked(const Precondition& changes, const Precondition& other) const {
+    const ConditionBuffer& theirs = *other.current_;
+    for (int i = 0; i < theirs.Count(); ++i) {
+        const ConditionBuffer::Slot& e = theirs.At(i);
+        const ConditionBuffer::Slot* mine = current_->Find(e.key);
+        if (!mine || SameValue(mine->val, e.val)) continue;
+        const ConditionBuffer::Slot* changed = changes.current_->Find(e.key);
+        if (!SameValue(changed ? changed->val : kAbsent, mine->val)) return true;
+    }
+    return false;
 }
 
 bool Precondition::IsHasAny(const Precondition& other) const {
     LockSet locks(&lock_, &other.lock_);
-    const ConditionBuffer& theirs = *other.current_;
-    for (int i = 0; i < theirs.Count(); ++i) {
-        const ConditionEntry& e = theirs.At(i);
-        const ConditionEntry* mine = current_->Find(e.Key, e.Hash);
-        if ((mine ? mine->Val : kAbsent) == e.Val) return true;
-    }
-    return false;
+    return HasAnyLocked(other);
 }
 
 bool Precondition::IsHasAnyConflict(const Precondition& other) const {
     LockSet locks(&lock_, &other.lock_);
-    const ConditionBuffer& theirs = *other.current_;
-    for (int i = 0; i < theirs.Count(); ++i) {
-        const ConditionEntry& e = theirs.At(i);
-        const ConditionEntry* mine = current_->Find(e.Key, e.Hash);
-        if (mine && mine->Val != e.Val) return true;
-    }
-    return false;
+    return HasAnyConflictLocked(other);
 }
 
 bool Precondition::IsHasAnyConflict(const Precondition& changes, const Precondition& other) const {
     LockSet locks(&lock_, &other.lock_, &changes.lock_);
-    const ConditionBuffer& theirs = *other.current_;
-    for (int i = 0; i < theirs.Count(); ++i) {
-        const ConditionEntry& e = theirs.At(i);
-        const ConditionEntry* mine = current_->Find(e.Key, e.Hash);
-        if (!mine || mine->Val == e.Val) continue;
-        const ConditionEntry* changed = changes.current_->Find(e.Key, e.Hash);
-        if ((changed ? changed->Val : kAbsent) != mine->Val) return true;
-    }
-    return false;
+    return HasAnyConflictLocked(changes, other);
+}
+
+bool Precondition::AdmitsAction(const Precondition& effects, const Precondition* preconditions) const {
+    // Effects that share no key with this state achieve none of it (unless it holds an empty value,
+    // which its bits show as all of them); the two summaries say so without the locks, each as its
+    // state stood at some moment, as a locked look would.
+    const uint64_t mine = publishedBits_.load(std::memory_order_acquire);
+    if (mine != ~uint64_t{0} && (mine & effects.publishedBits_.load(std::memory_order_acquire)) == 0)
+        return false;
+    LockSet locks(&lock_, &effects.lock_, preconditions ? &preconditions->lock_ : nullptr);
+    return effects.HasAnyLocked(*this) && !(preconditions && HasAnyConflictLocked(effects, *preconditions)) &&
+           !HasAnyConflictLocked(effects);
 }
 
 int Precondition::MissingDifference(const Precondition& other, int stopAt) const {
@@ -349,9 +428,9 @@ int Precondition::MissingDifference(const Precondition& other, int stopAt) const
     int count = 0;
     const ConditionBuffer& theirs = *other.current_;
     for (int i = 0; i < current_->Count(); ++i) {
-        const ConditionEntry& e = current_->At(i);
-        const ConditionEntry* o = theirs.Find(e.Key, e.Hash);
-        if ((o ? o->Val : kAbsent) == e.Val) continue;
+        const ConditionBuffer::Slot& e = current_->At(i);
+        const ConditionBuffer::Slot* o = theirs.Find(e.key);
+        if (SameValue(o ? o->val : kAbsent, e.val)) continue;
         if (++count > stopAt) break;
     }
     return count;
@@ -366,11 +445,11 @@ int Precondition::Select(const Precondition& other, int stopAt, const ConditionP
     const ConditionBuffer& mine = *current_;
     const ConditionBuffer& theirs = *other.current_;
     for (int i = 0; i < mine.Count(); ++i) {
-        const ConditionEntry& e = mine.At(i);
-        const ConditionEntry* o = theirs.Find(e.Key, e.Hash);
-        const Value& theirValue = o ? o->Val : kAbsent;
-        if (theirValue == e.Val) continue;
-        if (predicate && !predicate(e.Key, e.Val, theirValue)) continue;
+        const ConditionBuffer::Slot& e = mine.At(i);
+        const ConditionBuffer::Slot* o = theirs.Find(e.key);
+        const Value& theirValue = o ? o->val : kAbsent;
+        if (SameValue(theirValue, e.val)) continue;
+        if (predicate && !predicate(e.key->text, e.val, theirValue)) continue;
         take(e);
         if (++count >= stopAt) break;
     }
@@ -381,16 +460,20 @@ int Precondition::MissingDifference(const Precondition& other, Precondition* dif
                                     const ConditionPredicate& predicate) const {
     if (difference == this) difference = nullptr;  // every selected entry is already there
     LockSet locks(&lock_, &other.lock_, difference ? &difference->lock_ : nullptr);
-    if (!difference) return Select(other, stopAt, predicate, [](const ConditionEntry&) {});
+    if (!difference) return Select(other, stopAt, predicate, [](const ConditionBuffer::Slot&) {});
     if (difference == &other) {
         // Writing into the map being compared against would change later comparisons: collect first.
-        std::vector<ConditionEntry> picked;
-        int count = Select(other, stopAt, predicate, [&](const ConditionEntry& e) { picked.push_back(e); });
-        for (const ConditionEntry& e : picked) difference->InsertLocked(e);
+        std::vector<ConditionBuffer::Slot> picked;
+        int count =
+            Select(other, stopAt, predicate, [&](const ConditionBuffer::Slot& e) { picked.push_back(e); });
+        for (const ConditionBuffer::Slot& e : picked) difference->InsertLocked(e);
+        difference->Publish();
         return count;
     }
-    return Select(other, stopAt, predicate,
-                  [difference](const ConditionEntry& e) { difference->InsertLocked(e); });
+    int count = Select(other, stopAt, predicate,
+                       [difference](const ConditionBuffer::Slot& e) { difference->InsertLocked(e); });
+    difference->Publish();
+    return count;
 }
 
 int Precondition::ReplaceWithMissingDifference(const Precondition& other, int stopAt,
@@ -399,10 +482,11 @@ int Precondition::ReplaceWithMissingDifference(const Precondition& other, int st
     ConditionBuffer* spare = current_ == &buffers_[0] ? &buffers_[1] : &buffers_[0];
     spare->Clear();
     int count = Select(other, stopAt, predicate,
-                       [spare](const ConditionEntry& e) { spare->Set(e.Key, e.Hash, e.Val); });
+                       [spare](const ConditionBuffer::Slot& e) { spare->Set(e.key, e.val); });
     // When other is this state, the selection read the old buffer, which is what it must compare with.
     current_->Clear();
     current_ = spare;
+    Publish();
     return count;
 }
 

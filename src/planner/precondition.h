@@ -6,6 +6,7 @@
 //     Set / Get / Remove / IsHasKey / Clear / Count / GetValues / SetValues / ToString
 //     AddFromOther / IsHasAny / IsHasAnyConflict / MissingDifference / ReplaceWithMissingDifference
 //   ConditionEntry                 one key with its value
+//   ConditionKey                   a condition name held once for the process, compared by pointer
 //   ConditionPredicate             the filter of the MissingDifference family
 //
 // World states are written on the main thread while planner workers read them, so every operation
@@ -49,12 +50,22 @@ private:
     std::atomic<bool> held_{false};
 };
 
-// One condition: its name, the name's hash (compared first), and its value.
+// One condition: its name, the name's hash, and its value (the form GetValues and SetValues use).
 struct ConditionEntry {
     std::string Key;
     size_t Hash = 0;
     Value Val;
 };
+
+// A condition name held once for the process: every state holding the name points to the same key, so
+// states compare names by pointer and copy them as pointers. Keys are never freed.
+struct ConditionKey {
+    std::string text;
+    size_t hash;
+    uint64_t bit;  // one of 64, by the order keys were made: a state's summary of its keys
+};
+// The key of a name (made on first use; safe from any thread).
+const ConditionKey* InternConditionKey(std::string_view text, size_t hash);
 
 // Called with (key, self's value, other's value or empty when other lacks the key).
 using ConditionPredicate = std::function<bool(std::string_view key, const Value& mine, const Value& theirs)>;
@@ -62,23 +73,44 @@ using ConditionPredicate = std::function<bool(std::string_view key, const Value&
 // The values of one state, in insertion order.
 class ConditionBuffer {
 public:
+    struct Slot {
+        const ConditionKey* key;
+        Value val;
+    };
+
     ConditionBuffer();
     int Count() const { return count_; }
-    const ConditionEntry& At(int i) const { return entries_[static_cast<size_t>(i)]; }
+    const Slot& At(int i) const { return slots_[static_cast<size_t>(i)]; }
     // Null when the key is absent.
-    const ConditionEntry* Find(std::string_view key, size_t hash) const;
-    void Set(std::string_view key, size_t hash, const Value& value);
+    const Slot* Find(const ConditionKey* key) const {
+        for (int i = 0; i < count_; ++i)
+            if (slots_[static_cast<size_t>(i)].key == key) return &slots_[static_cast<size_t>(i)];
+        return nullptr;
+    }
+    const Slot* Find(std::string_view text, size_t hash) const;
+    void Set(const ConditionKey* key, const Value& value);
+    // Gives the entry (one of this buffer's) a new value.
+    void Assign(const Slot& entry, const Value& value) {
+        const_cast<Slot&>(entry).val = value;
+        if (value.empty()) bits_ = ~uint64_t{0};
+        if (value.kind() == GameMain::ECS::ValueKind::Object) holdsObjects_ = true;
+    }
     // Adds an entry known to be absent.
-    void Append(std::string_view key, size_t hash, const Value& value);
+    void Append(const ConditionKey* key, const Value& value);
     // Becomes a copy of other (which is not this buffer).
     void CopyFrom(const ConditionBuffer& other);
-    bool Remove(std::string_view key, size_t hash);
+    bool Remove(std::string_view text, size_t hash);
     void Clear();
+    // The bits of the keys held (at least: a removed key's bit stays until the buffer is cleared), or
+    // every bit while an entry holds an empty value, which equals the value of any absent key.
+    uint64_t Bits() const { return bits_; }
 
 private:
-    // Slots past count_ keep their key storage so that refilling them allocates nothing.
-    std::vector<ConditionEntry> entries_;
+    // Slots past count_ keep their value storage so that refilling them allocates nothing.
+    std::vector<Slot> slots_;
     int count_ = 0;
+    uint64_t bits_ = 0;
+    bool holdsObjects_ = false;  // some entry may hold an object, which Clear lets go of
 };
 
 class Precondition {
@@ -137,6 +169,11 @@ public:
     // As above, counting only conflicts that `changes` does not resolve (its value for k differs from
     // this state's too).
     bool IsHasAnyConflict(const Precondition& changes, const Precondition& other) const;
+    // As a search's goal, whether an action qualifies: its effects achieve some entry of this state
+    // (effects.IsHasAny(*this)), its preconditions contradict none unless the effects repair it
+    // (IsHasAnyConflict(effects, *preconditions)), and its effects contradict none
+    // (IsHasAnyConflict(effects)); the three tests under one taking of the locks.
+    bool AdmitsAction(const Precondition& effects, const Precondition* preconditions) const;
     // Counts this state's entries whose value differs from other's, stopping once the count exceeds
     // stopAt.
     int MissingDifference(const Precondition& other, int stopAt = NoLimit) const;
@@ -154,13 +191,22 @@ public:
 private:
     template <class Fn>
     int Select(const Precondition& other, int stopAt, const ConditionPredicate& predicate, Fn&& take) const;
+    bool HasAnyLocked(const Precondition& other) const;
+    bool HasAnyConflictLocked(const Precondition& other) const;
+    bool HasAnyConflictLocked(const Precondition& changes, const Precondition& other) const;
     bool ReadTyped(std::string_view key, GameMain::ECS::ValueKind kind, Value& out) const;
-    void InsertLocked(const ConditionEntry& e) { current_->Set(e.Key, e.Hash, e.Val); }
+    void InsertLocked(const ConditionBuffer::Slot& e) { current_->Set(e.key, e.val); }  // then Publish
+
+    // Every operation that changes the current buffer ends by publishing its bits (under the lock).
+    void Publish() { publishedBits_.store(current_->Bits(), std::memory_order_release); }
 
     mutable StateLock lock_;
     std::string name_;
     ConditionBuffer buffers_[2];
     ConditionBuffer* current_ = &buffers_[0];
+    // The current buffer's Bits, readable without the lock: two states with no bit in common share no
+    // key, which decides AdmitsAction without taking a lock.
+    std::atomic<uint64_t> publishedBits_{0};
     bool inPool_ = false;
 };
 

@@ -55,18 +55,21 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
     if (settings) settings_.CopyFrom(settings);
 
     Precondition* world = WorldStateOf(planner);
+    effectsApplied_.Clear();
     if (parent) {
-        state_.CopyFrom(&parent->state_);
+        stateMade_ = false;
         g_ = parent->g_;
     } else {
         state_.CopyFrom(world);
+        stateMade_ = true;
         g_ = 0;
     }
 
     goal_.CopyFrom(newGoal);
     if (action) {
         ActuatorStack record;
-        record.CurrentState = &state_;
+        // Before this node's action: the state of the node it was expanded from.
+        record.CurrentState = parent ? JudgedState::OfNode(parent) : JudgedState(&state_);
         record.GoalState = &goal_;
         record.Brain = planner ? planner->GetCurrentBrain() : nullptr;
         record.Next = action;
@@ -75,7 +78,10 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
         effects_ = action->GetEffects(record);
         g_ += action->GetCost(record);
         if (effects_) {
-            state_.AddFromOther(*effects_);
+            if (parent)
+                effectsApplied_.AddFromOther(*effects_);
+            else
+                state_.AddFromOther(*effects_);
             goal_.ReplaceWithMissingDifference(*effects_);
         }
         if (preconditions_) goal_.AddFromOther(*preconditions_);
@@ -91,10 +97,24 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
         goalMergedWithWorld_.AddFromOther(goal_);
 }
 
+Precondition* Node::GetState() {
+    if (!stateMade_) {
+        // A node with an unmade state has a parent: the start node's is made when it is set up.
+        state_.CopyFrom(parent_->GetState());
+        state_.AddFromOther(effectsApplied_);
+        stateMade_ = true;
+    }
+    return &state_;
+}
+
+Precondition* JudgedState::get() const {
+    return node_ ? node_->GetState() : state_;
+}
+
 const std::vector<Node*>& Node::Expand() {
     expandList_.clear();
     ActuatorStack record;
-    record.CurrentState = &state_;
+    record.CurrentState = JudgedState::OfNode(this);
     record.GoalState = &goal_;
     record.Brain = planner_ ? planner_->GetCurrentBrain() : nullptr;
     record.Next = actuator_;
@@ -110,9 +130,7 @@ const std::vector<Node*>& Node::Expand() {
             record.Settings = variant;
             Precondition* preconditions = action->GetPrecondition(record);
             Precondition* effects = action->GetEffects(record);
-            if (!effects || !effects->IsHasAny(goal_)) continue;
-            if (preconditions && goal_.IsHasAnyConflict(*effects, *preconditions)) continue;
-            if (goal_.IsHasAnyConflict(*effects)) continue;
+            if (!effects || !goal_.AdmitsAction(*effects, preconditions)) continue;
             if (!action->CheckProceduralCondition(record)) continue;
             expandList_.push_back(Instantiate(planner_, &goal_, this, action, variant));
         }
@@ -153,6 +171,8 @@ void Node::Recycle() {
     actuator_ = nullptr;
     // Objects held by the states are let go now rather than when the node is next used.
     state_.Clear();
+    stateMade_ = false;
+    effectsApplied_.Clear();
     goal_.Clear();
     settings_.Clear();
     goalMergedWithWorld_.Clear();

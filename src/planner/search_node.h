@@ -5,10 +5,14 @@
 // Its parent is the node it was expanded from, which is the step after it in execution order, so
 // following the parents from the node found yields the plan first step first.
 //
-// A node owns four states (its state, its goal, its settings copy and the part of its goal that the
-// world does not satisfy yet) that travel with it through the pool, so setting a node up allocates
-// nothing and touches no other pool. Each thread keeps a few free nodes of its own in front of the
-// process-wide stack, so that workers rarely meet on the stack's lock.
+// A node owns its states (its state, its goal, its settings copy, the part of its goal that the world
+// does not satisfy yet, and the effects its action had) that travel with it through the pool, so
+// setting a node up allocates nothing and touches no other pool. Each thread keeps the free nodes it
+// gives back in front of the process-wide stack, so that workers rarely meet on the stack's lock.
+//
+// A node's state is made only when something reads it (GetState, or an action reading its record's
+// CurrentState): from the nearest ancestor whose state is made, with the effects of the actions
+// between. The start node's state, the world state as the search began, is always made.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +60,8 @@ public:
     void SetActuator(IActuator* action) { actuator_ = action; }
     // The copy of the settings variant, or none.
     Precondition* GetSettings() { return hasSettings_ ? &settings_ : nullptr; }
-    Precondition* GetState() { return &state_; }
+    // The world state after the actions from this node to the goal, made when first asked for.
+    Precondition* GetState();
     Node* GetParent() const { return parent_; }
     float GetCost() const { return cost_; }
     float GetHeuristicCost() const { return h_; }
@@ -80,6 +85,8 @@ private:
     Node* parent_ = nullptr;
     IPlanner* planner_ = nullptr;
     Precondition state_;
+    bool stateMade_ = false;
+    Precondition effectsApplied_;  // what the action's effects held when the node was set up
     Precondition goal_;
     Precondition* effects_ = nullptr;        // the action's own object
     Precondition* preconditions_ = nullptr;  // the action's own object

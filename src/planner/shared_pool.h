@@ -1,10 +1,13 @@
-// SharedPool<T>: a process-wide stack of free objects behind a lock, with a small share of free objects
-// per thread in front of it.
+// SharedPool<T>: a process-wide stack of free objects behind a lock, with a share of free objects per
+// thread in front of it.
 //
-// Planner workers take and give back search nodes and states by the thousand per plan; the per-thread
-// share moves to and from the shared stack in batches, so workers rarely meet on the lock. A thread's
-// share goes back to the shared stack when the thread ends. Objects are never freed while pooled
-// except by Replace (warm-up), which frees the shared stack's and the calling thread's free objects.
+// Planner workers take and give back search nodes and states by the thousand per plan. What a thread
+// gives back stays in its own share, so its next search reuses objects that are still in its core's
+// cache and never meets the other workers, neither on the lock nor on the objects' memory; a thread
+// takes from the shared stack (in batches) only when its share runs dry, and gives half of its share
+// back only when it grows past kMaxLocal (a thread that frees what others made). A thread's share goes
+// back to the shared stack when the thread ends. Objects are never freed while pooled except by
+// Replace (warm-up), which frees the shared stack's and the calling thread's free objects.
 #pragma once
 
 #include <algorithm>
@@ -29,7 +32,7 @@ public:
     static void Push(T* object) {
         Local& local = Mine();
         local.free.push_back(object);
-        if (local.free.size() > kMaxLocal) local.Give(kBatch);
+        if (local.free.size() > kMaxLocal) local.Give(local.free.size() / 2);
     }
 
     // The free objects become `fresh`; the ones there were are freed.
@@ -52,7 +55,7 @@ public:
 
 private:
     static constexpr size_t kBatch = 32;
-    static constexpr size_t kMaxLocal = 4 * kBatch;
+    static constexpr size_t kMaxLocal = 16384;
 
     struct Stack {
         std::mutex lock;

@@ -86,7 +86,12 @@ void ATSDK::ShowRewardVideoAd(const std::string& id) {
         OnRewardVideoSuc("");
         return;
     }
-    SDKAssist::showVideo(id);
+    if (!SDKAssist::showVideo(id)) {
+        // No video will finish: the scripts hear of it the way they hear of any failed video.
+        ScriptLog::Inst().Warn("ATSDK ShowRewardVideoAd: the host did not show the video");
+        OnRewardVideoFail(false);
+        return;
+    }
     SDKAssist::umEvent({"ad_video_start", "null"});
 }
 

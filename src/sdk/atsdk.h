@@ -51,7 +51,9 @@ public:
     static void ShowNativeAd(const std::string& AdId_Native);
     static void ShowNative(const std::string& id);
     static void CleanNativeAd(const std::string& id);
-    // With AppConst.isAdvertising: success with "" at once; otherwise the video, then "ad_video_start".
+    // With AppConst.isAdvertising: success with "" at once; otherwise the video, then "ad_video_start";
+    // when the host does not take the call (it failed or answered with an exception), the failure
+    // handler with false at once, since no video will finish.
     static void ShowRewardVideoAd(const std::string& AdId_RewardVideo);
 
     static void SetRewardVideoAction(luabind::LuaFunction sucAct, luabind::LuaFunction failAct);

@@ -205,7 +205,10 @@ engine::Routine BackendClient::RequestHttp(std::string infoUrl, TextCallback suc
         co_return;
     }
     ScriptLog::Inst().Warn("[Assist]request {0} failed: {1}", {infoUrl, request->error()});
-    if (faillCall) faillCall(request->text());
+    // An error status comes with the backend's whole answer; a transport failure (the connection
+    // dropped, a time-out) leaves whatever part of a body had arrived, which no script should parse.
+    const bool whole = request->result() == engine::WebRequestResult::ProtocolError;
+    if (faillCall) faillCall(whole ? request->text() : std::string());
 }
 
 }  // namespace sdk

@@ -11,8 +11,8 @@ namespace {
 using GameMain::ECS::ValueList;
 using Scripts::ScriptLog;
 
-std::string Host(const char* method, const host::JavaArgs& args = {}) {
-    return sdk::CallWithActivity(host::kHostClassName, method, args);
+std::string Host(const char* method, const host::JavaArgs& args = {}, bool* ok = nullptr) {
+    return sdk::CallWithActivity(host::kHostClassName, method, args, ok);
 }
 
 // "a,b," — every argument followed by a comma.
@@ -52,8 +52,10 @@ void SDKAssist::showNative(const std::string& id) {
 void SDKAssist::CloseNative(const std::string& id) {
     Host("CloseNative", {id});
 }
-void SDKAssist::showVideo(const std::string& id) {
-    Host("showVideo", {id});
+bool SDKAssist::showVideo(const std::string& id) {
+    bool ok = false;
+    Host("showVideo", {id}, &ok);
+    return ok;
 }
 
 std::string SDKAssist::umEvent(const std::vector<std::string>& args) {
@@ -96,7 +98,10 @@ void SDKAssist::nebulaActiveEvent(int32_t type) {
 }
 
 void SDKAssist::wxPay(int32_t money, int32_t scene) {
-    Host("wxPay", {money, scene});
+    bool ok = false;
+    Host("wxPay", {money, scene}, &ok);
+    // A payment the host refused (an exception, no host) is not reported as paid.
+    if (!ok) return;
     if (luabind::LuaFunction handle = ATSDK::GetPayHandle()) handle.Call(std::string("1"));
 }
 

@@ -30,7 +30,8 @@ public:
     static void LoadNative(const std::string& id);
     static void showNative(const std::string& id);
     static void CloseNative(const std::string& id);
-    static void showVideo(const std::string& id);
+    // Whether the host took the call (false when it failed or answered with an exception).
+    static bool showVideo(const std::string& id);
 
     // Event name and value: two arguments as given, one with the value "1"; any other count sends
     // nothing and returns "". Returns the host's text.
@@ -43,7 +44,8 @@ public:
     static void login(bool isWx);
     static void nebulaFirstEvent();
     static void nebulaActiveEvent(int32_t type);
-    // Calls the scripts' payment handler with "1" at once, without waiting for the host's result.
+    // Calls the scripts' payment handler with "1" at once, without waiting for the host's result; not
+    // when the host call itself failed.
     static void wxPay(int32_t money, int32_t scene);
     // Its result comes back through the "OnPay" message.
     static void wxZoblPay(int32_t money, int32_t scene);

@@ -48,7 +48,18 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-// Through a neighbouring temporary file, so a reader never sees half a file.
+// Every write into the sandbox goes through a neighbouring temporary file renamed over the target, so
+// the real name holds the old file or the whole new one: a disk that fills up mid-write, or a folder
+// that cannot be written, leaves no half file under it.
+bool ReplaceFromPart(const std::string& part, const std::string& target, std::string& error) {
+    std::error_code ec;
+    fs::rename(part, target, ec);
+    if (!ec) return true;
+    error = ec.message();
+    fs::remove(part, ec);
+    return false;
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
     std::string target = engine::FileUrlToPath(path);
     std::string part = target + ".part";
@@ -62,14 +73,20 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
             return false;
         }
     }
+    return ReplaceFromPart(part, target, error);
+}
+
+bool CopyWholeFile(const std::string& from, const std::string& to, std::string& error) {
+    std::string target = engine::FileUrlToPath(to);
+    std::string part = target + ".part";
     std::error_code ec;
-    fs::rename(part, target, ec);
+    fs::copy_file(engine::FileUrlToPath(from), part, fs::copy_options::overwrite_existing, ec);
     if (ec) {
         error = ec.message();
         fs::remove(part, ec);
         return false;
     }
-    return true;
+    return ReplaceFromPart(part, target, error);
 }
 
 void MakeFolderOf(const std::string& file) {
@@ -209,14 +226,14 @@ engine::Routine Assist::_OnReadFileInPkg(std::string pathInPkg, Callback callbac
         if (OnAndroid()) {
             auto request = Fetch(src);
             co_await request;
+            // A packaged file that cannot be read is not written: the sandbox keeps the copy it had
+            // rather than an empty or cut-off one under the real name.
             if (request->result() != engine::WebRequestResult::Success)
-                engine::Log::Error("Cannot read the packaged file " + src + ": " + request->error());
-            written = WriteWholeFile(dst, request->text(), error);
+                error = "the packaged file cannot be read (" + request->error() + ")";
+            else
+                written = WriteWholeFile(dst, request->text(), error);
         } else {
-            fs::copy_file(engine::FileUrlToPath(src), engine::FileUrlToPath(dst),
-                          fs::copy_options::overwrite_existing, ec);
-            written = !ec;
-            if (ec) error = ec.message();
+            written = CopyWholeFile(src, dst, error);
         }
         if (written) {
             log.AssistLog("Extracted {0}", {Value(line.path)});
@@ -227,22 +244,27 @@ engine::Routine Assist::_OnReadFileInPkg(std::string pathInPkg, Callback callbac
         co_await engine::EndOfFrame{};
     }
 
+    // The sandbox manifest and the stored version vouch for a whole sandbox, so an extraction that left a
+    // file unwritten writes neither and takes away the manifest it had: the presence check fails and the
+    // next start extracts again. The game goes on with what the sandbox holds.
+    const std::string sandboxManifest = sandbox + "files.txt";
     std::string error;
-    bool manifestWritten = false;
-    if (OnAndroid()) {
-        manifestWritten = WriteWholeFile(sandbox + "files.txt", manifest, error);
-    } else {
-        fs::copy_file(engine::FileUrlToPath(pathInPkg), engine::FileUrlToPath(sandbox + "files.txt"),
-                      fs::copy_options::overwrite_existing, ec);
-        manifestWritten = !ec;
-        if (ec) error = ec.message();
+    bool complete = failed == 0;
+    if (complete) {
+        complete = OnAndroid() ? WriteWholeFile(sandboxManifest, manifest, error)
+                               : CopyWholeFile(pathInPkg, sandboxManifest, error);
+        if (!complete)
+            engine::Log::Error("Cannot write the sandbox manifest " + sandboxManifest + ": " + error);
     }
-    if (!manifestWritten)
-        engine::Log::Error("Cannot write the sandbox manifest " + sandbox + "files.txt: " + error);
-    if (failed > 0)
-        engine::Log::Error("The extraction left " + std::to_string(failed) + " file(s) unwritten in " +
-                           sandbox);
-    engine::Prefs::SetString(kAppVersionKey, AppConst::AppVersion);
+    if (complete) {
+        engine::Prefs::SetString(kAppVersionKey, AppConst::AppVersion);
+    } else {
+        fs::remove(engine::FileUrlToPath(sandboxManifest), ec);
+        engine::Log::Error(
+            "The extraction into " + sandbox + " is incomplete" +
+            (failed > 0 ? " (" + std::to_string(failed) + " file(s) unwritten)" : std::string()) +
+            "; it runs again at the next start");
+    }
     if (callback) callback();
 }
 

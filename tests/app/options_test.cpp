@@ -22,7 +22,8 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
                                    "--input", script, "--log-level=error", "--screen", "540x960", "--realtime",
                                    "--window", "--screenshot=s.png", "--script-setting", "autoplay=0",
                                    "--script-setting=start=combat=now", "--screenshot-every", "5", "shots",
-                                   "--screenshot-at=7,3,7", "--screenshot-dir", "chosen"},
+                                   "--screenshot-at=7,3,7", "--screenshot-dir", "chosen", "--script-time-limit=2.5",
+                                   "--lua-memory-limit", "64"},
                                   o, error))
         << error;
     EXPECT_EQ(o.platform, engine::Platform::Linux);
@@ -43,6 +44,8 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.screenshotFolder, "chosen");
     const std::map<std::string, std::string, std::less<>> settings = {{"autoplay", "0"}, {"start", "combat=now"}};
     EXPECT_EQ(o.scriptSettings, settings);
+    EXPECT_DOUBLE_EQ(o.scriptTimeLimitSeconds, 2.5);
+    EXPECT_EQ(o.luaMemoryLimitMiB, 64);
 }
 
 TEST(CommandLine, DefaultsMeanNoLimitAndAZeroLengthRunIsAllowed) {
@@ -102,6 +105,12 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
         {{"--screenshot-at", "-1"}, "--screenshot-at"},
         {{"--screenshot-at", "3,"}, "--screenshot-at"},
         {{"--screenshot="}, "--screenshot"},
+        {{"--script-time-limit", "-1"}, "--script-time-limit"},
+        {{"--script-time-limit", "nan"}, "--script-time-limit"},
+        {{"--script-time-limit", "1e9"}, "--script-time-limit"},
+        {{"--lua-memory-limit", "-5"}, "--lua-memory-limit"},
+        {{"--lua-memory-limit", "1.5"}, "--lua-memory-limit"},
+        {{"--lua-memory-limit", "99999999999"}, "--lua-memory-limit"},
         {{"--frames"}, "--frames"},
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "ecs/app_const.h"
+#include "engine/game_object.h"
 #include "lua/lua_helper.h"
 #include "lua/lua_mgr.h"
 #include "support/test_world.h"
@@ -23,12 +24,14 @@ protected:
     void SetUp() override {
         AppConst::IsDebugMode = true;
         fs::create_directories(dir_ / "game");
+        // The Lua host's loader finds the module, and the watch its file, through the host's paths.
+        engine::GameObject* entry = world_.CreateGameObject("Entry");
+        entry->AddComponent<LuaHelper>();
+        entry->AddComponent<LuaMgr>();
         LuaHelper::AddSearchPath(dir_ / "?", true);
-        // Lua's own loader finds the module; the watch finds its file through the Lua host's paths.
-        Run("package.path = '" + (dir_ / "?.lua") + ";' .. package.path");
     }
     void TearDown() override {
-        LuaHelper::RemoveSearchPath(dir_ / "?");
+        LuaHelper::Dispose();  // the paths above and the one the manager added
         LuaMgr::Close();
     }
 
@@ -49,6 +52,7 @@ protected:
     }
 
     qbtest::TempDir dir_;
+    qbtest::HeadlessWorld world_;
     int writes_ = 0;
 };
 

@@ -180,6 +180,41 @@ TEST_F(Methods, HandlerFailuresReachTheCaller) {
     EXPECT_TRUE(calls.empty());
 }
 
+// A TextId remembers where it was found; it must still find what the map holds now, whatever was
+// declared, undeclared or moved since, and in whichever map it is used.
+TEST_F(Methods, ATextIdFindsWhatTheMapHoldsNow) {
+    const TextId hit("hit");
+    auto other = std::make_shared<MethodContainer>("Other");
+    box->DeclareMethod("hit", Recorder("a"));
+    other->DeclareMethod("hit", Recorder("theirs"));
+    EXPECT_EQ(box->FindMethod(hit), box->GetMethod("hit"));
+    box->Call(hit, {1});
+    other->Call(hit, {2});
+    box->Call(hit, {3});
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "theirs:2", "a:3"}));
+
+    calls.clear();
+    box->UndeclareMethod("hit", nullptr);
+    EXPECT_EQ(box->FindMethod(hit), nullptr);
+    EXPECT_EQ(box->Call(hit, {}), Value());
+    box->DeclareMethod("hit", Recorder("b"));
+    for (int i = 0; i < 40; ++i)
+        box->DeclareMethod("m" + std::to_string(i), Recorder("m"));  // the table grows
+    box->Call(hit, {4});
+    box->UndeclareMethod("m3", nullptr);  // another entry goes: entries of its probe run may move up
+    box->Call(hit, {5});
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:4", "b:5"}));
+
+    StringMap<int> numbers;
+    numbers.emplace("hit", 1);
+    EXPECT_EQ(*numbers.lookup(hit), 1);
+    StringMap<int> moved = std::move(numbers);
+    EXPECT_EQ(numbers.lookup(hit), nullptr);
+    EXPECT_EQ(*moved.lookup(hit), 1);
+    moved.clear();
+    EXPECT_EQ(moved.lookup(hit), nullptr);
+}
+
 TEST_F(Methods, CombineSharesMethodObjects) {
     auto other = std::make_shared<MethodContainer>("Other");
     other->DeclareMethod("m", Recorder("theirs"));

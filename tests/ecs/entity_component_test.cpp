@@ -92,13 +92,16 @@ TEST_F(EntityComponents, AttatchPKeepsAnExistingValueWithoutNotifying) {
 
 TEST_F(EntityComponents, CallOfAMissingMethodNamesTheComponentClass) {
     auto* weapon = world.CreateGameObject("Hero")->AddComponent<Weapon>();
+    const TextId reload("Reload");
     EXPECT_EQ(weapon->Call("Reload", {}), Value());
+    EXPECT_EQ(weapon->Call(reload, {}), Value());
     EXPECT_EQ(log.messages(engine::LogLevel::Error),
-              std::vector<std::string>{"[ECS]Class=Tests.Weapon's Method=Reload is not exist"});
+              std::vector<std::string>(2, "[ECS]Class=Tests.Weapon's Method=Reload is not exist"));
     log.Clear();
     EXPECT_EQ(weapon->CallT<int32_t>("Reload", {}), 0);  // the typed call does not log
     weapon->AttachMethod("Reload", MakeHandler([](const ValueList&) { return Value(int32_t{6}); }));
     EXPECT_EQ(weapon->CallT<int32_t>("Reload", {}), 6);
+    EXPECT_EQ(weapon->Call(reload, {}), Value(int32_t{6}));
     weapon->UndeclareMehtod("Reload", nullptr);
     EXPECT_FALSE(weapon->IsHasMethod("Reload"));
     EXPECT_TRUE(log.messages(engine::LogLevel::Error).empty());

@@ -22,6 +22,10 @@ class B : public EntityComponent {
 class C : public EntityComponent {
     ENGINE_COMPONENT("Tests.C")
 };
+// A type whose number comes after many others (the test makes sure), past the entity's bit mask.
+class Numbered : public EntityComponent {
+    ENGINE_COMPONENT("Tests.Numbered")
+};
 
 struct Groups : ::testing::Test {
     Groups() {
@@ -122,6 +126,39 @@ TEST_F(Groups, MembershipFollowsComponentChanges) {
         EXPECT_EQ(e->RefCount(), 1 + int(s.allOfAB) + int(s.anyOfAC) + int(s.aButNotB)) << step;
         ++step;
     }
+}
+
+// The entity follows its object's component list by the list's version, reading only what changed:
+// changes made on the object itself, several between two asks, and late type numbers all count.
+TEST_F(Groups, ComponentChangesMadeOnTheObjectAreSeen) {
+    for (int i = 0; i < 70; ++i) TypeNumber("Tests.Filler" + std::to_string(i));
+    EntityPtr e = ctx->CreateEntity();
+    engine::GameObject* go = e->SceneObject();
+    GroupPtr numbered = ctx->GetGroup(Matcher::AllOf({"Tests.Numbered"}));
+    auto* a = go->AddComponent<A>();
+    go->AddComponent<Numbered>();
+    EXPECT_TRUE(e->IsHasComponents({"Tests.A", "Tests.Numbered"}));
+    numbered->HandleEntitySilently(e);
+    EXPECT_EQ(Members(*numbered).size(), 1u);
+
+    world.Destroy(a);
+    go->AddComponent<B>();
+    world.RunFrames(1);
+    EXPECT_FALSE(e->IsHasComponent("Tests.A"));
+    EXPECT_TRUE(e->IsHasComponents({"Tests.B", "Tests.Numbered"}));
+    EXPECT_FALSE(e->IsHasAnyComponent({"Tests.A", "Tests.C"}));
+
+    e->RemoveComponent("Tests.Numbered");
+    EXPECT_TRUE(Members(*numbered).empty());
+    EXPECT_FALSE(e->IsHasAnyComponent({"Tests.Numbered"}));
+    world.RunFrames(1);
+    EXPECT_TRUE(e->IsHasComponent("Tests.B"));
+    ASSERT_NE(e->AddComponent<Numbered>(), nullptr);
+    EXPECT_EQ(Members(*numbered).size(), 1u);
+    e->RemoveComponent("Tests.B");
+    world.RunFrames(1);
+    EXPECT_TRUE(e->IsHasComponent("Tests.Numbered"));
+    EXPECT_FALSE(e->IsHasComponent("Tests.B"));
 }
 
 TEST_F(Groups, EventsOnlyWhenMembershipChanges) {

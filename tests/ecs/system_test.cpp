@@ -129,10 +129,12 @@ TEST_F(Systems, PropertiesAndMethodsAreTheContexts) {
     EXPECT_TRUE(ctx->IsHasProperty("Lives"));
 
     EXPECT_EQ(system->Call("Missing", {}), Value());
+    EXPECT_EQ(system->Call(TextId("Missing"), {}), Value());
     EXPECT_EQ(log.messages(engine::LogLevel::Error),
-              std::vector<std::string>{"[ECS]Class=Tests.Traced's Method=Missing is not exist"});
+              std::vector<std::string>(2, "[ECS]Class=Tests.Traced's Method=Missing is not exist"));
     ctx->DeclareMethod("Twice", MakeHandler([](const ValueList& a) { return Value(a.at(0).AsInt32() * 2); }));
     EXPECT_EQ(system->Call("Twice", {int32_t{4}}), Value(8));
+    EXPECT_EQ(system->Call(TextId("Twice"), {int32_t{3}}), Value(6));
     EXPECT_EQ(system->CallT<int32_t>("Twice", {int32_t{5}}), 10);
 
     auto orphan = std::make_shared<EcsSystem>();

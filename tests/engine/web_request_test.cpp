@@ -27,6 +27,7 @@
 #include "engine/game_object.h"
 #include "engine/texture.h"
 #include "engine/web_service.h"
+#include "support/scripted_server.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -121,62 +122,6 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::string> requests_;
-};
-
-// Answers every connection with a function of the socket once the request's headers have arrived, then
-// closes it: for servers that misbehave in ways a parsing server cannot. Stops with the test.
-class ScriptedServer {
-public:
-    explicit ScriptedServer(std::function<void(int client)> answer) : answer_(std::move(answer)) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 8);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~ScriptedServer() {
-        stopping = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
-        thread_.join();
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/x"; }
-    // Sends everything, or stops when the client has gone; false then.
-    static bool SendAll(int client, std::string_view bytes) {
-        while (!bytes.empty()) {
-            ssize_t n = send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            bytes.remove_prefix(size_t(n));
-        }
-        return true;
-    }
-    std::atomic<bool> stopping{false};
-
-private:
-    void Serve() {
-        for (;;) {
-            int client = accept(fd_, nullptr, nullptr);
-            if (client < 0) return;
-            std::string raw;
-            char buf[4096];
-            while (raw.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = recv(client, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                raw.append(buf, size_t(n));
-            }
-            answer_(client);
-            close(client);
-        }
-    }
-    std::function<void(int)> answer_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
 };
 
 // The value of a header line in a raw request, or "<absent>".
@@ -438,31 +383,46 @@ TEST_F(WebRequests, AServerThatMisbehavesEndsTheRequestAsAConnectionError) {
         const char* body;   // what the request keeps
     };
     const Case cases[] = {
-        {"reset after the request",
+        {"reset after the request", [](int client) { qbtest::ScriptedServer::Reset(client); }, "reset", ""},
+        {"the headers, then closed",
          [](int client) {
-             linger hard{1, 0};  // closing with a zero linger sends a reset instead of an orderly end
-             setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n");
+         },
+         "transfer closed", ""},
+        {"the headers, then reset",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n");
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the headers arrive first
+             qbtest::ScriptedServer::Reset(client);
          },
          "reset", ""},
+        {"chunked headers, then closed",
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client,
+                                             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhal");
+         },
+         "transfer closed", nullptr},
         {"garbage instead of HTTP",
-         [](int client) { ScriptedServer::SendAll(client, "\x16\x03\x01 not a status line\r\n\r\nzzzz"); },
+         [](int client) {
+             qbtest::ScriptedServer::SendAll(client, "\x16\x03\x01 not a status line\r\n\r\nzzzz");
+         },
          "HTTP/0.9", ""},
         {"half the body, then closed",
          [](int client) {
-             ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf!");
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf!");
          },
          "transfer closed", "half!"},
         {"a body that trickles past the time-out",
          [](int client) {
-             ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
-             for (int i = 0; i < 200 && ScriptedServer::SendAll(client, "."); ++i)
+             qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+             for (int i = 0; i < 200 && qbtest::ScriptedServer::SendAll(client, "."); ++i)
                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
          },
          "timed out", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ScriptedServer server(c.answer);
+        qbtest::ScriptedServer server(c.answer);
         auto r = Fetch(WebRequest::Get(server.Url()));
         EXPECT_EQ(r->result(), WebRequestResult::ConnectionError) << WebRequestResultName(r->result());
         EXPECT_NE(r->error().find(c.error), std::string::npos) << r->error();
@@ -475,17 +435,18 @@ TEST_F(WebRequests, ABodyPastItsCapStopsBeingReadAndIsNotKept) {
     settings.maxPictureBytes = 100 * 1024;
     // An endless body without a length: only the cap ends it. The server counts what it got out.
     std::atomic<uint64_t> sent{0};
-    ScriptedServer endless([&sent](int client) {
+    qbtest::ScriptedServer endless([&sent](int client) {
         const std::string chunk(64 * 1024, 'x');
-        if (!ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
-        while (sent < (uint64_t(1) << 30) && ScriptedServer::SendAll(client, chunk)) sent += chunk.size();
+        if (!qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+        while (sent < (uint64_t(1) << 30) && qbtest::ScriptedServer::SendAll(client, chunk))
+            sent += chunk.size();
     });
     // A length announced beyond the cap: refused before the body.
     std::atomic<uint64_t> announcedSent{0};
-    ScriptedServer announced([&announcedSent](int client) {
-        ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n");
+    qbtest::ScriptedServer announced([&announcedSent](int client) {
+        qbtest::ScriptedServer::SendAll(client, "HTTP/1.1 200 OK\r\nContent-Length: 1000000000\r\n\r\n");
         const std::string chunk(64 * 1024, 'y');
-        while (announcedSent < (uint64_t(1) << 30) && ScriptedServer::SendAll(client, chunk))
+        while (announcedSent < (uint64_t(1) << 30) && qbtest::ScriptedServer::SendAll(client, chunk))
             announcedSent += chunk.size();
     });
     struct Case {

@@ -136,6 +136,28 @@ TEST(DesktopHost, AnalyticsResultsComeFromTheBehaviourFile) {
     EXPECT_EQ(desktop.callsOf("umEvent")[0].result, "ok");
 }
 
+TEST(DesktopHost, MethodsTheBehaviourFileNamesAnswerWithAnException) {
+    qbtest::HeadlessWorld world;
+    DesktopHost& desktop = world.Service<DesktopHost>();
+    HostBehaviourSet set;
+    std::string error;
+    ASSERT_TRUE(ParseHostBehaviours(R"({"returns": {"umEvent": "ok"}, "throws": {"umEvent": "analytics down"},
+        "behaviours": [{"after": "umEvent", "answer": "OnLogin"}]})",
+                                    set, error))
+        << error;
+    desktop.SetBehaviours(set);
+    qbtest::LogCapture log;
+    bool ok = true;
+    EXPECT_EQ(JavaObject(kHostClassName).Call("umEvent", {Activity(), "login", "null"}, &ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(log.Contains("[JavaBridge] com.zobl.MyJavaClass.umEvent threw: analytics down"));
+    ASSERT_EQ(desktop.callsOf("umEvent").size(), 1u);
+    EXPECT_TRUE(desktop.callsOf("umEvent")[0].threw);
+    EXPECT_EQ(desktop.pendingAnswers(), 0u) << "a call that threw triggers no answer";
+    EXPECT_EQ(JavaObject(kHostClassName).Call("umEventObject", {Activity(), "a", "b"}, &ok), "");
+    EXPECT_TRUE(ok) << "other methods answer as before";
+}
+
 TEST(DesktopHostSettings, ReadsTheFileWithPathsBesideIt) {
     qbtest::TempDir dir;
     std::ofstream(dir / "answers.json") << R"({"behaviours": []})";

@@ -135,6 +135,8 @@ TEST_F(HostAnswers, AMalformedBehaviourFileIsAnErrorAndKeepsTheAnswersBefore) {
         R"({"behaviours": [{"after": "showVideo", "answer": "OnVideoFinish", "dealy": 2}]})",
         R"({"behaviours": [{"after": "showVideo", "answer": "OnVideoFinish"}, 7]})",
         R"({"returns": {"umEvent": 1}})",
+        R"({"throws": {"umEvent": 1}})",
+        R"({"throws": ["umEvent"]})",
         R"({"behaviour": []})",
         // Data nested this deep once overflowed the stack while it was written out as the message text.
         R"({"behaviours": [{"at": 0, "answer": "A", "data": )" + std::string(100000, '[') +

@@ -28,6 +28,11 @@ public:
         def.methods.push_back({"fail", {}, false, [](const JavaCall&) -> std::string {
                                    throw std::runtime_error("host side broke");
                                }});
+        // A host exception whose text quotes the argument, as Java's often do.
+        def.methods.push_back({"check", {JavaKind::String}, false, [](const JavaCall& c) -> std::string {
+                                   throw JavaException("rejected '" + std::string(c.args[0].str()) + "'");
+                               }});
+        def.staticObjects.push_back({"broken", []() -> JavaRef { throw JavaException("not ready"); }});
         token_ = JavaBridge::DefineClass(std::move(def));
     }
     ~EchoClass() { JavaBridge::RemoveClass("test.Echo", token_); }
@@ -77,6 +82,10 @@ TEST(JavaBridge, FailuresAreErrorLinesAndEmptyResults) {
          "[JavaBridge] no instance method test.Echo.join(String, int)"},
         {"body throws", [] { return JavaObject("test.Echo").Call("fail"); },
          "[JavaBridge] test.Echo.fail threw: host side broke"},
+        {"body throws quoting its argument", [] { return JavaObject("test.Echo").Call("check", {"s3cret"}); },
+         "[JavaBridge] test.Echo.check threw: rejected '<String>'"},
+        {"static field reader throws", [] { return JavaClass("test.Echo").GetStatic("broken").Call("x"); },
+         "[JavaBridge] reading test.Echo.broken threw: not ready"},
         {"unknown static field", [] { return JavaClass("test.Echo").GetStatic("currentActivity").Call("x"); },
          "[JavaBridge] no static field currentActivity in class test.Echo"},
     };

@@ -126,35 +126,18 @@ TEST_F(ErrorTest, FailingCallbackFromNativeCodeIsLoggedAndTheCallerGoesOn) {
     EXPECT_EQ(Eval<int>("2 + 2"), 4);
 }
 
-TEST_F(ErrorTest, PrecompiledChunksAreRefusedEverywhere) {
-    Run("binary = string.dump(function() return 1 end)");
-    auto binary = Eval<std::string>("binary");
-    ASSERT_TRUE(binary);
-    ASSERT_TRUE(luabind::IsBinaryChunk(*binary));
+TEST_F(ErrorTest, PrecompiledChunksAreRefusedByTheNativeLoaders) {
+    // A chunk that starts with Lua's binary signature, as string.dump would make (scripts have no
+    // string.dump; the sandbox tests cover what scripts can load).
+    const std::string binary = std::string(LUA_SIGNATURE) + std::string(32, '\0');
+    ASSERT_TRUE(luabind::IsBinaryChunk(binary));
 
     luabind::CallError error;
-    EXPECT_FALSE(luabind::LoadText(L(), *binary, "=dumped", &error));
+    EXPECT_FALSE(luabind::LoadText(L(), binary, "=dumped", &error));
     EXPECT_EQ(error.message, "refused the precompiled chunk =dumped: only Lua text is loaded");
     EXPECT_EQ(lua_gettop(L()), 0);
-    EXPECT_FALSE(lua.DoString(*binary));
+    EXPECT_FALSE(lua.DoString(binary));
     EXPECT_TRUE(log.Contains("refused the precompiled chunk"));
-
-    // Script-side loaders are text-only too, whatever mode a script asks for.
-    EXPECT_EQ(Eval<std::string>("select(2, load(binary, 'b', 'b'))"),
-              "attempt to load a binary chunk (mode is 't')");
-    EXPECT_EQ(Eval<int>("load('return 5')()"), 5);
-    qbtest::TempDir dir;
-    std::string path = dir / "dumped.lua";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(binary->data(), 1, binary->size(), file);
-    std::fclose(file);
-    Run("path = '" + path + "'");
-    EXPECT_NE(Eval<std::string>("select(2, loadfile(path))")->find("binary chunk"), std::string::npos);
-    EXPECT_NE(ErrorOf("dofile(path)").find("binary chunk"), std::string::npos);
-    Run("package.path = '" + dir.path() + "/?.lua'");
-    EXPECT_NE(ErrorOf("require 'dumped'").find("binary chunk"), std::string::npos);
-    // And no native libraries can be loaded through require.
-    EXPECT_EQ(Eval<bool>("package.loadlib == nil and #package.searchers == 2"), true);
 }
 
 TEST_F(ErrorTest, TextChunksRunInTheEnvironmentGiven) {

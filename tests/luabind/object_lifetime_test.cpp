@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "lua_fixture.h"
 
 namespace {
@@ -163,6 +164,64 @@ TEST_F(ObjectLifetimeTest, FunctionReferencesAreReleasedAndCompareByIdentity) {
     lua.Close();
     EXPECT_FALSE(orphan);
     EXPECT_FALSE(orphan.Call());
+}
+
+// closeState(): what a script's close of its own environment comes to.
+int CloseState(lua_State* L) {
+    static_cast<luabind::State*>(lua_touserdata(L, lua_upvalueindex(1)))->Close();
+    return 0;
+}
+int Note(lua_State* L) {
+    engine::Log::Info(luaL_checkstring(L, 1));
+    return 0;
+}
+
+TEST_F(ObjectLifetimeTest, AStateClosedDuringACallClosesWhenTheOutermostCallReturns) {
+    lua_pushlightuserdata(L(), &lua);
+    lua_pushcclosure(L(), CloseState, 1);
+    lua_setglobal(L(), "closeState");
+    lua_pushcfunction(L(), Note);
+    lua_setglobal(L(), "note");
+    Run("function inner() closeState() note('inner goes on') end");
+    auto held = Global<luabind::LuaFunction>("inner");
+    ASSERT_TRUE(held);
+
+    // The script asks for the close and goes on: the call runs to its end on a working state.
+    ASSERT_TRUE(held->Call());
+    EXPECT_TRUE(lua.closed());
+    EXPECT_EQ(lua.L(), nullptr);
+    EXPECT_FALSE(*held) << "references are inert once the call has returned";
+    EXPECT_FALSE(held->Call());
+    EXPECT_TRUE(log.Contains("inner goes on"));
+    lua.Close();  // and the memory goes
+}
+
+TEST_F(ObjectLifetimeTest, ACloseAskedForInsideNestedCallsWaitsForTheOutermost) {
+    lua_pushlightuserdata(L(), &lua);
+    lua_pushcclosure(L(), CloseState, 1);
+    lua_setglobal(L(), "closeState");
+    lua_pushcfunction(L(), Note);
+    lua_setglobal(L(), "note");
+    Run("function closeTwice() pcall(closeState) closeState() end");
+    auto closeTwice = Global<luabind::LuaFunction>("closeTwice");
+    lua_State* L = lua.L();
+    // The outermost call is native code that calls closeTwice (a close inside a script's pcall, then
+    // another) and then calls into the state again.
+    Run("cb = function() note('still running') end");
+    auto after = Global<luabind::LuaFunction>("cb");
+    luabind::CallError error;
+    lua_pushcfunction(L, [](lua_State* L) {
+        luabind::LuaFunction* f = static_cast<luabind::LuaFunction*>(lua_touserdata(L, 1));
+        luabind::LuaFunction* g = static_cast<luabind::LuaFunction*>(lua_touserdata(L, 2));
+        f->Call();
+        g->Call();  // the state is still open inside the outermost call
+        return 0;
+    });
+    lua_pushlightuserdata(L, &*closeTwice);
+    lua_pushlightuserdata(L, &*after);
+    ASSERT_TRUE(luabind::ProtectedCall(L, 2, 0, &error)) << error.message;
+    EXPECT_TRUE(log.Contains("still running"));
+    EXPECT_TRUE(lua.closed());
 }
 
 }  // namespace

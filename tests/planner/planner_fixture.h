@@ -62,7 +62,8 @@ public:
     const std::string& GetName() const override { return name_; }
     void SetName(std::string name) override { name_ = std::move(name); }
     void GetSettings(Oruvel::ActuatorStack&, Oruvel::SettingsList& out) override {
-        ++settingsCalls;
+        // One worker plans a brain at a time, so the count has one writer; others only read it.
+        settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         for (auto& v : variants_) out.push_back(v->get());
     }
     bool IsActive() override { return true; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 
 #include "planner/condition_vector.h"
@@ -121,15 +122,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangesCase{"changes_set_another_value", {{"door", "ajar"}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// AdmitsAction is the three tests in one, and decides from the states' key summaries when it can:
+// random states over a few keys (empty values, removals and reused states included) must give what the
+// three tests give.
+TEST(AdmitsAction, GivesWhatTheThreeTestsGive) {
+    std::mt19937 rng(5);
+    const char* keys[] = {"a", "b", "c", "d", "e"};
+    const Value values[] = {Value(true), Value(false), Value(1), Value(), Value("x")};
+    Precondition goalState, effectState, preconditionState;  // not from the pool: left flipped
+    Precondition *goal = &goalState, *effects = &effectState, *preconditions = &preconditionState;
+    auto fill = [&](Precondition& p) {
+        p.Clear();
+        for (const char* k : keys)
+            if (rng() % 3 == 0) p.Set(k, values[rng() % 5]);
+        if (rng() % 4 == 0) p.Remove(keys[rng() % 5]);
+        if (rng() % 5 == 0) p.ReplaceWithMissingDifference(p, Precondition::NoLimit);
+    };
+    for (int i = 0; i < 5000; ++i) {
+        fill(*goal);
+        fill(*effects);
+        fill(*preconditions);
+        const bool withPreconditions = rng() % 2;
+        const bool expected = effects->IsHasAny(*goal) &&
+                              !(withPreconditions && goal->IsHasAnyConflict(*effects, *preconditions)) &&
+                              !goal->IsHasAnyConflict(*effects);
+        ASSERT_EQ(goal->AdmitsAction(*effects, withPreconditions ? preconditions : nullptr), expected)
+            << "case " << i << ": goal " << goal->ToString() << " effects " << effects->ToString();
+    }
+}
+
 TEST(ReplaceWithMissingDifference, FlipsBuffersAndKeepsOnlyTheSelection) {
     Owned goal({{"a", true}, {"b", 1}, {"c", "x"}}), effects({{"a", true}, {"c", "y"}});
-    ASSERT_EQ(goal->CurrentBufferIndex(), 0);
+    // A state from the pool may have been left on either buffer by its last user.
+    const int first = goal->CurrentBufferIndex();
     EXPECT_EQ(goal->ReplaceWithMissingDifference(*effects), 2);
-    EXPECT_EQ(goal->CurrentBufferIndex(), 1);
+    EXPECT_EQ(goal->CurrentBufferIndex(), 1 - first);
     EXPECT_EQ(goal->ToString(), "'b':1'c':x");
     // The second call reads the buffer the first one wrote and writes the first buffer again.
     EXPECT_EQ(goal->ReplaceWithMissingDifference(*effects, 1), 1);
-    EXPECT_EQ(goal->CurrentBufferIndex(), 0);
+    EXPECT_EQ(goal->CurrentBufferIndex(), first);
     EXPECT_EQ(goal->ToString(), "'b':1");
     // Entries set afterwards land in the current buffer.
     goal->Set("d", 4);

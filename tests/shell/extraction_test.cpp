@@ -4,6 +4,7 @@
 #include "ecs/module_logs.h"
 #include "engine/file_path.h"
 #include "shell_fixture.h"
+#include "support/file_faults.h"
 
 namespace Scripts {
 namespace {
@@ -20,8 +21,52 @@ protected:
         Assist::UncompressedAssetBundleInPkg([this] { done = true; });
     }
     std::string Sandbox() const { return engine::FileUrlToPath(Assist::SandBoxPath()); }
+    // Starts the check and runs frames until the continuation ran (or a cap); whether it ran.
+    bool StartAndRun() {
+        done = false;
+        Start();
+        for (int frame = 0; frame < 200 && !done; ++frame) world.RunFrames(1);
+        return done;
+    }
+    // Temporary files left anywhere in the sandbox.
+    int PartFiles() const {
+        int parts = 0;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(Sandbox(), ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            parts += it->path().extension() == ".part";
+        return parts;
+    }
     bool done = false;
 };
+
+// Bytes as "<count> x '<c>'" when they repeat one character, for short failure messages.
+std::string Describe(const std::string& bytes) {
+    if (!bytes.empty() && bytes.find_first_not_of(bytes[0]) == std::string::npos)
+        return std::to_string(bytes.size()) + " x '" + bytes[0] + "'";
+    return std::to_string(bytes.size()) + " mixed bytes";
+}
+
+// A package of three files, one of them far larger than the others.
+struct PackageFiles {
+    std::string lua, sound, panel;
+    void WriteTo(const std::string& folder) const {
+        WriteFile(folder + "lua.abpack", lua);
+        WriteFile(folder + "sound.abpack", sound);
+        WriteFile(folder + "ui/panel.abpack", panel);
+        WriteFile(folder + "files.txt", "lua.abpack|1\nsound.abpack|2\nui/panel.abpack|3\n");
+    }
+    // Every file of the sandbox is this version's, whole.
+    void ExpectIn(const std::string& sandbox) const {
+        EXPECT_EQ(Describe(ReadFile(sandbox + "lua.abpack")), Describe(lua));
+        EXPECT_EQ(Describe(ReadFile(sandbox + "sound.abpack")), Describe(sound));
+        EXPECT_EQ(Describe(ReadFile(sandbox + "ui/panel.abpack")), Describe(panel));
+    }
+};
+
+PackageFiles Version(char mark, size_t soundBytes) {
+    return {std::string(900, mark), std::string(soundBytes, mark), std::string(700, mark)};
+}
 
 TEST_F(Extraction, AndroidCopiesEveryManifestFileOnePerFrame) {
     UsePlatform(engine::Platform::Android);
@@ -149,6 +194,92 @@ TEST_F(Extraction, FileExistLooksAtLocalFilesOnly) {
     EXPECT_FALSE(Assist::FileExist(dir / "gone.txt"));
     EXPECT_TRUE(Assist::FileExist("https://example.com/x.png"))
         << "a remote address cannot be known without asking";
+}
+
+// The disk fills up in the middle of the extraction (file_faults.h: a file-size limit below the largest
+// packaged file). No real name holds half a file and no temporary file is left; an extraction that
+// could not finish writes neither the sandbox manifest nor the version, so the next start extracts
+// again (on the iPhone too, where a sandbox manifest would vouch for the sandbox); the game goes on.
+TEST_F(Extraction, ADiskThatFillsUpLeavesNoHalfFileAndTheNextStartExtractsAgain) {
+    const PackageFiles before = Version('o', 1000), now = Version('n', 256 * 1024);
+    MakeAssist();
+    for (engine::Platform platform : {engine::Platform::Android, engine::Platform::IPhone}) {
+        SCOPED_TRACE(engine::PlatformName(platform));
+        UsePlatform(platform);
+        AppConst::IsDebugMode = false;  // release, as shipped: the iPhone's presence check then counts
+        std::filesystem::remove_all(Sandbox());
+        // An earlier extraction that did not finish: its files are there, its manifest is not.
+        before.WriteTo(Sandbox());
+        std::filesystem::remove(Sandbox() + "files.txt");
+        now.WriteTo(Package());
+        std::filesystem::create_directories(Package() + "lua");  // the iPhone's LuaPathOnSandBox
+        engine::Prefs::SetString("AppVersion", "0.9.0");
+        log.Clear();
+        {
+            qbtest::FileSizeLimit full(64 * 1024);
+            EXPECT_TRUE(StartAndRun()) << "the game goes on";
+        }
+        EXPECT_EQ(Describe(ReadFile(Sandbox() + "lua.abpack")), Describe(now.lua));
+        EXPECT_EQ(Describe(ReadFile(Sandbox() + "sound.abpack")), Describe(before.sound))
+            << "the whole earlier copy, not half of this one";
+        EXPECT_EQ(Describe(ReadFile(Sandbox() + "ui/panel.abpack")), Describe(now.panel));
+        EXPECT_EQ(PartFiles(), 0);
+        EXPECT_FALSE(Exists(Sandbox() + "files.txt"));
+        EXPECT_EQ(engine::Prefs::GetString("AppVersion"), "0.9.0");
+        EXPECT_TRUE(log.Contains("Cannot write " + Sandbox() + "sound.abpack: "));
+        EXPECT_TRUE(log.Contains("is incomplete (1 file(s) unwritten); it runs again at the next start"));
+
+        log.Clear();
+        EXPECT_TRUE(StartAndRun());
+        EXPECT_TRUE(log.Contains("4 _CheckIsNeedExtractResource"));
+        now.ExpectIn(Sandbox());
+        EXPECT_EQ(ReadFile(Sandbox() + "files.txt"), ReadFile(Package() + "files.txt"));
+        EXPECT_EQ(engine::Prefs::GetString("AppVersion"), AppConst::AppVersion);
+        EXPECT_EQ(log.messages(engine::LogLevel::Error).size(), 0u);
+        EXPECT_EQ(PartFiles(), 0);
+    }
+}
+
+// The sandbox made read-only while the game runs, then a login runs the loading stage, and with it the
+// extraction, again: no file can be replaced, so each keeps its whole earlier copy, nothing is left
+// half written, and the game goes on.
+TEST_F(Extraction, ASandboxMadeReadOnlyWhileRunningKeepsEveryFileWhole) {
+    qbtest::ActAsNobody nobody(dir.path());  // root would write through any permission
+    UsePlatform(engine::Platform::Android);
+    MakeAssist();
+    const PackageFiles first = Version('1', 5000), second = Version('2', 6000);
+    first.WriteTo(Package());
+    ASSERT_TRUE(StartAndRun());
+    first.ExpectIn(Sandbox());
+
+    second.WriteTo(Package());
+    log.Clear();
+    {
+        qbtest::ReadOnlyTree readOnly(Sandbox());
+        EXPECT_TRUE(StartAndRun()) << "the game goes on";
+    }
+    first.ExpectIn(Sandbox());
+    EXPECT_EQ(PartFiles(), 0);
+    for (const char* file : {"lua.abpack", "sound.abpack", "ui/panel.abpack"})
+        EXPECT_TRUE(log.Contains("Cannot write " + Sandbox() + file + ": ")) << file;
+    EXPECT_TRUE(log.Contains("is incomplete (3 file(s) unwritten)"));
+
+    EXPECT_TRUE(StartAndRun());
+    second.ExpectIn(Sandbox());
+}
+
+// A packaged file that cannot be read is not written over the sandbox's copy; the rest goes on.
+TEST_F(Extraction, APackagedFileThatCannotBeReadLeavesTheSandboxCopy) {
+    UsePlatform(engine::Platform::Android);
+    MakeAssist();
+    WriteFile(Sandbox() + "gone.abpack", "earlier copy");
+    WriteFile(Package() + "here.abpack", "here");
+    WriteFile(Package() + "files.txt", "gone.abpack\nhere.abpack\n");
+    ASSERT_TRUE(StartAndRun());
+    EXPECT_EQ(ReadFile(Sandbox() + "gone.abpack"), "earlier copy");
+    EXPECT_EQ(ReadFile(Sandbox() + "here.abpack"), "here");
+    EXPECT_TRUE(log.Contains("Cannot write " + Sandbox() + "gone.abpack: the packaged file cannot be read"));
+    EXPECT_FALSE(Exists(Sandbox() + "files.txt"));
 }
 
 TEST_F(Extraction, UncoveredPropertiesKeepTheLastPath) {

@@ -104,6 +104,12 @@ int FaultySqliteVfs::ShmMap(sqlite3_file* f, int region, int size, int extend, v
     return InnerMethods(f)->xShmMap(Inner(f), region, size, extend, out);
 }
 
+int FaultySqliteVfs::Sleep(sqlite3_vfs* vfs, int microseconds) {
+    auto* self = static_cast<FaultySqliteVfs*>(vfs->pAppData);
+    self->slept_ += microseconds;
+    return self->base_->xSleep(self->base_, microseconds);
+}
+
 int FaultySqliteVfs::Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
     static const sqlite3_io_methods methods = {
         3,
@@ -147,6 +153,7 @@ FaultySqliteVfs::FaultySqliteVfs() {
     vfs_.szOsFile = static_cast<int>(sizeof(WrappedFile)) + base_->szOsFile;
     vfs_.pAppData = this;
     vfs_.xOpen = &FaultySqliteVfs::Open;
+    vfs_.xSleep = &FaultySqliteVfs::Sleep;
     vfs_.pNext = nullptr;
     active_ = this;
     sqlite3_vfs_register(&vfs_, 1);

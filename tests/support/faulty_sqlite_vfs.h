@@ -7,6 +7,9 @@
 //   Fault::FullDisk     writes and new shared-memory regions fail with SQLITE_FULL
 //   Fault::IoError      reads, writes and shared memory fail with SQLITE_IOERR_*
 //   Fault::CannotOpen   opening any file fails with SQLITE_CANTOPEN
+//
+// It also counts the sleeps SQLite asks for while it waits for a lock (sleptMicroseconds), so a test can
+// tell a wait in a frame without timing one.
 #pragma once
 
 #include <sqlite3.h>
@@ -27,12 +30,15 @@ public:
     void Set(Fault fault) { fault_ = fault; }
     // Calls failed on purpose so far.
     int failures() const { return failures_; }
+    // Microseconds of sleep SQLite asked for so far: its waits for another connection's lock.
+    long long sleptMicroseconds() const { return slept_; }
 
 private:
     static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
     static int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset);
     static int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset);
     static int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out);
+    static int Sleep(sqlite3_vfs* vfs, int microseconds);
     // The fault's code for this kind of call, counted; SQLITE_OK when it does not apply.
     static int Injected(int fullCode, int ioCode);
 
@@ -41,6 +47,7 @@ private:
     sqlite3_vfs* base_ = nullptr;
     std::atomic<Fault> fault_{Fault::None};
     std::atomic<int> failures_{0};
+    std::atomic<long long> slept_{0};
 };
 
 }  // namespace qbtest

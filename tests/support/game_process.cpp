@@ -76,7 +76,7 @@ std::string PackSampleGameToScratch() {
     return PackSampleGame(folder) ? folder : std::string();
 }
 
-GameLog RunCommand(const std::string& command) {
+GameLog RunCommand(const std::string& command, const LineWatch& onLine) {
     GameLog log;
     FILE* out = popen((command + " 2>&1").c_str(), "r");
     if (!out) return log;
@@ -88,6 +88,7 @@ GameLog RunCommand(const std::string& command) {
             current.pop_back();
             log.lines.push_back(ParseGameLine(current));
             current.clear();
+            if (onLine) onLine(log.lines.back());
         }
     }
     const int status = pclose(out);
@@ -95,14 +96,15 @@ GameLog RunCommand(const std::string& command) {
     return log;
 }
 
-GameLog RunQuillabent(const std::string& executable, const std::string& arguments) {
-    return RunCommand("'" + executable + "' " + arguments);
+GameLog RunQuillabent(const std::string& executable, const std::string& arguments, const LineWatch& onLine) {
+    return RunCommand("'" + executable + "' " + arguments, onLine);
 }
 
 GameLog RunAndroid(const std::string& executable, const std::string& package, const std::string& data,
-                   const std::string& extra) {
-    return RunQuillabent(executable,
-                         "--platform android --data '" + data + "' --package '" + package + "' " + extra);
+                   const std::string& extra, const LineWatch& onLine, const std::string& prefix) {
+    return RunCommand(prefix + "'" + executable + "' --platform android --data '" + data + "' --package '" +
+                          package + "' " + extra,
+                      onLine);
 }
 
 }  // namespace qbtest

@@ -4,12 +4,15 @@
 //   qbtest::PackSampleGame(dir)        scripts/pack-game.sh into dir; false when packing failed
 //   qbtest::PackSampleGameToScratch()  the same into a fresh folder under the temporary folder (the
 //                                      caller removes it); empty when packing failed
-//   qbtest::RunCommand(command)        runs a shell command (stderr joined to stdout) and reads its lines
+//   qbtest::RunCommand(command)        runs a shell command (stderr joined to stdout) and reads its lines,
+//                                      showing each to a callback as it arrives when one is given
 //   qbtest::RunQuillabent(exe, args)   runs the executable with these arguments, the same way
 //   qbtest::RunAndroid(exe, pkg, data, extra)   with the Android identity on a package and a data folder
+//                                      (`prefix` goes before the executable: another user, say)
 //   GameLog, GameLine                  the lines as "[frame] L message", parsed; lookups by message
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,10 +49,12 @@ struct GameLog {
 bool PackSampleGame(const std::string& packageFolder);
 std::string PackSampleGameToScratch();
 
-GameLog RunCommand(const std::string& command);
+using LineWatch = std::function<void(const GameLine&)>;
+
+GameLog RunCommand(const std::string& command, const LineWatch& onLine = {});
 // `arguments` are appended to the command line as written (quote what needs quoting).
-GameLog RunQuillabent(const std::string& executable, const std::string& arguments);
+GameLog RunQuillabent(const std::string& executable, const std::string& arguments, const LineWatch& onLine = {});
 GameLog RunAndroid(const std::string& executable, const std::string& package, const std::string& data,
-                   const std::string& extra);
+                   const std::string& extra, const LineWatch& onLine = {}, const std::string& prefix = {});
 
 }  // namespace qbtest

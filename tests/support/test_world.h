@@ -3,6 +3,7 @@
 //   qbtest::HeadlessWorld   a World on the fixed 1/60 s step with helpers to run frames and feed input
 //   qbtest::LogCapture      records every log entry while it lives
 //   qbtest::TempDir         a fresh folder, removed with everything in it at the end of the test
+//   qbtest::kSignalsReachSpinningCode   false under ThreadSanitizer (see below)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,15 @@
 #include "engine/world.h"
 
 namespace qbtest {
+
+// ThreadSanitizer holds an asynchronous signal back until the thread it is for calls into instrumented
+// code or the C library, so a signal never reaches a thread that spins in an uninstrumented library (a
+// Lua loop): tests that need one to get through skip themselves there.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kSignalsReachSpinningCode = false;
+#else
+inline constexpr bool kSignalsReachSpinningCode = true;
+#endif
 
 class TempDir {
 public:
