@@ -13,10 +13,9 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/camera.h"
 #include "engine/texture.h"
-#include "engine/transform.h"
 #include "render_fixture.h"
+#include "sample_scene.h"
 #include "support/game_process.h"
 #include "support/test_world.h"
 
@@ -26,6 +25,10 @@ using engine::Color32;
 using engine::Rect;
 using engine::Vector3;
 using nlohmann::json;
+using rendertest::ComponentFields;
+using rendertest::HexColour;
+using rendertest::SampleJson;
+using rendertest::SceneObject;
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr float kDesignWidth = 750, kDesignHeight = 1334;
@@ -35,30 +38,6 @@ std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-json ReadJsonFile(const std::string& path) {
-    return json::parse(ReadFile(std::string(QB_SOURCE_DIR) + "/" + path));
-}
-
-const json* FindObject(const json& o, const std::string& name) {
-    if (o.value("name", "") == name) return &o;
-    auto children = o.find("children");
-    if (children == o.end()) return nullptr;
-    for (const json& c : *children)
-        if (const json* f = FindObject(c, name)) return f;
-    return nullptr;
-}
-
-Vector3 Vec(const json& o, const char* key, Vector3 otherwise = {}) {
-    if (!o.contains(key)) return otherwise;
-    const json& v = o[key];
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-Color32 Hex(const std::string& text) {
-    const auto v = std::stoul(text.substr(1), nullptr, 16);
-    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
 }
 
 // Hue in degrees and saturation of a colour: lighting scales a face's colour, it keeps its hue.
@@ -77,6 +56,13 @@ float Saturation(Color32 c) {
 bool SameHue(Color32 a, Color32 b) {
     const float d = std::fabs(Hue(a) - Hue(b));
     return std::min(d, 360 - d) < 12 && std::fabs(Saturation(a) - Saturation(b)) < 0.25f;
+}
+
+// A colour field of an object's component, the object found by name below `root`.
+Color32 Colour(const json& root, const std::string& name, const std::string& type, const char* field) {
+    const json* object = SceneObject(root, name);
+    EXPECT_NE(object, nullptr) << "no " << name;
+    return object ? HexColour(ComponentFields(*object, type).value(field, "#000000")) : Color32{};
 }
 
 Rect Inset(Rect r, float by) {
@@ -139,33 +125,24 @@ std::map<std::string, std::string> GamePictures::pictures;
 TEST_F(GamePictures, TheRoadShowsTheChestAndTheCardsWithTheirLabelsAndTheTappedCardUnderTheFinger) {
     auto picture = Picture("translate-cards");
     ASSERT_TRUE(picture);
-    const json scene = ReadJsonFile("game/package/first_scene.json")["objects"][0];
+    const json scene = SampleJson("game/package/first_scene.json")["objects"][0];
 
     // The road's sky: the background camera's clear colour, exactly, above the hills.
-    const Color32 sky = Hex((*FindObject(scene, "Camera_BG"))["components"][0]["fields"]["backgroundColor"]);
+    const Color32 sky = Colour(scene, "Camera_BG", "Engine.Camera", "backgroundColor");
     EXPECT_GT(rendertest::Share(*picture, {300, 20, 200, 60}, sky, 0), 0.99f);
 
-    // The main camera as the scene places it, on this screen.
-    qbtest::HeadlessWorld world({1.0 / 60, false, kWidth, kHeight});
-    const json& cameraObject = *FindObject(scene, "Camera");
-    engine::GameObject* go = world.CreateGameObject("Camera");
-    go->transform()->set_position(Vec(cameraObject, "position"));
-    go->transform()->set_eulerAngles(Vec(cameraObject, "rotation"));
-    auto* camera = go->AddComponent<engine::Camera>();
-    camera->fieldOfView = cameraObject["components"][0]["fields"].value("fieldOfView", 60.f);
-    auto onScreen = [&](Vector3 world) {
-        const Vector3 s = camera->WorldToScreenPoint(world);
-        return engine::Vector2(s.x, kHeight - s.y);  // picture rows run down
-    };
+    const rendertest::SceneView view(scene, "Camera", kWidth, kHeight);
+    auto onScreen = [&](Vector3 world) { return view.PictureOf(world); };
 
     // Four cards on their slots, each in one of the templates' colours with its label in the lower part.
     std::vector<Color32> kinds;
     for (int k = 1; k <= 4; ++k)
-        kinds.push_back(Hex((*FindObject(*FindObject(scene, "Cards_" + std::to_string(k)),
-                                         "Model"))["components"][2]["fields"]["color"]));
+        kinds.push_back(Colour(*SceneObject(scene, "Cards_" + std::to_string(k)), "Model",
+                               "Engine.MeshRenderer", "color"));
     std::vector<Rect> cards;
     for (int slot = 1; slot <= 4; ++slot) {
-        const Vector3 at = Vec(*FindObject(scene, "CardsPos_" + std::to_string(slot)), "position");
+        const Vector3 at =
+            rendertest::ObjectPosition(*SceneObject(scene, "CardsPos_" + std::to_string(slot)));
         const engine::Vector2 lo = onScreen(at + Vector3(-0.5f, 0.65f, 0)),
                               hi = onScreen(at + Vector3(0.5f, -0.65f, 0));
         const Rect card{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
@@ -191,9 +168,10 @@ TEST_F(GamePictures, TheRoadShowsTheChestAndTheCardsWithTheirLabelsAndTheTappedC
 
     // The Translate chest on the road below the cards: brown, of low saturation.
     const engine::Vector2 chest =
-        onScreen(Vec(*FindObject(scene, "NodeGuide"), "position") + Vector3(0, 0.2f, -0.5f));
+        onScreen(rendertest::ObjectPosition(*SceneObject(scene, "NodeGuide")) + Vector3(0, 0.2f, -0.5f));
     const Color32 wood = picture->GetPixel(static_cast<int>(chest.x), static_cast<int>(chest.y));
-    EXPECT_TRUE(SameHue(wood, Hex("#A1887F"))) << int(wood.r) << "," << int(wood.g) << "," << int(wood.b);
+    EXPECT_TRUE(SameHue(wood, HexColour("#A1887F")))
+        << int(wood.r) << "," << int(wood.g) << "," << int(wood.b);
 
     // The tap after the picture landed on a card, and on the card the game says was clicked.
     const qbtest::GameLine* tap = run->FindPart("[AutoPlay] tap card ");
@@ -216,10 +194,9 @@ TEST_F(GamePictures, TheRoadShowsTheChestAndTheCardsWithTheirLabelsAndTheTappedC
 TEST_F(GamePictures, TheMuseumIsShownByItsOwnCameraWithItsVisitors) {
     auto picture = Picture("museum");
     ASSERT_TRUE(picture);
-    const json scene = ReadJsonFile("game/package/first_scene.json")["objects"][0];
-    const Color32 hall =
-        Hex((*FindObject(scene, "Camera_Museum"))["components"][0]["fields"]["backgroundColor"]);
-    const Color32 sky = Hex((*FindObject(scene, "Camera_BG"))["components"][0]["fields"]["backgroundColor"]);
+    const json scene = SampleJson("game/package/first_scene.json")["objects"][0];
+    const Color32 hall = Colour(scene, "Camera_Museum", "Engine.Camera", "backgroundColor");
+    const Color32 sky = Colour(scene, "Camera_BG", "Engine.Camera", "backgroundColor");
     EXPECT_GT(rendertest::Share(*picture, {320, 10, 200, 60}, hall, 0), 0.99f)
         << "the museum camera's clear colour";
     EXPECT_EQ(rendertest::CountNear(*picture, {0, 0, kWidth, kHeight}, sky, 0), 0) << "no road camera draws";
@@ -232,7 +209,7 @@ TEST_F(GamePictures, TheMuseumIsShownByItsOwnCameraWithItsVisitors) {
     // Visitors: the colour of at least one of the four visitor models.
     int visitors = 0;
     for (const char* model : {"Npc_1_body", "Npc_2_body", "Npc_3_body", "Npc_4_body"}) {
-        const Color32 body = Hex((*FindObject(scene, model))["components"][2]["fields"]["color"]);
+        const Color32 body = Colour(scene, model, "Engine.MeshRenderer", "color");
         visitors += rendertest::Count(*picture, {0, 0, kWidth, kHeight},
                                       [&](Color32 c) { return SameHue(c, body) && Saturation(c) > 0.3f; });
     }
@@ -242,7 +219,7 @@ TEST_F(GamePictures, TheMuseumIsShownByItsOwnCameraWithItsVisitors) {
 TEST_F(GamePictures, TheCombatHudSitsOverTheArenaWithTheRoadOutOfSight) {
     auto picture = Picture("combat");
     ASSERT_TRUE(picture);
-    const json hud = ReadJsonFile("game/combat/Fighting.uipkg.json")["components"]["FightingPanel"];
+    const json hud = SampleJson("game/combat/Fighting.uipkg.json")["components"]["FightingPanel"];
     auto child = [&](const std::string& name) -> const json& {
         for (const json& c : hud["children"])
             if (c["name"] == name) return c;
@@ -251,7 +228,7 @@ TEST_F(GamePictures, TheCombatHudSitsOverTheArenaWithTheRoadOutOfSight) {
     };
     auto colourOf = [&](const json& widget, const std::string& part) {
         for (const json& c : widget["children"])
-            if (c["name"] == part) return Hex(c["color"]);
+            if (c["name"] == part) return HexColour(c["color"]);
         ADD_FAILURE() << "no " << part;
         return Color32{};
     };
@@ -277,16 +254,14 @@ TEST_F(GamePictures, TheCombatHudSitsOverTheArenaWithTheRoadOutOfSight) {
         EXPECT_GT(title.width, 8) << name << ": no title";
     }
     // The arena's sky between the HUD's rows, from the player's own camera; none of the road's.
-    const json player = ReadJsonFile("game/combat/Player.json")["object"];
-    const Color32 arenaSky =
-        Hex((*FindObject(player, "ViewCamera"))["components"][0]["fields"]["backgroundColor"]);
+    const json player = SampleJson("game/combat/Player.json")["object"];
+    const Color32 arenaSky = Colour(player, "ViewCamera", "Engine.Camera", "backgroundColor");
     EXPECT_GT(
         rendertest::Share(*picture, DesignRect({{"x", 120}, {"y", 260}, {"width", 500}, {"height", 80}}),
                           arenaSky, 0),
         0.8f);
-    const json scene = ReadJsonFile("game/package/first_scene.json")["objects"][0];
-    const Color32 roadSky =
-        Hex((*FindObject(scene, "Camera_BG"))["components"][0]["fields"]["backgroundColor"]);
+    const json scene = SampleJson("game/package/first_scene.json")["objects"][0];
+    const Color32 roadSky = Colour(scene, "Camera_BG", "Engine.Camera", "backgroundColor");
     EXPECT_EQ(rendertest::CountNear(*picture, {0, 0, kWidth, kHeight}, roadSky, 0), 0)
         << "the road's cameras are off";
 }
