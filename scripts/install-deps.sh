@@ -9,7 +9,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool libstb-dev libsndfile1-dev libbullet-dev librecast-dev
   libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libcli11-dev
   libosmesa6-dev libgl-dev libsdl2-dev libfreetype-dev fonts-wqy-microhei xvfb xdotool x11-apps lua5.4
-  ca-certificates python3
+  ca-certificates python3 gnuplot-nox
 )
 
 missing=()

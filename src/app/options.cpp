@@ -12,7 +12,7 @@ namespace {
 // refusal names the flag and the value in our own words.
 struct RawOptions {
     std::string platform, frames, seconds, screen, logLevel, screenshotAt, scriptTimeLimit, luaMemoryLimit;
-    std::vector<std::string> scriptSettings, screenshotEvery;
+    std::vector<std::string> scriptSettings, screenshotEvery, statsEvery;
 };
 
 void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
@@ -51,6 +51,11 @@ void Describe(CLI::App& cli, Options& o, RawOptions& raw) {
     cli.add_option("--screenshot-every", raw.screenshotEvery,
                    "write every Nth frame to DIR as frame-NNNNNN.png")
         ->type_name("N DIR")
+        ->expected(2);
+    cli.add_option("--stats-every", raw.statsEvery,
+                   "write the run's resource counts (memory, open files, objects, entities, pooled copies, timers) "
+                   "every Nth frame to FILE as CSV")
+        ->type_name("N FILE")
         ->expected(2);
     cli.add_option("--screenshot-at", raw.screenshotAt,
                    "write the frames F1, F2 ... to the screenshot folder")
@@ -143,6 +148,13 @@ bool Check(const CLI::App& cli, const RawOptions& raw, Options& o, std::string& 
                 found = true;
             }
         if (!found) return refuse("unknown log level '" + raw.logLevel + "'");
+    }
+    if (given("--stats-every")) {
+        long long n = 0;
+        if (raw.statsEvery.size() != 2 || !WholeNumber(raw.statsEvery[0], n) || n <= 0 || raw.statsEvery[1].empty())
+            return refuse("--stats-every needs a number of frames above 0 and a file");
+        o.statsEvery = n;
+        o.statsFile = raw.statsEvery[1];
     }
     if (given("--screenshot-every")) {
         long long n = 0;

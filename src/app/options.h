@@ -25,6 +25,8 @@ struct Options {
     std::set<long long> screenshotFrames;  // chosen frames into screenshotFolder
     std::string screenshotFolder;          // empty: "screenshots" under the data root
     std::string traceFile;                 // --trace: a Chrome trace-event file of the run
+    long long statsEvery = 0;              // --stats-every N FILE: resource counts every Nth frame
+    std::string statsFile;
     std::string recordFile;                // --record: the run's input as an input script
     std::string luaApiFile;                // --lua-api: write the scripts' API annotations and stop
     int logLevel = static_cast<int>(engine::LogLevel::Info);  // lowest level printed; above Assert: none

@@ -14,6 +14,7 @@
 #include "app/input_recorder.h"
 #include "app/lua_api_file.h"
 #include "app/package_install.h"
+#include "app/run_stats.h"
 #include "app/script_watch.h"
 #include "app/terminal_log.h"
 #include "app/type_registration.h"
@@ -96,7 +97,7 @@ void LogRunCost(long long frames, double cpuSeconds, double wallSeconds) {
 }
 
 long long RunFrames(engine::World& world, const Options& o, FrameOutput& output, InputRecorder& recorder,
-                    ScriptWatch& watch) {
+                    ScriptWatch& watch, RunStats& stats) {
     // Frames land on multiples of the step, so the end time allows for the rounding of their sum.
     const bool timed = o.seconds >= 0;
     const double endTime = o.seconds - 1e-9;
@@ -109,6 +110,7 @@ long long RunFrames(engine::World& world, const Options& o, FrameOutput& output,
         watch.Poll();
         world.Step();
         output.AfterStep(world);
+        stats.AfterStep(world);
     }
     output.Finish(world);
     return world.clock().frame;
@@ -142,7 +144,8 @@ int Run(const Options& o) {
     engine::Application::SetScriptSettings(o.scriptSettings);
     // Before the Lua environment is first made, which reads them.
     if (o.scriptTimeLimitSeconds >= 0) LuaMgr::Settings.callTimeLimitSeconds = o.scriptTimeLimitSeconds;
-    if (o.luaMemoryLimitMiB >= 0) LuaMgr::Settings.memoryLimitBytes = static_cast<size_t>(o.luaMemoryLimitMiB) << 20;
+    if (o.luaMemoryLimitMiB >= 0)
+        LuaMgr::Settings.memoryLimitBytes = static_cast<size_t>(o.luaMemoryLimitMiB) << 20;
     if (!WritableFolder(engine::Application::persistentDataPath())) {
         Fatal("the data folder '" + o.dataRoot + "' cannot be written");
         return 1;
@@ -178,9 +181,13 @@ int Run(const Options& o) {
                 recorder.Around(world.input(), [&] { world.input().LoadScript(o.inputScript); });
             ScriptWatch watch;
             if (o.watch) watch.Start();
+            RunStats stats;
+            std::string statsError;
+            if (!o.statsFile.empty() && !stats.Open(o.statsFile, o.statsEvery, statsError))
+                engine::Log::Error("--stats-every: " + statsError + "; the run goes on without statistics");
             const double cpuBefore = CpuSeconds();
             const auto wallBefore = std::chrono::steady_clock::now();
-            long long frames = RunFrames(world, o, output, recorder, watch);
+            long long frames = RunFrames(world, o, output, recorder, watch, stats);
             recorder.Write(frames);
             if (gStopSignal)
                 engine::Log::Info("Quillabent stopping on signal " + std::to_string(gStopSignal));

@@ -1,5 +1,7 @@
 #include "combat/camp.h"
 
+#include <map>
+
 #include "combat/combat_host.h"
 #include "ecs/matcher.h"
 #include "engine/game_object.h"
@@ -16,7 +18,16 @@ int32_t CampOf(engine::GameObject* go, int32_t fallback) {
 
 GroupPtr GroupOf(const ContextPtr& context, const char* typeName) {
     if (!context) return nullptr;
-    return context->GetGroup(Matcher::AllOf({std::string(typeName)}));
+    // A context keys its groups by the matcher object and keeps every group it made, so a fresh matcher
+    // per call added a group at every robot's load: one matcher per type name, for the process. A group
+    // learns of components only as they are added, and an entity made over an object that already has
+    // its components adds none; so the group takes in the context's entities again, as a new group would.
+    static std::map<std::string, MatcherPtr, std::less<>> matchers;
+    auto found = matchers.find(std::string_view(typeName));
+    if (found == matchers.end()) found = matchers.emplace(typeName, Matcher::AllOf({std::string(typeName)})).first;
+    GroupPtr group = context->GetGroup(found->second);
+    for (const EntityPtr& e : *context->GetEntities()) group->HandleEntitySilently(e);
+    return group;
 }
 
 void CampSystem::Initialize() {

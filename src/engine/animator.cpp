@@ -79,6 +79,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
                     if (!e.is_object() || !e.contains("function") || !e["function"].is_string() ||
                         !e.value("time", json(0)).is_number())
                         return fail(sat + ".events: an event needs a \"function\" name and a numeric \"time\"");
+                    // A time past a float's range would be infinite, and a copy of the controller, which
+                    // writes it out and reads it back, would refuse what this read accepted.
+                    if (std::fabs(e.value("time", 0.0)) > std::numeric_limits<float>::max())
+                        return fail(sat + ".events: an event's \"time\" is outside the range of a float");
                     AnimationEvent ev;
                     ev.time = e.value("time", 0.0f);
                     ev.function = e["function"].get<std::string>();

@@ -3,13 +3,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 // Readable failure reasons ("unknown image type" rather than a code); they end up in log lines.
 #define STBI_FAILURE_USERMSG
-// Only the formats games ship and web servers send. The rest stay out: this decoder's 16-bit PNM path
-// writes past its buffer on a crafted header, and pictures from the web are outside input.
+// Only the formats a phone's engine decodes for games, PNG and JPEG. The rest stay out: pictures from the
+// web are outside input, this decoder's 16-bit PNM path writes past its buffer on a crafted header, and its
+// TGA and BMP paths read past the end of a file as zeros, so 171 bytes made a 16-megapixel picture that
+// took seconds to decode.
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
-#define STBI_ONLY_BMP
-#define STBI_ONLY_GIF
-#define STBI_ONLY_TGA
 
 // The library's own code is not held to our warning set.
 #pragma GCC diagnostic push

@@ -1,7 +1,7 @@
 // Textures: decoded pictures held as RGBA8 pixels.
 //
 //   Texture2D            width, height and RGBA8 pixels (row 0 is the top row of the picture)
-//   Texture2D::Decode    PNG, JPEG, BMP, GIF (first frame) or TGA bytes into a texture (null plus the reason)
+//   Texture2D::Decode    PNG or JPEG bytes into a texture (null plus the reason)
 //   EncodeToPNG          the pixels as PNG bytes (screenshots, test fixtures)
 //
 // Textures are shared values (std::shared_ptr): a bundle, the web-image cache and the UI may all hold the

@@ -167,6 +167,30 @@ int BoxToString(lua_State* L) {
     return 1;
 }
 
+// The plain metatable mirrors the metatable but for __gc; called after every change of the metatable.
+void SyncPlainMetatable(lua_State* L, ClassInfo* cls) {
+    PushRef(L, cls->plainMetatable);
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {  // empty it first: a field may have been replaced
+        lua_pop(L, 1);
+        lua_pushvalue(L, -1);
+        lua_pushnil(L);
+        lua_rawset(L, -4);
+    }
+    PushRef(L, cls->metatable);
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        if (lua_type(L, -2) == LUA_TSTRING && std::string_view(lua_tostring(L, -2)) == "__gc") {
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -5);
+    }
+    lua_pop(L, 2);
+}
+
 void SetIndexFunction(lua_State* L, ClassInfo* cls) {
     PushRef(L, cls->metatable);
     PushRef(L, cls->methods);
@@ -175,6 +199,7 @@ void SetIndexFunction(lua_State* L, ClassInfo* cls) {
     lua_setfield(L, -2, "__index");
     lua_pop(L, 1);
     cls->indexByFunction = true;
+    SyncPlainMetatable(L, cls);
 }
 
 void CopyTable(lua_State* L, int from, int to) {
@@ -247,6 +272,8 @@ ClassInfo* OpenClass(lua_State* L, TypeKey key, const std::type_info& type, std:
     lua_pushcfunction(L, BoxToString);
     lua_setfield(L, -2, "__tostring");
     cls->metatable = luaL_ref(L, LUA_REGISTRYINDEX);
+    cls->plainMetatable = NewTableRef(L);
+    SyncPlainMetatable(L, cls);
 
     lua_newtable(L);  // the class table
     lua_newtable(L);
@@ -296,6 +323,7 @@ void SetBase(lua_State* L, ClassInfo* cls, TypeKey base, void* (*toParent)(void*
         }
     }
     lua_pop(L, 2);
+    SyncPlainMetatable(L, cls);
 }
 
 void AddMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn, Signatures types) {
@@ -358,6 +386,7 @@ void AddMeta(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn) {
     lua_pushcfunction(L, fn);
     lua_setfield(L, -2, name);
     lua_pop(L, 1);
+    SyncPlainMetatable(L, cls);
 }
 
 void SetConstructor(lua_State* L, ClassInfo* cls, lua_CFunction fn, Signatures types) {

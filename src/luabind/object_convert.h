@@ -47,7 +47,10 @@ void PushValue(lua_State* L, const T& value) {
     if (!cls) return PushUnbound(L, typeid(Plain).name());
     void* memory = lua_newuserdatauv(L, sizeof(ValueBox<Plain>), 0);
     new (memory) ValueBox<Plain>(value);
-    AttachClass(L, cls);
+    if constexpr (std::is_trivially_destructible_v<Plain>)
+        AttachPlainClass(L, cls);
+    else
+        AttachClass(L, cls);
 }
 
 // The class an object is pushed as, and the object's address as that class.

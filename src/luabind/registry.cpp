@@ -185,6 +185,11 @@ void AttachClass(lua_State* L, const ClassInfo* cls) {
     lua_setmetatable(L, -2);
 }
 
+void AttachPlainClass(lua_State* L, const ClassInfo* cls) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, cls->plainMetatable);
+    lua_setmetatable(L, -2);
+}
+
 void PushUnbound(lua_State* L, const char* typeName) {
     engine::Log::Error(std::string("luabind: no class is bound for the native type ") + typeName +
                        "; the script sees nil");

@@ -91,6 +91,9 @@ struct ClassInfo {
     bool indexByFunction = false;
     // Registry references of the class's Lua tables.
     int metatable = LUA_NOREF;
+    // The same metatable without __gc, for copies of trivially destructible types (the math types): with
+    // a finalizer on every copy, the collector fell behind the scripts' garbage and memory kept growing.
+    int plainMetatable = LUA_NOREF;
     int methods = LUA_NOREF;     // name -> function, inherited ones copied in
     int getters = LUA_NOREF;     // name -> lua_CFunction reading (self, key)
     int setters = LUA_NOREF;     // name -> lua_CFunction reading (self, key, value)
@@ -214,6 +217,8 @@ void PushPointerBox(lua_State* L, const ClassInfo* cls, void* ptr, const void* i
 // Gives the userdata on top of the stack the metatable of `cls` (after its box is constructed, so a
 // failed construction never reaches __gc).
 void AttachClass(lua_State* L, const ClassInfo* cls);
+// The same for a copy that needs no destructor: the metatable without __gc.
+void AttachPlainClass(lua_State* L, const ClassInfo* cls);
 
 // Logs that a native type has no bound class and pushes nil (pushing must not raise).
 void PushUnbound(lua_State* L, const char* typeName);

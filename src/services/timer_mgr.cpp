@@ -82,6 +82,11 @@ TimerMgr::TimerMgr(Token, uint32_t timerMgrId, std::shared_ptr<Counters> counter
 
 TimerMgr::~TimerMgr() = default;
 
+int32_t TimerMgr::PendingCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.Count();
+}
+
 void TimerMgr::set_isAlive(bool alive) {
     std::lock_guard lock(mutex_);
     if (alive_.load() && !alive) queue_.Clear();

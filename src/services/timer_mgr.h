@@ -58,6 +58,8 @@ public:
     bool isAlive() const { return alive_.load(); }
     // Going from alive to not alive drops every pending timer.
     void set_isAlive(bool alive);
+    // Timers waiting in the queue (for the run's statistics).
+    int32_t PendingCount();
     // The tick of the last Tick; 0 before the first.
     uint64_t curTick() const { return curTick_.load(); }
 

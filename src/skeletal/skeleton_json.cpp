@@ -1,5 +1,7 @@
 // The skeleton JSON reader. The subset it reads is listed in README.md ("Skeleton JSON"); sections it
 // does not apply still count towards an animation's duration, so exported files keep their timing.
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/json_reader.h"
@@ -32,11 +34,11 @@ bool HexColor(const std::string& text, engine::Color& out) {
 }
 
 // The latest "time" anywhere below `j`.
-float MaxTime(const json& j) {
-    float best = 0;
+double MaxTime(const json& j) {
+    double best = 0;
     if (j.is_object()) {
         auto t = j.find("time");
-        if (t != j.end() && t->is_number()) best = t->get<float>();
+        if (t != j.end() && t->is_number()) best = t->get<double>();
         for (const auto& v : j) best = std::max(best, MaxTime(v));
     } else if (j.is_array()) {
         for (const auto& v : j) best = std::max(best, MaxTime(v));
@@ -74,6 +76,9 @@ private:
         auto it = obj.find(key);
         if (it == obj.end()) return true;
         if (!it->is_number()) return Error(where + "." + key + " is not a number");
+        // Past a float's range the value would be infinity, and a pose or a key time of infinity never ends.
+        if (std::fabs(it->get<double>()) > std::numeric_limits<float>::max())
+            return Error(where + "." + key + " is outside the range of a float");
         out = it->get<float>();
         return true;
     }
@@ -204,7 +209,10 @@ private:
             if (!a.is_object()) return Error("animation '" + name + "' is not an object");
             Animation anim;
             anim.name = name;
-            anim.duration = MaxTime(a);
+            const double duration = MaxTime(a);
+            if (duration > std::numeric_limits<float>::max())
+                return Error("animation '" + name + "' has a \"time\" outside the range of a float");
+            anim.duration = static_cast<float>(duration);
             if (!ReadBoneTimelines(anim, a) || !ReadSlotTimelines(anim, a)) return false;
             data_->animations.push_back(std::move(anim));
         }

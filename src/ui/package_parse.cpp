@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -43,6 +44,9 @@ std::optional<double> Number(const json& node, const char* key, const std::strin
 
 std::optional<float> Float(const json& node, const char* key, const std::string& where) {
     auto d = Number(node, key, where);
+    // Past a float's range the cast would give infinity (or be undefined), placing a widget nowhere.
+    if (d && std::fabs(*d) > std::numeric_limits<float>::max())
+        Fail(where, std::string("\"") + key + "\" is outside the range of a float");
     return d ? std::optional<float>(static_cast<float>(*d)) : std::nullopt;
 }
 
@@ -73,8 +77,11 @@ std::optional<std::string> String(const json& node, const char* key, const std::
 std::optional<engine::Vector2> Pair(const json& node, const char* key, const std::string& where) {
     const json* v = Field(node, key);
     if (!v) return std::nullopt;
-    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-        Fail(where, std::string("\"") + key + "\" must be two numbers [a, b]");
+    auto fits = [](const json& n) {
+        return n.is_number() && std::fabs(n.get<double>()) <= std::numeric_limits<float>::max();
+    };
+    if (!v->is_array() || v->size() != 2 || !fits((*v)[0]) || !fits((*v)[1]))
+        Fail(where, std::string("\"") + key + "\" must be two numbers [a, b] within the range of a float");
     return engine::Vector2((*v)[0].get<float>(), (*v)[1].get<float>());
 }
 
@@ -158,7 +165,7 @@ void ParseTransitionItem(const json& j, const std::string& where, TransitionItem
             case TransitionProperty::Alpha:
                 if (!v->is_number())
                     Fail(where, std::string("\"") + key + "\" of an Alpha item must be a number");
-                out[0] = v->get<float>();
+                out[0] = *Float(j, key, where);
                 break;
             case TransitionProperty::Visible:
                 if (!v->is_boolean())

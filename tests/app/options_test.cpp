@@ -22,7 +22,8 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
                                    "--input", script, "--log-level=error", "--screen", "540x960", "--realtime",
                                    "--window", "--screenshot=s.png", "--script-setting", "autoplay=0",
                                    "--script-setting=start=combat=now", "--screenshot-every", "5", "shots",
-                                   "--screenshot-at=7,3,7", "--screenshot-dir", "chosen", "--script-time-limit=2.5",
+                                   "--screenshot-at=7,3,7", "--screenshot-dir", "chosen", "--stats-every", "100", "stats.csv",
+                                   "--script-time-limit=2.5",
                                    "--lua-memory-limit", "64"},
                                   o, error))
         << error;
@@ -44,6 +45,8 @@ TEST(CommandLine, ReadsEveryFlagInBothSpellings) {
     EXPECT_EQ(o.screenshotFolder, "chosen");
     const std::map<std::string, std::string, std::less<>> settings = {{"autoplay", "0"}, {"start", "combat=now"}};
     EXPECT_EQ(o.scriptSettings, settings);
+    EXPECT_EQ(o.statsEvery, 100);
+    EXPECT_EQ(o.statsFile, "stats.csv");
     EXPECT_DOUBLE_EQ(o.scriptTimeLimitSeconds, 2.5);
     EXPECT_EQ(o.luaMemoryLimitMiB, 64);
 }
@@ -111,6 +114,9 @@ TEST(CommandLine, RefusesBadValuesNamingTheFlag) {
         {{"--lua-memory-limit", "-5"}, "--lua-memory-limit"},
         {{"--lua-memory-limit", "1.5"}, "--lua-memory-limit"},
         {{"--lua-memory-limit", "99999999999"}, "--lua-memory-limit"},
+        {{"--stats-every", "0", "s.csv"}, "--stats-every"},
+        {{"--stats-every", "10"}, "--stats-every"},
+        {{"--stats-every", "x", "s.csv"}, "--stats-every"},
         {{"--frames"}, "--frames"},
         {{"--bogus"}, "--bogus"},
         {{"stray"}, "stray"},

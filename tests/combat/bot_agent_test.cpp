@@ -4,13 +4,13 @@
 #include "combat/camp.h"
 #include "combat/combat_data_reader.h"
 #include "combat/combat_types.h"
-#include "engine/json_reader.h"
 #include "combat/combat_vocab.h"
 #include "combat/fps_actions.h"
 #include "combat/fps_agent.h"
 #include "combat/health_component.h"
 #include "combat/object_value.h"
 #include "combat/robot.h"
+#include "engine/json_reader.h"
 #include "combat_fixture.h"
 #include "engine/game_time.h"
 
@@ -233,6 +233,19 @@ TEST_F(BotAgent, ThinkingPerformsTheFirstStepOfThePreferredGoalsPlan) {
     EXPECT_EQ(agent->ListActionHistory,
               (std::vector<std::string>{IdleAction::kTypeName, DieAction::kTypeName}));
     EXPECT_EQ(agent->PlanCount, 2);
+}
+
+// The context keeps every group it makes, keyed by the matcher object: loading robots again and again
+// (every respawn, every match) must find the same group, not add one.
+TEST_F(BotAgent, LoadingARobotAgainAddsNoGroup) {
+    auto ctx = combat::GameCtxShared();
+    ASSERT_NE(ctx, nullptr);
+    auto camps = GroupOf(ctx, CampComponent::kTypeName);
+    const size_t before = camps->GetEntities()->size();
+    Bot("Late", {0, 0, 0});  // an entity made over an object that already carries its components
+    EXPECT_EQ(GroupOf(ctx, CampComponent::kTypeName), camps);
+    EXPECT_EQ(camps->GetEntities()->size(), before + 1) << "the group takes in an entity made after it";
+    EXPECT_NE(GroupOf(ctx, HealthComponent::kTypeName), camps);
 }
 
 TEST(CombatDataReaders, GunGroupsAreReadWholeOrRefused) {

@@ -77,8 +77,9 @@ TEST_F(Animators, UnknownStatesAndBadControllersAreLoggedNotFatal) {
     EXPECT_TRUE(log.Contains("Animator controller 'bad': layers[0].default: no state named 'X'"));
     EXPECT_FALSE(AnimatorController::Parse(R"({"layers": [ {"states": [ {"name": ""} ]} ]})", "unnamed"));
     EXPECT_TRUE(log.Contains("Animator controller 'unnamed': layers[0].states[0]: a state needs a \"name\""));
-    // Numbers a float cannot hold: a length that rounds to 0 or infinity, an infinite speed.
-    for (const char* state : {R"("length": 1e-50)", R"("length": 1e39)", R"("speed": -1e39)"}) {
+    // Numbers a float cannot hold: a length that rounds to 0 or infinity, an infinite speed or event time.
+    for (const char* state : {R"("length": 1e-50)", R"("length": 1e39)", R"("speed": -1e39)",
+                              R"("events": [ {"time": 6e49, "function": "OnStep"} ])"}) {
         std::string text = R"({"layers": [ {"states": [ {"name": "A", )" + std::string(state) + "} ]} ]}";
         EXPECT_FALSE(AnimatorController::Parse(text, "range")) << state;
     }

@@ -141,6 +141,15 @@ TEST_F(Bundles, DamagedOrForeignFilesFailTheirLoadWithOneErrorLineNamingTheFile)
              return z;
          },
          "damaged zip"},
+        // A size is only the directory's claim, but nothing past the limit is read on a phone's memory.
+        {"an entry claiming 2 GiB",
+         [](const qbtest::TempDir& d) {
+             std::string z = Good(d);
+             for (size_t at : {size_t(22), CentralDirectory(z) + 24})  // uncompressed size, both headers
+                 for (size_t i = 0; i < 4; ++i) z[at + i] = char(i == 3 ? 0x7F : 0xFF);
+             return z;
+         },
+         "entry 'a.txt': too large"},
         {"stored entry with a flipped data byte",
          [](const qbtest::TempDir& d) {
              std::string z = Good(d);

@@ -22,15 +22,26 @@ void Append(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
 }
 
-// The pattern as a 24-bit BMP: no alpha in the file.
-std::string PatternBmp() {
+// The pattern as a 24-bit PNG: no alpha in the file.
+std::string PatternRgbPng() {
     Texture2D t = Pattern();
     std::vector<uint8_t> rgb;
     for (size_t i = 0; i < t.pixels().size(); i += 4)
         rgb.insert(rgb.end(), t.pixels().begin() + long(i), t.pixels().begin() + long(i) + 3);
     std::string out;
-    stbi_write_bmp_to_func(Append, &out, t.width(), t.height(), 3, rgb.data());
+    stbi_write_png_to_func(Append, &out, t.width(), t.height(), 3, rgb.data(), t.width() * 3);
     return out;
+}
+
+// A TGA of 171 bytes whose header claims 65496 x 224 pixels: its decoder would fill them all from nothing.
+std::string ClaimingTga() {
+    std::string tga(171, '\0');
+    tga[2] = 10;  // run-length true colour
+    tga[12] = char(0xD8);
+    tga[13] = char(0xFF);
+    tga[14] = char(0xE0);
+    tga[16] = 32;
+    return tga;
 }
 
 TEST(Texture, DecodesToRgbaKeepingRowOrderAndFillingMissingAlpha) {
@@ -41,7 +52,7 @@ TEST(Texture, DecodesToRgbaKeepingRowOrderAndFillingMissingAlpha) {
         bool fileHasAlpha;
     };
     const Case cases[] = {{"png with alpha", pattern.EncodeToPNG(), true},
-                          {"bmp without alpha", PatternBmp(), false}};
+                          {"png without alpha", PatternRgbPng(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::string error;
@@ -78,8 +89,9 @@ TEST(Texture, DataThatIsNoPictureGivesAReasonNotATexture) {
         {"png cut in half", png.substr(0, png.size() / 2), ""},
         {"png header only", png.substr(0, 33), ""},
         {"a header claiming a giant picture", huge, "image too large: 9000x9000"},
-        // Formats outside PNG/JPEG/BMP/GIF/TGA are not decoded; this 16-bit one once overran a buffer.
+        // Formats other than PNG and JPEG are not decoded; this 16-bit one once overran a buffer.
         {"a 16-bit PNM", std::string("P5\n2 2\n510\n\0P\xA0\xFF\0P\xA0\xFF", 19), ""},
+        {"a TGA claiming a wide picture", ClaimingTga(), ""},
         // A Huffman table claiming 16 x 255 codes, cut short: the decoder would overrun its table.
         {"a JPEG with an oversized Huffman table",
          std::string("\xFF\xD8\xFF\xC4\x00\x13\x10", 7) + std::string(8, '\xFF'), "Huffman"},

@@ -248,7 +248,13 @@ TEST_F(Translate, ConfigurationsThatAreRefusedChangeNothing) {
         const char* text;
         const char* key;
     };
+    // Every game's configuration text goes through one reader: its limits hold for all of them.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string huge = "[" + std::string(size_t(1) << 20, ' ') + "]";
     const Case cases[] = {
+        {"", "'cfgData': not valid JSON at line 1, column 1"},
+        {deep.c_str(), "'cfgData': nested deeper than 512 levels"},
+        {huge.c_str(), "'cfgData': larger than 1048576 bytes"},
         {"[{\"type\": 2, \"value\": 1}", "'cfgData': not valid JSON"},
         {R"({"type": 2, "value": 1})", "'cfgData': not an array of four cards"},
         {R"([{"type": 2, "value": 1}, {"type": 2, "value": 1}, {"type": 2, "value": 1}])",

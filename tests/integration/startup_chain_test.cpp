@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,43 @@ TEST_F(StartupChain, WithoutEitherManifestTheChainStopsAndTheProcessEndsCleanly)
     EXPECT_FALSE(run.Has("[Scripts]正在加载脚本..."));
     EXPECT_FALSE(run.HasPart("[Main]"));
     EXPECT_TRUE(run.Has("Quillabent stopped after 60 frames"));
+}
+
+// Runs that cannot start: the first scene cannot be read, or the command line is refused. Each ends at
+// once with a non-zero status and says why; nothing is extracted.
+TEST_F(StartupChain, ARunThatCannotStartEndsAtOnceSayingWhy) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string& pkg)> damage;
+        const char* extra;
+        int exitCode;
+        const char* line;  // part of the output
+    };
+    const std::string scene = "/first_scene.json";
+    const Case cases[] = {
+        {"no first scene", [&](const std::string& pkg) { fs::remove(pkg + scene); }, "--frames 60", 1,
+         "first_scene.json': cannot be opened"},
+        {"an empty first scene", [&](const std::string& pkg) { fs::resize_file(pkg + scene, 0); },
+         "--frames 60", 1, "first_scene.json': not valid JSON at line 1, column 1"},
+        {"a first scene cut short", [&](const std::string& pkg) { fs::resize_file(pkg + scene, 100); },
+         "--frames 60", 1, "first_scene.json': not valid JSON"},
+        {"a refused flag", [](const std::string&) {}, "--frames 60 --seconds nan", 2, "--seconds"},
+        {"a missing input script", [](const std::string&) {}, "--frames 60 --input /nonexistent/play.txt", 2,
+         "--input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::error_code ec;
+        fs::remove_all(dir / "package-copy", ec);
+        fs::remove_all(data, ec);
+        std::string pkg = PackageWithout({});
+        c.damage(pkg);
+        GameLog run = RunGame(pkg, c.extra);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.Text();
+        EXPECT_TRUE(run.HasPart(c.line)) << run.Text();
+        if (c.exitCode == 1) EXPECT_TRUE(run.HasPart("the first scene could not be loaded; nothing to run"));
+        EXPECT_FALSE(run.HasPart("[Assist]Extracted")) << run.Text();
+    }
 }
 
 }  // namespace

@@ -287,4 +287,23 @@ TEST_F(ClassBindingTest, MathTypesAreValuesWithOperators) {
     EXPECT_EQ(Eval<engine::Vector3>("placed.position"), engine::Vector3(50, 2, 3));
 }
 
+// A copy that needs no destructor gets no finalizer: with one on every math value a script made, the
+// collector fell behind the game's scripts and their memory grew for as long as the game ran.
+TEST_F(ClassBindingTest, CopiesWithoutADestructorCarryNoFinalizer) {
+    auto hasFinalizer = [&](const std::string& expression) {
+        Run("probe = " + expression);
+        lua_getglobal(L(), "probe");
+        lua_getmetatable(L(), -1);
+        lua_getfield(L(), -1, "__gc");
+        const bool has = !lua_isnil(L(), -1);
+        lua_pop(L(), 3);
+        return has;
+    };
+    EXPECT_FALSE(hasFinalizer("Vector3(1, 2, 3)"));
+    EXPECT_FALSE(hasFinalizer("Quaternion.identity"));
+    EXPECT_FALSE(hasFinalizer("Color.red"));
+    EXPECT_TRUE(hasFinalizer("Zoo.Animal()"));
+    EXPECT_TRUE(hasFinalizer("Zoo.Pets.Dog()"));
+}
+
 }  // namespace

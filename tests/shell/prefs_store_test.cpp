@@ -1,6 +1,7 @@
 // The preferences store: the stored form, the type tags, the read errors, the order of pending writes,
 // and a disk that fills up under the writer.
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "ecs/module_logs.h"
@@ -44,6 +45,8 @@ TEST_F(PrefsStoreTest, TypeTagsReadBackAsTheirKinds) {
         {"Float|0.5", Value(0.5f)},
         {"Single|1.25", Value(1.25f)},
         {"Double|0.1", Value(0.1)},
+        {"Double|1e400", Value(std::numeric_limits<double>::infinity())},  // as the platform reads it
+        {"Single|-Infinity", Value(-std::numeric_limits<float>::infinity())},
         {"Long|9000000000", Value(int64_t{9000000000})},
         {"Int64|-1", Value(int64_t{-1})},
         {"String|two words", Value("two words")},

@@ -123,6 +123,10 @@ TEST_F(SkeletonJson, MalformedJsonIsAnErrorAndNull) {
         R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})",
         R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": {"time": 1}}}}}})",
         R"({"bones": [{"name": "a"}], "animations": []})",
+        // Numbers past a float's range: a bone at infinity, an animation that never completes.
+        R"({"bones": [{"name": "a", "x": 1e39}]})",
+        R"({"bones": [{"name": "a"}], "animations": {"x": {"bones": {"a": {"rotate": [{"time": 1e39}]}}}}})",
+        R"({"bones": [{"name": "a"}], "animations": {"x": {"deform": [{"time": -1e39}, {"time": 1e39}]}}})",
     };
     for (const char* text : texts) {
         qbtest::LogCapture log;

@@ -179,6 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
             "relates to \"j\", which is not a sibling"},
         Malformed{"BadColor", Panel(R"("children": [{"type": "text", "color": "red"}])"),
                   "\"color\" must be"},
+        // A float's range ends near 3.4e38; past it a cast would place the widget at infinity.
+        Malformed{"FloatOutOfRange", Panel(R"("children": [{"type": "text", "x": 1e39}])"),
+                  "\"x\" is outside the range of a float"},
+        Malformed{
+            "PairOutOfRange",
+            Panel(R"("children": [{"type": "image", "name": "i"}], "transitions": [{"name": "Hit", "items":
+                        [{"target": "i", "type": "XY", "to": [1, -1e39]}]}])"),
+            "\"to\" must be two numbers [a, b] within the range of a float"},
         Malformed{"TooDeep",
                   [] {
                       std::string s = R"({"type": "image"})";

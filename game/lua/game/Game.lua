@@ -48,6 +48,12 @@ function Game.Start()
     Debug.Log("[Game] launches before this one: " .. launches.Value)
     launches.Value = launches.Value + 1
 
+    -- The debug console keeps every line for the whole run unless told otherwise; a game that plays for
+    -- hours keeps the last ones only.
+    if Entry.Console then
+        Entry.Console.restrictLogCount = true
+        Entry.Console.maxLogs = 2000
+    end
     if Entry.SoundMgr then Entry.SoundMgr:PlayBgMusic("bgm_main") end
     Game.ticks = 0
     Game.timer = Entry.TimerMgr:AddTimer(0, TICK_MS, Game.OnTick, "tick", TICKS)
