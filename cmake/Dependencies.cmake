@@ -31,9 +31,10 @@ find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 add_library(qb_stb INTERFACE)
 target_include_directories(qb_stb INTERFACE ${STB_INCLUDE_DIR}/stb)
 
+# The development backend serves with it; the tests run fake backends with it.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(QB_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(QB_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -1,102 +1,117 @@
-// What tracing costs a full game frame: a world of the size the game runs — a few hundred objects with
-// per-frame logic, physics bodies falling onto a floor, routines — stepped with tracing off and on.
-// The baseline is the same frame with tracing off; the cost of one span while off is measured apart,
-// since it is too small to see against a frame (counters: spans a frame, and their share of it).
+// What tracing costs a full game frame: the sample game in this process (bench/render/sample_game.h)
+// playing its road by itself — stations, Translate picks, the paper sheet, the museum's visitors, the
+// combat match, the scripts' calls — stepped headless for the same stretch of frames from the same state,
+// in child processes forked at its start: untraced and traced, five of each taking turns, the fastest of
+// each kind counted (the machine's other work only ever adds). The baseline is the untraced stretch.
+//   on_cost       (traced frame − untraced frame) / untraced frame, in percent (target under 10)
+//   span_on_cost  spans a frame × the cost of one span while on / untraced frame, in percent: the same
+//                 cost from the spans alone, steadier than the difference of two stretches on a busy
+//                 machine (a span while on is timed apart in the same run, on a fresh trace)
+//   off_cost      spans a frame × the cost of one span while off / untraced frame, in percent (under 1);
+//                 a span while off is one flag test, too small to see against a frame, so it is timed
+//                 apart in the same run (against the same loop without it)
+//   frame_ms, traced_frame_ms, spans_per_frame, span_on_ns, span_off_ns
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <chrono>
 
-#include "engine/collider.h"
-#include "engine/game_object.h"
-#include "engine/routine.h"
 #include "engine/trace.h"
-#include "engine/transform.h"
 #include "engine/world.h"
+#include "sample_game.h"
 
 namespace {
 
-// Per-frame logic of a game object: a little arithmetic and a look at its transform.
-class Mover : public engine::Component {
-    ENGINE_COMPONENT("Bench.Mover")
-public:
-    void Update() override {
-        engine::Transform* t = transform();
-        phase_ += 0.01f;
-        t->set_localPosition({std::sin(phase_) * 2, t->localPosition().y, std::cos(phase_) * 2});
-    }
-    void LateUpdate() override { t_ = transform()->position().x; }
+using Clock = std::chrono::steady_clock;
 
-private:
-    float phase_ = 0, t_ = 0;
-};
+constexpr int kFrames = 4800;  // 80 s of the game: the road's stations, the museum, the match's start
 
-engine::Routine Ticker(int* ticks) {
-    for (;;) {
-        ++*ticks;
-        co_await engine::NextFrame{};
-    }
+double Nanoseconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::nano>(b - a).count();
 }
 
-class Looper : public engine::Component {
-    ENGINE_COMPONENT("Bench.Looper")
-public:
-    void Start() override { StartCoroutine(Ticker(&ticks_)); }
-
-private:
-    int ticks_ = 0;
+struct Stretch {
+    double nanoseconds = -1;
+    double spans = 0;
 };
 
-constexpr int kMovers = 400, kBodies = 40;
-
-void BuildGame(engine::World& w) {
-    for (int i = 0; i < kMovers; ++i) w.CreateGameObject("mover")->AddComponent<Mover>();
-    for (int i = 0; i < 20; ++i) w.CreateGameObject("looper")->AddComponent<Looper>();
-    engine::GameObject* floor = w.CreateGameObject("floor");
-    floor->AddComponent<engine::BoxCollider>()->set_size({100, 1, 100});
-    for (int i = 0; i < kBodies; ++i) {
-        engine::GameObject* box = w.CreateGameObject("box");
-        box->transform()->set_position({(i % 8) * 1.5f, 2.0f + i * 0.5f, (i / 8) * 1.5f});
-        box->AddComponent<engine::BoxCollider>();
-        box->AddComponent<engine::Rigidbody>();
+// The stretch in a copy of this process from this moment, traced or not; nanoseconds -1 when the copy
+// did not report.
+Stretch InACopy(engine::World& world, bool traced) {
+    Stretch result;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return result;
+    const pid_t child = fork();
+    if (child < 0) return result;
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (traced) engine::Trace::Start();
+        Stretch mine;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kFrames; ++i) world.Step();
+        mine.nanoseconds = Nanoseconds(t0, Clock::now());
+        mine.spans = static_cast<double>(engine::Trace::eventCount());
+        const bool sent = write(pipeFds[1], &mine, sizeof mine) == static_cast<ssize_t>(sizeof mine);
+        _exit(sent ? 0 : 1);  // the copy leaves without running the process's exit handlers
     }
-    for (int i = 0; i < 10; ++i) w.Step();
+    close(pipeFds[1]);
+    if (read(pipeFds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) result = {};
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result = {};
+    return result;
 }
 
-void GameFrames(benchmark::State& state, bool tracing) {
-    engine::World world;
-    BuildGame(world);
+// What one span costs, in nanoseconds: a loop with a span against the same loop, with tracing on (a
+// fresh trace, as a run's) or off.
+double SpanCost(bool tracing) {
+    // While on, within the trace's own limit of spans.
+    const int kSpans = tracing ? 2'000'000 : 20'000'000;
     if (tracing) engine::Trace::Start();
-    const size_t before = engine::Trace::eventCount();
-    for (auto _ : state) world.Step();
-    if (tracing) {
-        state.counters["spansPerFrame"] =
-            static_cast<double>(engine::Trace::eventCount() - before) / state.iterations();
-        engine::Trace::Stop("/dev/null");
-    }
-}
-
-void BM_GameFrameTracingOff(benchmark::State& state) {
-    GameFrames(state, false);
-}
-void BM_GameFrameTracingOn(benchmark::State& state) {
-    GameFrames(state, true);
-}
-BENCHMARK(BM_GameFrameTracingOff)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameFrameTracingOn)->Unit(benchmark::kMicrosecond);
-
-// One span while tracing is off, against the same loop without it.
-void BM_SpanWhileOff(benchmark::State& state) {
     int n = 0;
-    for (auto _ : state) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < kSpans; ++i) {
         engine::TraceSpan span("Update");
         benchmark::DoNotOptimize(++n);
     }
+    auto t1 = Clock::now();
+    for (int i = 0; i < kSpans; ++i) benchmark::DoNotOptimize(++n);
+    auto t2 = Clock::now();
+    if (tracing) engine::Trace::Stop("/dev/null");
+    return std::max(0.0, (Nanoseconds(t0, t1) - Nanoseconds(t1, t2)) / kSpans);
 }
-void BM_LoopWithoutSpan(benchmark::State& state) {
-    int n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(++n);
+
+void BM_GameFrameTracing(benchmark::State& state) {
+    bench::SampleGame* game = bench::SampleGame::Start({}, 1080, 1920);
+    if (!game || !game->RunUntil("[Road] initTranslateModule", 3000))
+        return state.SkipWithError("the sample game did not reach the road");
+    engine::World& world = game->world();
+    constexpr int kRepeats = 5;
+    double off = 0, on = 0, spans = 0;
+    for (auto _ : state) {
+        for (int r = 0; r < kRepeats; ++r)
+            for (bool traced : {r % 2 == 0, r % 2 != 0}) {
+                const Stretch s = InACopy(world, traced);
+                if (s.nanoseconds <= 0) return state.SkipWithError("a copy of the game did not report");
+                double& best = traced ? on : off;
+                if (best == 0 || s.nanoseconds < best) best = s.nanoseconds;
+                if (traced) spans = s.spans;
+            }
+        state.SetIterationTime(off / 1e9);
+    }
+    const double offFrame = off / kFrames, onFrame = on / kFrames, spansPerFrame = spans / kFrames;
+    const double spanOff = SpanCost(false), spanOn = SpanCost(true);
+    state.counters["frame_ms"] = offFrame / 1e6;
+    state.counters["traced_frame_ms"] = onFrame / 1e6;
+    state.counters["spans_per_frame"] = spansPerFrame;
+    state.counters["span_on_ns"] = spanOn;
+    state.counters["span_off_ns"] = spanOff;
+    state.counters["on_cost"] = (onFrame - offFrame) / offFrame * 100;
+    state.counters["span_on_cost"] = spansPerFrame * spanOn / offFrame * 100;
+    state.counters["off_cost"] = spansPerFrame * spanOff / offFrame * 100;
 }
-BENCHMARK(BM_SpanWhileOff);
-BENCHMARK(BM_LoopWithoutSpan);
+BENCHMARK(BM_GameFrameTracing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "luabind/registry.h"
+#include "luabind/signature.h"
 
 namespace app {
 namespace {
@@ -100,32 +102,118 @@ bool SameEntry(lua_State* L, int ref, int parentRef, const std::string& key) {
     return same;
 }
 
-void WriteFunction(std::string& out, const std::string& owner, const std::string& name, bool method) {
-    out += "---@param ... any\n---@return any\n";
-    if (IsIdentifier(name))
-        out += "function " + owner + (method ? ":" : ".") + name + "(...) end\n";
-    else
-        out += owner + "[" + Quoted(name) + "] = function(" + (method ? "self, " : "") + "...) end\n";
+// The language server's name of a bound type: its Lua type, a bound class's name, `T[]`, `T?`.
+std::string LuaType(const luabind::Registry* registry, const luabind::TypeDesc* type) {
+    using Shape = luabind::TypeDesc::Shape;
+    if (!type) return "any";
+    if (type->shape == Shape::Sequence) {
+        std::string element = LuaType(registry, type->element);
+        return (element.back() == '?' ? "(" + element + ")" : element) + "[]";
+    }
+    if (type->shape == Shape::Optional) {
+        std::string element = LuaType(registry, type->element);
+        return element == "any" || element.back() == '?' ? element : element + "?";
+    }
+    if (type->boundClass) {
+        const luabind::ClassInfo* cls = registry ? registry->Find(type->boundClass) : nullptr;
+        if (!cls) return "any";
+        return type->nullable ? cls->name + "?" : cls->name;
+    }
+    const std::string name = type->name ? type->name : "";
+    static const std::set<std::string> kLuaNames = {"integer", "number",   "boolean",
+                                                    "string",  "function", "table"};
+    if (kLuaNames.count(name)) return name;
+    if (name.rfind("int", 0) == 0 || name.rfind("uint", 0) == 0) return "integer";
+    return "any";
 }
 
-void WriteClass(lua_State* L, const luabind::ClassInfo& cls, std::string& out) {
+// The C++ types bound under `name` on the class or the nearest base that binds it; null for a raw
+// function, whose types the bridge does not know.
+using TypesTable = std::unordered_map<std::string, std::vector<const luabind::Signature*>>;
+const std::vector<const luabind::Signature*>* FindSignatures(const luabind::ClassInfo& cls,
+                                                             TypesTable luabind::MemberTypes::*table,
+                                                             const std::string& name) {
+    for (const luabind::ClassInfo* c = &cls; c; c = c->parent) {
+        auto it = (c->types.*table).find(name);
+        if (it != (c->types.*table).end()) return &it->second;
+    }
+    return nullptr;
+}
+
+using PropertyTable = std::unordered_map<std::string, const luabind::TypeDesc*>;
+const luabind::TypeDesc* FindProperty(const luabind::ClassInfo& cls,
+                                      PropertyTable luabind::MemberTypes::*table, const std::string& name) {
+    for (const luabind::ClassInfo* c = &cls; c; c = c->parent) {
+        auto it = (c->types.*table).find(name);
+        if (it != (c->types.*table).end()) return it->second;
+    }
+    return nullptr;
+}
+
+std::string ParamName(size_t i) {
+    return "arg" + std::to_string(i + 1);
+}
+
+// "fun(self: C, arg1: T): R" for the overloads after the first.
+std::string FunType(const luabind::Registry* registry, const luabind::Signature& s, const std::string& self) {
+    std::string out = "fun(";
+    if (!self.empty()) out += "self: " + self;
+    for (size_t i = 0; i < s.paramCount; ++i)
+        out += (i || !self.empty() ? ", " : "") + ParamName(i) + ": " + LuaType(registry, s.params[i]);
+    out += ")";
+    if (s.result && s.result->shape != luabind::TypeDesc::Shape::Void)
+        out += ": " + LuaType(registry, s.result);
+    return out;
+}
+
+void WriteFunction(std::string& out, const luabind::Registry* registry, const luabind::ClassInfo& cls,
+                   const std::string& owner, const std::string& name, bool method,
+                   const std::vector<const luabind::Signature*>* signatures) {
+    std::string params = "...";
+    if (!signatures || signatures->empty()) {
+        out += "---@param ... any\n---@return any\n";
+    } else {
+        const luabind::Signature& first = *signatures->front();
+        params.clear();
+        for (size_t i = 0; i < first.paramCount; ++i) {
+            out += "---@param " + ParamName(i) + " " + LuaType(registry, first.params[i]) + "\n";
+            params += (i ? ", " : "") + ParamName(i);
+        }
+        if (first.result && first.result->shape != luabind::TypeDesc::Shape::Void)
+            out += "---@return " + LuaType(registry, first.result) + "\n";
+        for (size_t i = 1; i < signatures->size(); ++i)
+            out += "---@overload " + FunType(registry, *(*signatures)[i], method ? cls.name : "") + "\n";
+    }
+    if (IsIdentifier(name))
+        out += "function " + owner + (method ? ":" : ".") + name + "(" + params + ") end\n";
+    else
+        out += owner + "[" + Quoted(name) + "] = function(" + (method ? "self" : "") +
+               (method && !params.empty() ? ", " : "") + params + ") end\n";
+}
+
+void WriteClass(lua_State* L, const luabind::Registry* registry, const luabind::ClassInfo& cls,
+                std::string& out) {
+    using luabind::MemberTypes;
     const luabind::ClassInfo* parent = cls.parent;
     const std::string owner = PathExpression(cls.name);
     out += "\n---@class " + cls.name + (parent ? " : " + parent->name : std::string()) + "\n";
     for (const std::string& p : Keys(L, cls.getters)) {
         if (parent && SameEntry(L, cls.getters, parent->getters, p)) continue;
-        out += "---@field " + p + " any" + (HoldsFunction(L, cls.setters, p) ? "" : " read-only") + "\n";
+        out += "---@field " + p + " " + LuaType(registry, FindProperty(cls, &MemberTypes::properties, p)) +
+               (HoldsFunction(L, cls.setters, p) ? "" : " read-only") + "\n";
     }
     for (const std::string& p : Keys(L, cls.staticGetters))
-        out += "---@field " + p + " any static" +
+        out += "---@field " + p + " " +
+               LuaType(registry, FindProperty(cls, &MemberTypes::staticProperties, p)) + " static" +
                (HoldsFunction(L, cls.staticSetters, p) ? "" : ", read-only") + "\n";
     out += owner + " = {}\n";
     for (const std::string& m : Keys(L, cls.methods)) {
         if (m.rfind("__", 0) == 0 || (parent && SameEntry(L, cls.methods, parent->methods, m))) continue;
-        WriteFunction(out, owner, m, true);
+        WriteFunction(out, registry, cls, owner, m, true, FindSignatures(cls, &MemberTypes::methods, m));
     }
     for (const std::string& f : Keys(L, cls.classTable))
-        if (HoldsFunction(L, cls.classTable, f) && f.rfind("__", 0) != 0) WriteFunction(out, owner, f, false);
+        if (HoldsFunction(L, cls.classTable, f) && f.rfind("__", 0) != 0)
+            WriteFunction(out, registry, cls, owner, f, false, FindSignatures(cls, &MemberTypes::statics, f));
 }
 
 using ConstantTables = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
@@ -184,10 +272,11 @@ std::string LuaApiText(lua_State* L) {
     std::string out =
         "---@meta\n"
         "-- The classes, enumerations and functions the runtime binds for the scripts, written by\n"
-        "-- `quillabent --lua-api`. Parameter and result types are not known to the bridge: `any`.\n";
+        "-- `quillabent --lua-api`. Parameters are named by position; `any` where the bridge has no\n"
+        "-- type (hand-written functions, values of any type).\n";
     std::vector<const luabind::ClassInfo*> classes;
-    if (luabind::Registry* registry = luabind::RegistryOf(L))
-        registry->ForEachClass([&](const luabind::ClassInfo& c) { classes.push_back(&c); });
+    luabind::Registry* registry = luabind::RegistryOf(L);
+    if (registry) registry->ForEachClass([&](const luabind::ClassInfo& c) { classes.push_back(&c); });
     std::sort(classes.begin(), classes.end(),
               [](const luabind::ClassInfo* a, const luabind::ClassInfo* b) { return a->name < b->name; });
 
@@ -212,7 +301,7 @@ std::string LuaApiText(lua_State* L) {
     if (!namespaces.empty()) out += "\n";
     for (const std::string& ns : namespaces) out += PathExpression(ns) + " = {}\n";
 
-    for (const auto* c : classes) WriteClass(L, *c, out);
+    for (const auto* c : classes) WriteClass(L, registry, *c, out);
     for (const auto& [name, values] : constants) {
         out += "\n---@enum " + name + "\n" + PathExpression(name) + " = {\n";
         for (const auto& [member, literal] : values)

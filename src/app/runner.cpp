@@ -1,8 +1,11 @@
 #include "app/runner.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +22,7 @@
 #include "engine/log.h"
 #include "engine/scene_file.h"
 #include "engine/trace.h"
+#include "engine/web_service.h"
 #include "engine/world.h"
 #include "host/desktop_host.h"
 #include "host/host_settings.h"
@@ -73,6 +77,23 @@ void ReadPackageSettings(const std::string& package, host::DesktopHostSettings& 
     if (HasFile(sdkFile)) sdk::LoadSdkSettings(sdkFile, Scripts::ShellSettings::sdk);
     const std::string hostFile = package + "/" + kHostSettingsFile;
     if (HasFile(hostFile)) host::LoadDesktopHostSettings(hostFile, hostSettings);
+}
+
+// The process's processor time so far (every thread: the software rasteriser's too), in seconds.
+double CpuSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+// The closing figures of a run: what its frames cost the machine.
+void LogRunCost(long long frames, double cpuSeconds, double wallSeconds) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Frames: %lld, CPU %.2f ms per frame (%.1f s), wall %.1f s", frames,
+                  frames > 0 ? cpuSeconds * 1000.0 / static_cast<double>(frames) : 0.0, cpuSeconds,
+                  wallSeconds);
+    engine::Log::Info(line);
 }
 
 long long RunFrames(engine::World& world, const Options& o, FrameOutput& output, InputRecorder& recorder,
@@ -147,6 +168,9 @@ int Run(const Options& o) {
         engine::World world(settings);
         world.targetFrameRate = engine::Application::targetFrameRate();
         world.Service<host::DesktopHost>().Configure(hostSettings);
+        // On the fixed step, a run repeats exactly: network answers land in the frame after they were
+        // sent, whatever the network took.
+        world.Service<engine::WebRequestService>().settings.settleEachFrame = !settings.paceToWallClock;
 
         HandleStopSignals();
         std::string scene = engine::Application::streamingAssetsFolder() + "/" + kFirstScene;
@@ -161,6 +185,8 @@ int Run(const Options& o) {
             std::string statsError;
             if (!o.statsFile.empty() && !stats.Open(o.statsFile, o.statsEvery, statsError))
                 engine::Log::Error("--stats-every: " + statsError + "; the run goes on without statistics");
+            const double cpuBefore = CpuSeconds();
+            const auto wallBefore = std::chrono::steady_clock::now();
             long long frames = RunFrames(world, o, output, recorder, watch, stats);
             recorder.Write(frames);
             if (gStopSignal)
@@ -169,6 +195,8 @@ int Run(const Options& o) {
             // usual.
             luabind::ClearInterrupt();
             engine::Log::Info("Quillabent stopped after " + std::to_string(frames) + " frames");
+            LogRunCost(frames, CpuSeconds() - cpuBefore,
+                       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count());
         } else {
             Fatal("the first scene could not be loaded; nothing to run");
         }

@@ -1,5 +1,6 @@
 #include "app/type_registration.h"
 
+#include "app/lua_bindings.h"
 #include "combat/combat_host.h"
 #include "combat/combat_types.h"
 #include "combat/lua/lua_bindings.h"
@@ -75,6 +76,7 @@ void RegisterAllBindings() {
     lua::LuaMgr::AddBindings(shell::RegisterShellBindings);
     lua::LuaMgr::AddBindings(combat::RegisterCombatBindings);
     lua::LuaMgr::AddBindings(shell::RegisterLogicBindings);
+    lua::LuaMgr::AddBindings(RegisterAppBindings);
 }
 
 }  // namespace app

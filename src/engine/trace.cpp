@@ -20,7 +20,7 @@ namespace {
 
 struct Event {
     const char* name;    // a literal, or a name kept by the track
-    int64_t start, end;  // nanoseconds since the trace began
+    int64_t start, end;  // clock ticks since the trace began (Ticks)
 };
 
 // One per thread that recorded; kept after the thread ends, so its spans are written too.
@@ -35,7 +35,8 @@ struct ThreadTrack {
 struct Tracks {
     std::mutex mutex;
     std::vector<std::shared_ptr<ThreadTrack>> all;
-    std::atomic<int64_t> origin{0};  // read by every thread's spans
+    std::atomic<int64_t> origin{0};  // ticks, read by every thread's spans
+    int64_t originNanoseconds = 0;   // the steady clock at the same moment
     std::atomic<size_t> count{0};
     std::atomic<bool> full{false};
 };
@@ -49,6 +50,18 @@ int64_t SteadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The clock the spans read: on x86-64 the processor's time-stamp counter, a third of the cost of the
+// steady clock (two readings a span are most of what a span costs while tracing), turned into
+// nanoseconds when the trace is written by the rate measured against the steady clock over the trace;
+// elsewhere the steady clock itself.
+int64_t Ticks() {
+#if defined(__x86_64__)
+    return static_cast<int64_t>(__builtin_ia32_rdtsc());
+#else
+    return SteadyNanoseconds();
+#endif
 }
 
 ThreadTrack& Mine() {
@@ -101,7 +114,8 @@ void Trace::Start() {
             std::lock_guard trackLock(track->mutex);
             track->events.clear();
         }
-        t.origin = SteadyNanoseconds();
+        t.originNanoseconds = SteadyNanoseconds();
+        t.origin = Ticks();
         t.count = 0;
         t.full = false;
     }
@@ -110,7 +124,7 @@ void Trace::Start() {
 }
 
 int64_t Trace::Now() {
-    return SteadyNanoseconds() - Shared().origin;
+    return Ticks() - Shared().origin.load(std::memory_order_relaxed);
 }
 
 size_t Trace::eventCount() {
@@ -161,6 +175,10 @@ void Trace::Record(const char* name, int64_t start, int64_t end) {
 bool Trace::Stop(const std::string& file) {
     enabled_.store(false, std::memory_order_relaxed);
     Tracks& t = Shared();
+    // Ticks to nanoseconds: the steady clock's time over the counter's over the whole trace.
+    const int64_t ticks = Ticks() - t.origin.load(), nanoseconds = SteadyNanoseconds() - t.originNanoseconds;
+    const double perTick = ticks > 0 && nanoseconds > 0 ? static_cast<double>(nanoseconds) / ticks : 1.0;
+    auto toNanoseconds = [perTick](int64_t tick) { return static_cast<int64_t>(tick * perTick); };
     std::string out = "{\"displayTimeUnit\":\"ms\",\"traceEvents\":[\n";
     bool first = true;
     std::lock_guard lock(t.mutex);
@@ -175,10 +193,11 @@ bool Trace::Stop(const std::string& file) {
         for (const Event& e : track->events) {
             out += ",\n{\"ph\":\"X\",\"pid\":1,\"tid\":" + std::to_string(track->id) + ",\"name\":";
             WriteString(out, e.name);
+            const int64_t start = toNanoseconds(e.start);
             out += ",\"ts\":";
-            WriteMicroseconds(out, e.start);
+            WriteMicroseconds(out, start);
             out += ",\"dur\":";
-            WriteMicroseconds(out, e.end - e.start);
+            WriteMicroseconds(out, toNanoseconds(e.end) - start);
             out += '}';
         }
         track->events.clear();

@@ -31,7 +31,7 @@ public:
     // Spans recorded since Start (all threads).
     static size_t eventCount();
 
-    // Used by TraceSpan.
+    // Used by TraceSpan: clock ticks since Start (nanoseconds only once the file is written).
     static int64_t Now();
     static void Record(const char* name, int64_t start, int64_t end);
     // A copy of the name that lives until the trace is written.

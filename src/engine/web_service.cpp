@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -24,7 +25,7 @@ long TimeoutMillis(double seconds) {
     const double ms = seconds * 1000.0;
     if (!(ms > 0)) return 0;
     return ms >= static_cast<double>(std::numeric_limits<long>::max()) ? std::numeric_limits<long>::max()
-                                                                        : static_cast<long>(ms);
+                                                                       : static_cast<long>(ms);
 }
 
 constexpr uint64_t kMinFileStep = 64 * 1024;
@@ -314,6 +315,20 @@ void WebRequestService::BeginTransfer(std::shared_ptr<WebRequest> request) {
 
 void WebRequestService::PollTransfers() {
     if (transfers_.empty()) return;
+    if (!settings.settleEachFrame) {
+        PollTransfersOnce();
+        return;
+    }
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMaxSettleSeconds);
+    PollTransfersOnce();
+    while (!transfers_.empty() && std::chrono::steady_clock::now() < giveUp) {
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        PollTransfersOnce();
+    }
+}
+
+void WebRequestService::PollTransfersOnce() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     int running = 0;
     curl_multi_perform(multi, &running);

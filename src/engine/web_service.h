@@ -32,7 +32,12 @@ public:
         uint64_t maxPictureBytes = uint64_t(16) << 20;
         // Bytes of "file://" reads per frame across all requests.
         uint64_t fileBytesPerFrame = uint64_t(8) << 20;
+        // For worlds on a fixed step (headless runs): each frame waits until the transfers under way have
+        // ended (each within its time-outs, the wait within kMaxSettleSeconds), so an answer lands in the
+        // same frame on every run, however long the network took. Off: transfers move on between frames.
+        bool settleEachFrame = false;
     };
+    static constexpr double kMaxSettleSeconds = 30.0;
 
     explicit WebRequestService(World& world);
     ~WebRequestService() override;
@@ -54,6 +59,7 @@ private:
     void BeginTransfer(std::shared_ptr<WebRequest> request);
     void BeginFileRead(std::shared_ptr<WebRequest> request);
     void PollTransfers();
+    void PollTransfersOnce();
     void PollFiles();
     void CompleteTransfer(Transfer& transfer, int curlCode);
     void Complete(WebRequest& request, WebRequestResult result, std::string error);

@@ -326,16 +326,19 @@ void SetBase(lua_State* L, ClassInfo* cls, TypeKey base, void* (*toParent)(void*
     SyncPlainMetatable(L, cls);
 }
 
-void AddMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn) {
+void AddMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn, Signatures types) {
     CheckOpen(cls, name);
+    cls->types.methods[name] = types;
     PushRef(L, cls->methods);
     lua_pushcfunction(L, fn);
     lua_setfield(L, -2, name);
     lua_pop(L, 1);
 }
 
-void AddProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set) {
+void AddProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set,
+                 const TypeDesc* type) {
     CheckOpen(cls, name);
+    cls->types.properties[name] = type;
     PushRef(L, cls->getters);
     lua_pushcfunction(L, get);
     lua_setfield(L, -2, name);
@@ -350,14 +353,17 @@ void AddProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction g
     if (!cls->indexByFunction) SetIndexFunction(L, cls);
 }
 
-void AddStaticMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn) {
+void AddStaticMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn, Signatures types) {
+    cls->types.statics[name] = types;
     PushRef(L, cls->classTable);
     lua_pushcfunction(L, fn);
     lua_setfield(L, -2, name);
     lua_pop(L, 1);
 }
 
-void AddStaticProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set) {
+void AddStaticProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set,
+                       const TypeDesc* type) {
+    cls->types.staticProperties[name] = type;
     PushRef(L, cls->staticGetters);
     lua_pushcfunction(L, get);
     lua_setfield(L, -2, name);
@@ -383,8 +389,8 @@ void AddMeta(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn) {
     SyncPlainMetatable(L, cls);
 }
 
-void SetConstructor(lua_State* L, ClassInfo* cls, lua_CFunction fn) {
-    AddStaticMethod(L, cls, "New", fn);
+void SetConstructor(lua_State* L, ClassInfo* cls, lua_CFunction fn, Signatures types) {
+    AddStaticMethod(L, cls, "New", fn, types);
     PushRef(L, cls->classTable);
     lua_getmetatable(L, -1);
     lua_pushcfunction(L, fn);

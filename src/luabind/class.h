@@ -15,6 +15,8 @@
 //     .Meta<&Add>("__add")                metamethod (operands passed as they are); overloads as Meta<&A,&B>
 //     .RawMethod("F", fn) / .RawStaticMethod("F", fn)   a hand-written lua_CFunction (guard it yourself)
 //
+// Each member also leaves its C++ types in the class's `types` (signature.h), for the scripts' API file;
+// a raw function leaves none.
 // Methods may be member functions or free functions taking the object first (T&, const T& or T*).
 // Instance members are looked up on the object (obj:F(), obj.P), static ones on the class table
 // (T.S(), T.P); instance methods are also reachable there as T.F(obj, ...). Reading a name the class
@@ -22,12 +24,14 @@
 // Register a base class completely before its subclasses: a subclass copies its members once.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/object.h"
 #include "luabind/registry.h"
+#include "luabind/signature.h"
 #include "luabind/thunk.h"
 
 namespace luabind {
@@ -38,12 +42,17 @@ namespace detail {
 
 ClassInfo* OpenClass(lua_State* L, TypeKey key, const std::type_info& type, std::string_view name);
 void SetBase(lua_State* L, ClassInfo* cls, TypeKey base, void* (*toParent)(void*));
-void AddMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn);
-void AddProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set);
-void AddStaticMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn);
-void AddStaticProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set);
+// `types`: what the member's C++ types are, for the scripts' API file (none for a raw function). Kept out
+// of line, like the rest, so a binding file's code per member stays one call.
+using Signatures = std::initializer_list<const Signature*>;
+void AddMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn, Signatures types);
+void AddProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set,
+                 const TypeDesc* type);
+void AddStaticMethod(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn, Signatures types);
+void AddStaticProperty(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction get, lua_CFunction set,
+                       const TypeDesc* type);
 void AddMeta(lua_State* L, ClassInfo* cls, const char* name, lua_CFunction fn);
-void SetConstructor(lua_State* L, ClassInfo* cls, lua_CFunction fn);
+void SetConstructor(lua_State* L, ClassInfo* cls, lua_CFunction fn, Signatures types);
 lua_State* StateOf(State& state);
 
 template <class T>
@@ -93,34 +102,34 @@ public:
 
     template <auto Fn>
     Class& Method(const char* name) {
-        detail::AddMethod(L_, info_, name, &MethodThunk<T, Fn>);
+        detail::AddMethod(L_, info_, name, &MethodThunk<T, Fn>, {&kSignature<Fn, true>});
         return *this;
     }
 
     template <auto... Fns>
     Class& Overloaded(const char* name) {
-        detail::AddMethod(L_, info_, name, &OverloadThunk<T, Fns...>);
+        detail::AddMethod(L_, info_, name, &OverloadThunk<T, Fns...>, {&kSignature<Fns, true>...});
         return *this;
     }
 
     template <auto Fn>
     Class& StaticMethod(const char* name) {
-        detail::AddStaticMethod(L_, info_, name, &StaticThunk<Fn>);
+        detail::AddStaticMethod(L_, info_, name, &StaticThunk<Fn>, {&kSignature<Fn>});
         return *this;
     }
 
     template <auto... Fns>
     Class& StaticOverloaded(const char* name) {
-        detail::AddStaticMethod(L_, info_, name, &StaticOverloadThunk<Fns...>);
+        detail::AddStaticMethod(L_, info_, name, &StaticOverloadThunk<Fns...>, {&kSignature<Fns>...});
         return *this;
     }
 
     template <auto... Fns>
     Class& Constructor() {
         if constexpr (sizeof...(Fns) == 1)
-            detail::SetConstructor(L_, info_, &StaticThunk<Fns...>);
+            detail::SetConstructor(L_, info_, &StaticThunk<Fns...>, {&kSignature<Fns>...});
         else
-            detail::SetConstructor(L_, info_, &StaticOverloadThunk<Fns...>);
+            detail::SetConstructor(L_, info_, &StaticOverloadThunk<Fns...>, {&kSignature<Fns>...});
         return *this;
     }
 
@@ -128,19 +137,20 @@ public:
     Class& Property(const char* name) {
         lua_CFunction set = nullptr;
         if constexpr (!std::is_null_pointer_v<decltype(Set)>) set = &MethodThunk<T, Set, 3>;
-        detail::AddProperty(L_, info_, name, &MethodThunk<T, Get>, set);
+        detail::AddProperty(L_, info_, name, &MethodThunk<T, Get>, set, kGetterType<Get>);
         return *this;
     }
 
     template <auto Member>
     Class& Field(const char* name) {
-        detail::AddProperty(L_, info_, name, &FieldGetThunk<T, Member>, &FieldSetThunk<T, Member>);
+        detail::AddProperty(L_, info_, name, &FieldGetThunk<T, Member>, &FieldSetThunk<T, Member>,
+                            kFieldType<Member>);
         return *this;
     }
 
     template <auto Member>
     Class& ReadOnlyField(const char* name) {
-        detail::AddProperty(L_, info_, name, &FieldGetThunk<T, Member>, nullptr);
+        detail::AddProperty(L_, info_, name, &FieldGetThunk<T, Member>, nullptr, kFieldType<Member>);
         return *this;
     }
 
@@ -148,20 +158,21 @@ public:
     Class& StaticProperty(const char* name) {
         lua_CFunction set = nullptr;
         if constexpr (!std::is_null_pointer_v<decltype(Set)>) set = &StaticThunk<Set, 3>;
-        detail::AddStaticProperty(L_, info_, name, &StaticThunk<Get, 3>, set);
+        detail::AddStaticProperty(L_, info_, name, &StaticThunk<Get, 3>, set, kGetterType<Get>);
         return *this;
     }
 
     template <auto Pointer>
     Class& StaticField(const char* name) {
         detail::AddStaticProperty(L_, info_, name, &StaticFieldGetThunk<Pointer>,
-                                  &StaticFieldSetThunk<Pointer>);
+                                  &StaticFieldSetThunk<Pointer>, kStaticFieldType<Pointer>);
         return *this;
     }
 
     template <auto Pointer>
     Class& ReadOnlyStaticField(const char* name) {
-        detail::AddStaticProperty(L_, info_, name, &StaticFieldGetThunk<Pointer>, nullptr);
+        detail::AddStaticProperty(L_, info_, name, &StaticFieldGetThunk<Pointer>, nullptr,
+                                  kStaticFieldType<Pointer>);
         return *this;
     }
 
@@ -175,12 +186,12 @@ public:
     }
 
     Class& RawMethod(const char* name, lua_CFunction fn) {
-        detail::AddMethod(L_, info_, name, fn);
+        detail::AddMethod(L_, info_, name, fn, {});
         return *this;
     }
 
     Class& RawStaticMethod(const char* name, lua_CFunction fn) {
-        detail::AddStaticMethod(L_, info_, name, fn);
+        detail::AddStaticMethod(L_, info_, name, fn, {});
         return *this;
     }
 

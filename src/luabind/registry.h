@@ -68,6 +68,16 @@ struct ValueBox : Box {
     T value;
 };
 
+struct TypeDesc;
+struct Signature;
+
+// The C++ types of the members bound on a class itself (not those it inherits), by member name: one
+// signature per overload, one type per property. For the scripts' API file; calls never read them.
+struct MemberTypes {
+    std::unordered_map<std::string, std::vector<const Signature*>> methods, statics;
+    std::unordered_map<std::string, const TypeDesc*> properties, staticProperties;
+};
+
 struct ClassInfo {
     std::string name;  // full dotted name, "GameMain.ECS.Matcher"
     TypeKey key = nullptr;
@@ -90,6 +100,7 @@ struct ClassInfo {
     int classTable = LUA_NOREF;  // the table scripts see under `name`
     int staticGetters = LUA_NOREF;
     int staticSetters = LUA_NOREF;
+    MemberTypes types;
 };
 
 struct StateLife {

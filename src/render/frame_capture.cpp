@@ -34,6 +34,10 @@ bool FrameCapture::WriteLast(const engine::Texture2D& picture) const {
     return !wantsLast() || WriteFile(request_.lastFile, picture);
 }
 
+bool FrameCapture::WriteNamed(const std::string& fileName, const engine::Texture2D& picture) const {
+    return WriteFile((std::filesystem::path(request_.framesFolder) / fileName).string(), picture);
+}
+
 bool FrameCapture::WriteFile(const std::string& path, const engine::Texture2D& picture) const {
     engine::TraceSpan span("Screenshot");
     const std::filesystem::path file(path);

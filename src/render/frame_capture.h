@@ -5,6 +5,8 @@
 //   FrameCapture::Wants(frame)          this frame is to be drawn and written
 //   Write(frame, picture)                writes it where it was asked for ("frame-000120.png" in folders)
 //   WriteLast(picture)                   the last frame's file, when one was asked for
+//   WriteNamed(name, picture)            a picture the game asked for by name, into the chosen frames'
+//                                        folder (the run's picture folder)
 #pragma once
 
 #include <memory>
@@ -34,6 +36,8 @@ public:
     // False, with an error line, when a file cannot be written.
     bool Write(long long frame, const engine::Texture2D& picture) const;
     bool WriteLast(const engine::Texture2D& picture) const;
+    // `fileName` is a plain file name (engine::ScreenCapture checked it).
+    bool WriteNamed(const std::string& fileName, const engine::Texture2D& picture) const;
     // The files written so far.
     const std::vector<std::string>& written() const { return written_; }
 

@@ -10,7 +10,9 @@
 #include "engine/light.h"
 #include "engine/line_renderer.h"
 #include "engine/mesh.h"
+#include "engine/text_mesh.h"
 #include "engine/transform.h"
+#include "render/text_layout.h"
 #include "skeletal/skeleton_animation.h"
 
 namespace render {
@@ -66,10 +68,16 @@ struct LineItem {
     const engine::LineRenderer* line;
     int layer;
 };
+struct TextItem {
+    Matrix4x4 model;
+    const engine::TextMesh* text;
+    int layer;
+};
 struct SceneItems {
     std::vector<MeshItem> meshes;
     std::vector<SkeletonItem> skeletons;
     std::vector<LineItem> lines;
+    std::vector<TextItem> texts;
     Vector3 toLight = kDefaultToLight;
     Color lightColor = Color::white();
     bool lightFound = false;
@@ -104,6 +112,9 @@ void Collect(const engine::World& world, SceneItems& out) {
                 renderer = static_cast<engine::MeshRenderer*>(c);
             } else if (type == engine::LineRenderer::kTypeName) {
                 out.lines.push_back({model, static_cast<engine::LineRenderer*>(c), go->layer()});
+            } else if (type == engine::TextMesh::kTypeName) {
+                const auto* text = static_cast<engine::TextMesh*>(c);
+                if (!text->text.empty()) out.texts.push_back({model, text, go->layer()});
             } else if (type == skeletal::SkeletonAnimation::kTypeName) {
                 out.skeletons.push_back({model, static_cast<skeletal::SkeletonAnimation*>(c), go->layer()});
             } else if (type == engine::Light::kTypeName && !out.lightFound) {
@@ -221,6 +232,41 @@ void DrawLine(const LineItem& item, const Vector3& eye, bool orthographic, const
     }
 }
 
+// A text mesh: its lines centred on the object's origin in the object's x-y plane, read from its -z side,
+// each line characterSize scene units high. The glyphs are rasterised at the size the line has on the
+// screen, so near text is sharp and far text costs few atlas pixels.
+void DrawTextMesh(const TextItem& item, const engine::Camera& camera, const Matrix4x4& viewProjection,
+                  float viewportHeight, GpuResources& gpu) {
+    const engine::TextMesh& mesh = *item.text;
+    const Vector3 origin = item.model.MultiplyPoint3x4(Vector3::zero());
+    const Vector3 up = item.model.MultiplyVector(Vector3::up());
+    const float lineUnits = mesh.characterSize * up.magnitude();
+    if (!(lineUnits > 0)) return;
+    float unitsOnScreen = 2 * camera.orthographicSize;
+    if (!camera.orthographic) {
+        const float ahead =
+            Vector3::Dot(origin - camera.transform()->position(), camera.transform()->forward());
+        if (ahead <= camera.nearClipPlane) return;
+        unitsOnScreen = 2 * ahead * std::tan(camera.fieldOfView * 0.5f * engine::mathf::kDeg2Rad);
+    }
+    const int pixels = std::clamp(static_cast<int>(std::lround(lineUnits / unitsOnScreen * viewportHeight)),
+                                  GlyphAtlas::kMinPixels, GlyphAtlas::kMaxPixels);
+    const float line = gpu.glyphs.Metrics(0, pixels).lineHeight;
+    if (!(line > 0)) return;
+    // Layout pixels (y downwards) to the object's units: one line is characterSize high.
+    const float unit = mesh.characterSize / line;
+    const Matrix4x4 toObject =
+        Matrix4x4::TRS(Vector3::zero(), engine::Quaternion::identity(), Vector3(unit, -unit, unit));
+    gpu.batch.Begin(viewProjection * item.model * toObject);
+    TextStyle style;
+    style.pixels = static_cast<float>(pixels);
+    style.color = mesh.color;
+    constexpr float kAnywhere = 1e6f;  // a box so wide the centred lines never wrap
+    DrawText(gpu.batch, gpu.glyphs, mesh.text, style,
+             {{-kAnywhere / 2, -kAnywhere / 2, kAnywhere, kAnywhere}, HAlign::Center, VAlign::Middle, false});
+    gpu.batch.End();
+}
+
 }  // namespace
 
 bool ScenePass::Init(std::string& error) {
@@ -328,6 +374,9 @@ void ScenePass::Draw(engine::World& world, GpuResources& gpu, int width, int hei
         for (const LineItem& l : items.lines)
             if (!Culled(*camera, l.layer)) DrawLine(l, eye, camera->orthographic, forward, gpu);
         gpu.batch.End();
+        for (const TextItem& t : items.texts)
+            if (!Culled(*camera, t.layer))
+                DrawTextMesh(t, *camera, viewProjection, static_cast<float>(vh), gpu);
         gl.DepthMask(GL_TRUE);
         gl.Disable(GL_DEPTH_TEST);
     }

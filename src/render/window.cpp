@@ -124,6 +124,11 @@ engine::Vector2 Window::ToScreen(int x, int y) const {
 bool Window::PumpEvents(engine::InputState& input) {
     using engine::InputEvent;
     bool open = true;
+    if (heldEnd_) {
+        input.Queue(InputEvent::TouchEnded(0, *heldEnd_));
+        heldEnd_.reset();
+    }
+    bool beganNow = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -136,8 +141,9 @@ bool Window::PumpEvents(engine::InputState& input) {
                     SDL_GL_GetDrawableSize(sdl_->window, &width_, &height_);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
+                if (e.button.button == SDL_BUTTON_LEFT && !fingerDown_ && !heldEnd_) {
                     fingerDown_ = true;
+                    beganNow = true;
                     input.Queue(InputEvent::TouchBegan(0, ToScreen(e.button.x, e.button.y)));
                 }
                 break;
@@ -147,7 +153,12 @@ bool Window::PumpEvents(engine::InputState& input) {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
                     fingerDown_ = false;
-                    input.Queue(InputEvent::TouchEnded(0, ToScreen(e.button.x, e.button.y)));
+                    // A click quicker than a frame: the finger lifts in the next one, or what reads
+                    // touches frame by frame would never see it down.
+                    if (beganNow)
+                        heldEnd_ = ToScreen(e.button.x, e.button.y);
+                    else
+                        input.Queue(InputEvent::TouchEnded(0, ToScreen(e.button.x, e.button.y)));
                 }
                 break;
             case SDL_KEYDOWN:

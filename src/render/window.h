@@ -4,11 +4,13 @@
 //   Window::Open(w, h)     null with the reason when there is no display or no GL context
 //   PumpEvents(input)      mouse buttons and motion become touches of finger 0 in screen pixels, keys
 //                          become key events (Escape is the back key), all queued for the next frame
-//                          through the same queue the input scripts use; false once the window is closed
+//                          through the same queue the input scripts use (a click within one frame lifts
+//                          the finger in the next); false once the window is closed
 //   Present(renderer)      shows the renderer's last frame
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/input.h"
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<Sdl> sdl_;
     int screenWidth_ = 0, screenHeight_ = 0, width_ = 0, height_ = 0;
     bool fingerDown_ = false;
+    std::optional<engine::Vector2> heldEnd_;  // a release in the frame its press came: sent in the next
 };
 
 }  // namespace render

@@ -122,9 +122,12 @@ void Assist::BuildMainObject(engine::GameObject* go) {
     if (!go) return;
     Entry::LuaHelper = go->AddComponent<lua::LuaHelper>();
     Entry::LuaMgr = go->AddComponent<lua::LuaMgr>();
-    GameObjPool* pool = go->AddComponent<GameObjPool>();
-    Entry::GameObjPool = pool;
-    pool->Init();
+    // After a login the loading stage builds again; the run's pool, with the games' templates, stays.
+    if (!Entry::GameObjPool) {
+        GameObjPool* pool = go->AddComponent<GameObjPool>();
+        Entry::GameObjPool = pool;
+        pool->Init();
+    }
     go->AddComponent<lua::LuaListener>();
 }
 

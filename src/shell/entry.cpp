@@ -153,9 +153,14 @@ void Entry::StartUp() {
     GameMgr = AddGameMgr(gameObject());
     SoundMgr::SetSandBoxPath(Assist::SandBoxPath());
     SoundMgr = gameObject()->AddComponent<Scripts::SoundMgr>();
-    GameObjPool = gameObject()->AddComponent<Scripts::GameObjPool>();
+    // One pool for the run, as with the console: the games cache their templates in it when they
+    // start, and a fresh pool after a login would have none of them.
+    if (!runPool_) {
+        runPool_ = gameObject()->AddComponent<Scripts::GameObjPool>();
+        runPool_->Init();
+    }
+    GameObjPool = runPool_;
     SoundMgr->Init();
-    GameObjPool->Init();
     SoundMgr->LoadBundle([] {});
     engine::Ref<Entry> self = this;
     if (!LuaMgr) {

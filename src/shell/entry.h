@@ -95,6 +95,7 @@ private:
     void OnScriptsLoaded();
 
     engine::Ref<engine::GameObject> panelMgr_;
+    engine::Ref<Scripts::GameObjPool> runPool_;  // the pool StartUp made first, kept for the run
 };
 
 }  // namespace Scripts

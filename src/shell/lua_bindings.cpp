@@ -18,6 +18,7 @@
 #include "shell/shell_random.h"
 #include "shell/utils.h"
 #include "skeletal/skeleton_animation.h"
+#include "ui/ui_component.h"
 
 namespace Scripts {
 namespace {
@@ -316,6 +317,7 @@ void BindPanels(lua_State* L) {
     BaseOf<PanelComponent, GameMain::ECS::EntityComponent>(panel, L);
     panel.Field<&PanelComponent::Title>("Title")
         .Field<&PanelComponent::IsTop>("IsTop")
+        .Property<&PanelComponent::View>("View")
         .Method<&PanelComponent::InitPanel>("InitPanel")
         .Method<&PanelComponent::ClosePanel>("ClosePanel");
     luabind::Class<LoadingPanel>(L, "LoadingPanel")

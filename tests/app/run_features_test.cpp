@@ -140,7 +140,7 @@ TEST_F(RunFeatures, ARecordedRunAndItsReplayEndTheSame) {
 
     qbtest::GameLog replay = Run("--frames 300 --input '" + recorded + "'");
     ASSERT_EQ(replay.exitCode, 0) << replay.Text();
-    EXPECT_EQ(replay.Text(), first.Text());
+    EXPECT_EQ(replay.Text(false), first.Text(false));
     EXPECT_GE(first.Find("[Game] back key: the game quits"), 0);
     EXPECT_EQ(ReadFile(data_ + "/persistent/prefs.sqlite").size(), prefsFirst.size());
     engine::Prefs::SetStorePath(data_ + "/persistent/prefs.sqlite");
@@ -172,9 +172,23 @@ TEST_F(RunFeatures, TheLuaApiFileLoadsAndNamesEveryRegisteredClass) {
                            api.find("---@class " + name + " : ") != std::string::npos;
         EXPECT_TRUE(named) << name;
     }
-    for (const char* known :
-         {"---@class GameObject : Object\n", "function GameObject:AddComponent(...) end\n",
-          "---@enum GameMain.ECS.DebugLevel\n"})
+    // The types as bound: numbers, integers, strings, classes, object pointers (nil passes), sequences
+    // of them, further overloads; a hand-written function keeps `...`.
+    for (const char* known : {
+             "---@class GameObject : Object\n",
+             "---@field layer integer\n",
+             "---@field transform Transform? read-only\n",
+             "---@param arg1 string\n---@return Component?\nfunction GameObject:AddComponent(arg1) end\n",
+             "---@overload fun(arg1: SceneFile, arg2: Transform?): GameObject?\n",
+             "---@field x number\n",
+             "---@field zero Vector3 static, read-only\n",
+             "---@param arg1 Vector3\n---@param arg2 Vector3\n---@return number\nfunction Vector3.Dot(arg1, "
+             "arg2) end\n",
+             "---@field resultArr string[] read-only\n",
+             "---@field cornerDatas (PlaneData?)[] read-only\n",
+             "---@param ... any\n---@return any\nfunction GameMain.ECS.ECSLog:AssistLog(...) end\n",
+             "---@enum GameMain.ECS.DebugLevel\n",
+         })
         EXPECT_NE(api.find(known), std::string::npos) << known;
     EXPECT_EQ(app::LuaApiText(L), api) << "the executable and the library write the same file";
     Scripts::ShutDownShell();

@@ -8,13 +8,13 @@
 #include <sstream>
 #include <string>
 
-#include "game_run.h"
+#include "support/game_process.h"
 #include "support/test_world.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qbintegration::GameRun;
+using qbtest::GameLog;
 
 // "blue_dead=57 red_dead=211 ..." after "match over after 300.0 s: ".
 std::map<std::string, std::string> Counters(const std::string& message) {
@@ -36,21 +36,20 @@ int Number(const std::map<std::string, std::string>& c, const char* key) {
 class CombatMatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string command = "QB_PACK_PREBUILT=1 '" + std::string(QB_SOURCE_DIR) +
-                              "/scripts/pack-game.sh' '" + QB_BINARY_DIR + "' '" + package + "' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        // The same taps on the HUD's reload and jump buttons in both runs, beside the autoplay.
-        std::ofstream(input) << "600 touch 0 began 1100 1500\n602 touch 0 ended 1100 1500\n"
-                                "3000 touch 1 began 1000 1000\n3003 touch 1 ended 1000 1000\n";
+        ASSERT_TRUE(qbtest::PackSampleGame(package));
+        // The same taps on the HUD's reload and jump buttons in both runs, beside the autoplay (screen
+        // points of the portrait HUD at 1080 x 1920, y up).
+        std::ofstream(input) << "600 touch 0 began 655 170\n602 touch 0 ended 655 170\n"
+                                "3000 touch 1 began 943 631\n3003 touch 1 ended 943 631\n";
     }
 
-    GameRun Play(const std::string& data) {
-        return qbintegration::RunCommand(
-            std::string("'") + QB_QUILLABENT + "' --platform android --data '" + data + "' --package '" +
-            package + "' --input '" + input +
-            "' --seconds 330 --script-setting start=combat --script-setting combat.bots=8"
-            " --script-setting combat.seconds=300 --script-setting combat.autoplay=1"
-            " --script-setting combat.quit=1 2>&1");
+    GameLog Play(const std::string& data) {
+        return qbtest::RunAndroid(
+            QB_QUILLABENT, package, data,
+            "--input '" + input +
+                "' --seconds 330 --script-setting start=combat --script-setting combat.bots=8"
+                " --script-setting combat.seconds=300 --script-setting combat.autoplay=1"
+                " --script-setting combat.quit=1");
     }
 
     qbtest::TempDir dir;
@@ -59,10 +58,10 @@ protected:
 };
 
 TEST_F(CombatMatch, EightAgainstEightForFiveMinutesCountsKillsRespawnsAndRepeatsExactly) {
-    GameRun first = Play(dir / "data-1");
+    GameLog first = Play(dir / "data-1");
     ASSERT_EQ(first.exitCode, 0) << first.Text();
     ASSERT_TRUE(first.HasPart("[Combat] match started: 8 v 8, 300 s")) << first.Text();
-    const qbintegration::Line* over = first.FindPart("[Combat] match over after 300.0 s:");
+    const qbtest::GameLine* over = first.FindPart("[Combat] match over after 300.0 s:");
     ASSERT_NE(over, nullptr) << first.Text();
     std::cout << over->message << "\n";
     auto counters = Counters(over->message);
@@ -72,14 +71,14 @@ TEST_F(CombatMatch, EightAgainstEightForFiveMinutesCountsKillsRespawnsAndRepeats
     EXPECT_EQ(counters["bots_replanned"], "16/16");
     EXPECT_GT(Number(counters, "player_hits"), 0);
     EXPECT_GT(Number(counters, "bot_hits"), 0);
-    for (const qbintegration::Line& l : first.lines) {
+    for (const qbtest::GameLine& l : first.lines) {
         EXPECT_NE(l.level, 'E') << l.message;
         EXPECT_NE(l.level, 'X') << l.message;
     }
 
-    GameRun second = Play(dir / "data-2");
+    GameLog second = Play(dir / "data-2");
     ASSERT_EQ(second.exitCode, 0) << second.Text();
-    const qbintegration::Line* again = second.FindPart("[Combat] match over after 300.0 s:");
+    const qbtest::GameLine* again = second.FindPart("[Combat] match over after 300.0 s:");
     ASSERT_NE(again, nullptr) << second.Text();
     EXPECT_EQ(Counters(again->message), counters);
     EXPECT_EQ(again->frame, over->frame);

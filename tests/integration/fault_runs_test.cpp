@@ -14,22 +14,22 @@
 #include <vector>
 
 #include "engine/prefs.h"
-#include "game_run.h"
 #include "host/desktop_host.h"
 #include "shell/manifest.h"
 #include "shell/scripts_assist.h"
+#include "support/game_process.h"
 #include "support/file_faults.h"
 #include "support/test_world.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qbintegration::GameRun;
+using qbtest::GameLog;
 
 class FaultRuns : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        package = new std::string(qbintegration::PackSample());
+        package = new std::string(qbtest::PackSampleGameToScratch());
         ASSERT_FALSE(package->empty()) << "scripts/pack-game.sh failed";
     }
     static void TearDownTestSuite() {
@@ -105,10 +105,10 @@ TEST_F(FaultRuns, ADiskThatFillsUpDuringTheFirstExtractionIsMendedByTheNextStart
     }
     const std::vector<std::string> files = ManifestFiles(installed);
 
-    GameRun full;
+    GameLog full;
     {
         qbtest::FileSizeLimit room(192 * 1024);  // the executable inherits it
-        full = qbintegration::RunQuillabent(installed, data, "--frames 150");
+        full = qbtest::RunAndroid(QB_QUILLABENT, installed, data, "--frames 150");
     }
     ASSERT_EQ(full.exitCode, 0) << full.Text();
     EXPECT_TRUE(full.HasPart("Cannot write " + Sandbox() + "movie.abpack: ")) << full.Text();
@@ -119,7 +119,7 @@ TEST_F(FaultRuns, ADiskThatFillsUpDuringTheFirstExtractionIsMendedByTheNextStart
     EXPECT_FALSE(fs::exists(Sandbox() + "files.txt"));
     EXPECT_EQ(StoredAppVersion(), "");
 
-    GameRun next = qbintegration::RunQuillabent(installed, data, "--frames 150");
+    GameLog next = qbtest::RunAndroid(QB_QUILLABENT, installed, data, "--frames 150");
     ASSERT_EQ(next.exitCode, 0) << next.Text();
     EXPECT_TRUE(next.Has("[Scripts]1 _CheckIsVersionUpdate")) << "no version was stored";
     EXPECT_TRUE(next.Has("[Scripts][Assist]Extracted movie.abpack"));
@@ -142,9 +142,9 @@ TEST_F(FaultRuns, ADataFolderMadeReadOnlyWhileRunningKeepsTheSandboxWholeAndLose
     // under a second) long before the host's login answer at 6 s of game time.
     std::unique_ptr<qbtest::ReadOnlyTree> readOnly;
     int madeReadOnlyAt = -1;
-    GameRun run = qbintegration::RunQuillabent(
+    GameLog run = qbtest::RunAndroid(QB_QUILLABENT, 
         installed, data, "--realtime --seconds 8",
-        [&](const qbintegration::Line& line) {
+        [&](const qbtest::GameLine& line) {
             if (!readOnly && line.message == "[Game] net handle called: the scripts take over") {
                 readOnly = std::make_unique<qbtest::ReadOnlyTree>(data);
                 madeReadOnlyAt = static_cast<int>(line.frame);
@@ -166,7 +166,7 @@ TEST_F(FaultRuns, ADataFolderMadeReadOnlyWhileRunningKeepsTheSandboxWholeAndLose
     readOnly.reset();
     EXPECT_EQ(NotWhole(installed, files), std::vector<std::string>{});
 
-    GameRun next = qbintegration::RunQuillabent(installed, data, "--frames 150", {},
+    GameLog next = qbtest::RunAndroid(QB_QUILLABENT, installed, data, "--frames 150", {},
                                                 qbtest::ActAsNobody::CommandPrefix());
     ASSERT_EQ(next.exitCode, 0) << next.Text();
     EXPECT_TRUE(next.Has("[Game] launches before this one: 2")) << "both launches were stored\n"
@@ -180,13 +180,13 @@ TEST_F(FaultRuns, AHostThatAnswersEveryCallWithAnExceptionLeavesTheGameRunning) 
     nlohmann::json throws;
     for (const std::string& method : host::DesktopHost::MethodNames()) throws[method] = "the host broke";
     const std::string installed = Install(nlohmann::json{{"throws", throws}}.dump());
-    GameRun run = qbintegration::RunQuillabent(installed, data, "--frames 200");
+    GameLog run = qbtest::RunAndroid(QB_QUILLABENT, installed, data, "--frames 200");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
     EXPECT_TRUE(run.Has("[JavaBridge] com.zobl.MyJavaClass.umEvent threw: the host broke")) << run.Text();
     EXPECT_TRUE(run.Has("[Game] net handle called: the scripts take over"));
     EXPECT_TRUE(run.Has("[Game] timer tick 2 of 5"));
     EXPECT_TRUE(run.Has("Quillabent stopped after 200 frames"));
-    for (const qbintegration::Line& l : run.lines) EXPECT_NE(l.level, 'X') << l.message;
+    for (const qbtest::GameLine& l : run.lines) EXPECT_NE(l.level, 'X') << l.message;
 }
 
 }  // namespace

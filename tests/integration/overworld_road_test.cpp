@@ -7,19 +7,19 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game_run.h"
+#include "support/game_process.h"
 #include "support/test_world.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using qbintegration::GameRun;
+using qbtest::GameLog;
 
 class OverworldRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        package = new std::string(qbintegration::PackSample());
+        package = new std::string(qbtest::PackSampleGameToScratch());
         ASSERT_FALSE(package->empty()) << "scripts/pack-game.sh failed";
     }
     static void TearDownTestSuite() {
@@ -27,13 +27,13 @@ protected:
         fs::remove_all(*package, ec);
         delete package;
     }
-    GameRun Play(const std::string& extra) {
-        return qbintegration::RunQuillabent(*package, dir / "data", extra);
+    GameLog Play(const std::string& extra) {
+        return qbtest::RunAndroid(QB_QUILLABENT, *package, dir / "data", extra);
     }
 
     // The index of the next line beginning with `prefix` after `from`; fails the test when there is none.
-    int Next(const GameRun& run, const std::string& prefix, int from) {
-        int at = run.FindPrefix(prefix, from + 1);
+    int Next(const GameLog& run, const std::string& prefix, int from) {
+        int at = run.FindStart(prefix, from + 1);
         EXPECT_GE(at, 0) << "missing, or out of order: " << prefix;
         return at;
     }
@@ -45,9 +45,9 @@ protected:
 std::string* OverworldRoad::package = nullptr;
 
 TEST_F(OverworldRoad, OneEventsRoadThenAMuseumVisitAndAPaperSheet) {
-    GameRun run = Play("--seconds 75");
+    GameLog run = Play("--seconds 75");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
-    for (const qbintegration::Line& l : run.lines)
+    for (const qbtest::GameLine& l : run.lines)
         EXPECT_TRUE(l.level != 'E' && l.level != 'X') << "an error line: " << l.message;
     const auto& lines = run.lines;
 
@@ -106,9 +106,9 @@ TEST_F(OverworldRoad, OneEventsRoadThenAMuseumVisitAndAPaperSheet) {
 }
 
 TEST_F(OverworldRoad, WithoutAutoplayTheRoadWaitsForThePlayersPick) {
-    GameRun run = Play("--seconds 12 --script-setting autoplay=0");
+    GameLog run = Play("--seconds 12 --script-setting autoplay=0");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
-    EXPECT_GE(run.FindPrefix("[Road] initTranslateModule "), 0) << run.Text();
+    EXPECT_GE(run.FindStart("[Road] initTranslateModule "), 0) << run.Text();
     EXPECT_FALSE(run.HasPart("[AutoPlay]"));
     EXPECT_FALSE(run.HasPart("onTranslateGameSucc"));
     EXPECT_FALSE(run.HasPart("click object"));

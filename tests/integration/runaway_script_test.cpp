@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game_run.h"
+#include "support/game_process.h"
 #include "support/test_world.h"
 
 extern char** environ;
@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using qbintegration::GameRun;
-using qbintegration::ParseLine;
+using qbtest::GameLog;
+using qbtest::ParseGameLine;
 
 constexpr const char* kLoopingMain = R"(
 function Main()
@@ -33,14 +33,14 @@ end
 const std::string kStarted = "[Main] the entry script loops for ever";
 
 // Reads the run's lines from `out` until it ends, or until a line equals `until` (then stops there).
-void ReadLines(FILE* out, GameRun& run, const std::string& until = "") {
+void ReadLines(FILE* out, GameLog& run, const std::string& until = "") {
     std::string current;
     char buffer[4096];
     while (fgets(buffer, sizeof buffer, out)) {
         current += buffer;
         if (current.empty() || current.back() != '\n') continue;
         current.pop_back();
-        run.lines.push_back(ParseLine(current));
+        run.lines.push_back(ParseGameLine(current));
         current.clear();
         if (!until.empty() && run.lines.back().message == until) return;
     }
@@ -78,7 +78,7 @@ protected:
 qbtest::TempDir* RunawayScript::folder = nullptr;
 
 TEST_F(RunawayScript, TheWatchdogEndsTheEntryScriptAndTheRunGoesOnToItsLastFrame) {
-    GameRun run = qbintegration::RunQuillabent(*folder / "package", data.path(), "--frames 150");
+    GameLog run = qbtest::RunAndroid(QB_QUILLABENT, *folder / "package", data.path(), "--frames 150");
 
     EXPECT_EQ(run.exitCode, 0) << run.Text();
     int started = run.Find(kStarted);
@@ -108,7 +108,7 @@ TEST_F(RunawayScript, ATerminationSignalEndsTheScriptAndTheRunWith143) {
     close(pipeFds[1]);
     FILE* out = fdopen(pipeFds[0], "r");
 
-    GameRun run;
+    GameLog run;
     ReadLines(out, run, kStarted);
     ASSERT_GE(run.Find(kStarted), 0) << run.Text();
     kill(pid, SIGTERM);  // the script is in its loop now

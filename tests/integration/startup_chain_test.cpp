@@ -12,21 +12,20 @@
 #include <vector>
 
 #include "engine/prefs.h"
-#include "game_run.h"
 #include "shell/manifest.h"
 #include "shell/scripts_assist.h"
+#include "support/game_process.h"
 #include "support/test_world.h"
-#include "game_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qbintegration::GameRun;
+using qbtest::GameLog;
 
 class StartupChain : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        package = new std::string(qbintegration::PackSample());
+        package = new std::string(qbtest::PackSampleGameToScratch());
         ASSERT_FALSE(package->empty()) << "scripts/pack-game.sh failed";
     }
     static void TearDownTestSuite() {
@@ -44,8 +43,8 @@ protected:
         return copy;
     }
 
-    GameRun RunGame(const std::string& pkg, const std::string& extra = "--frames 150") {
-        return qbintegration::RunQuillabent(pkg, data, extra);
+    GameLog RunGame(const std::string& pkg, const std::string& extra = "--frames 150") {
+        return qbtest::RunAndroid(QB_QUILLABENT, pkg, data, extra);
     }
 
     // Reads (or writes) the run's preferences between runs.
@@ -65,7 +64,7 @@ protected:
 std::string* StartupChain::package = nullptr;
 
 TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWasStored) {
-    GameRun run = RunGame(
+    GameLog run = RunGame(
         *package, "--frames 200 --input '" + WriteInput("120 key down Escape\n121 key up Escape\n") + "'");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
 
@@ -124,7 +123,7 @@ TEST_F(StartupChain, FirstRunExtractsStartsTheScriptsAndTheSecondRunReadsWhatWas
     EXPECT_EQ(engine::Prefs::GetString("GameContext.LaunchCount"), "Int32|1");
     engine::Prefs::Close();
 
-    GameRun second = RunGame(*package);
+    GameLog second = RunGame(*package);
     ASSERT_EQ(second.exitCode, 0) << second.Text();
     EXPECT_TRUE(second.Has("[Scripts]Localstorage App Version:1.0.0"));
     EXPECT_FALSE(second.Has("[Scripts]1 _CheckIsVersionUpdate"));
@@ -140,7 +139,7 @@ TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
     std::ofstream(pkg + "/answers.json") << R"({"behaviours": [{"at": 1.0, "answer": "OnWxLogin"}]})";
     std::ofstream(pkg + "/host_settings.json")
         << R"({"startupObject": "Entry", "behaviourFile": "answers.json"})";
-    GameRun run = RunGame(pkg, "--frames 150");
+    GameLog run = RunGame(pkg, "--frames 150");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
     int first = run.Find("[Game] net handle called: the scripts take over");
     int second = run.Find("[Game] net handle called: the scripts take over", first + 1);
@@ -157,7 +156,7 @@ TEST_F(StartupChain, AWeChatLoginRunsTheLoadingStageAgainOnTheSameBundles) {
     EXPECT_EQ(run.lines[tick2].frame - run.lines[tick1].frame, 30);
     // The overworld is made once: one stage, one road.
     int stages = 0, roads = 0;
-    for (const qbintegration::Line& l : run.lines) {
+    for (const qbtest::GameLine& l : run.lines) {
         stages += l.message == "==================== GameMgr Awake ====================";
         roads += l.message == "[Road] NextGamePrepare(0, 1)";
     }
@@ -171,7 +170,7 @@ TEST_F(StartupChain, ANewerStoredVersionExtractsAgainAndStoresTheCurrentOne) {
     engine::Prefs::SetString("AppVersion", "9.9.9");
     engine::Prefs::Close();
 
-    GameRun run = RunGame(*package);
+    GameLog run = RunGame(*package);
     ASSERT_EQ(run.exitCode, 0) << run.Text();
     EXPECT_TRUE(run.Has("[Scripts]Localstorage App Version:9.9.9"));
     int check = run.Find("[Scripts]1 _CheckIsVersionUpdate");
@@ -184,7 +183,7 @@ TEST_F(StartupChain, ANewerStoredVersionExtractsAgainAndStoresTheCurrentOne) {
 
 TEST_F(StartupChain, WithoutFilesTxtTheEmptyManifestIsExtracted) {
     std::string pkg = PackageWithout({"files.txt"});
-    GameRun run = RunGame(pkg, "--frames 60");
+    GameLog run = RunGame(pkg, "--frames 60");
     ASSERT_EQ(run.exitCode, 0) << run.Text();
     EXPECT_TRUE(run.Has("[Scripts]4 _CheckIsNeedExtractResource"));
     EXPECT_TRUE(run.Has("安卓平台:files.txt not exist:file://" + data + "/package/files.txt")) << run.Text();
@@ -197,7 +196,7 @@ TEST_F(StartupChain, WithoutFilesTxtTheEmptyManifestIsExtracted) {
 
 TEST_F(StartupChain, WithoutEitherManifestTheChainStopsAndTheProcessEndsCleanly) {
     std::string pkg = PackageWithout({"files.txt", "empty.txt"});
-    GameRun run = RunGame(pkg, "--frames 60");
+    GameLog run = RunGame(pkg, "--frames 60");
     EXPECT_EQ(run.exitCode, 0) << run.Text();
     const std::string url = "file://" + data + "/package/";
     int first = run.Find("安卓平台:files.txt not exist:" + url + "files.txt");
@@ -238,7 +237,7 @@ TEST_F(StartupChain, ARunThatCannotStartEndsAtOnceSayingWhy) {
         fs::remove_all(data, ec);
         std::string pkg = PackageWithout({});
         c.damage(pkg);
-        GameRun run = RunGame(pkg, c.extra);
+        GameLog run = RunGame(pkg, c.extra);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.Text();
         EXPECT_TRUE(run.HasPart(c.line)) << run.Text();
         if (c.exitCode == 1) EXPECT_TRUE(run.HasPart("the first scene could not be loaded; nothing to run"));

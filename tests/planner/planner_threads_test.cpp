@@ -1,11 +1,16 @@
 // The planner manager: frame timing in single-thread mode, delivery from worker threads, shutdown
-// during a search, and forgetting a brain.
+// during a search, forgetting a brain, and the searches on the workers' own trace tracks.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "engine/game_time.h"
+#include "engine/trace.h"
 #include "planner/planner_mgr.h"
 #include "planner_fixture.h"
 #include "support/test_world.h"
@@ -133,6 +138,42 @@ TEST_P(MultiThreadTest, EveryRequestIsAnsweredExactlyOnceOnTheMainThread) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, MultiThreadTest, ::testing::Values(2, 8),
                          [](const auto& info) { return std::to_string(info.param) + "_workers"; });
+
+// A traced run shows each search on its worker's own track, apart from the frames.
+TEST(MultiThreadMode, SearchesAreTracedOnTheWorkersTracks) {
+    qbtest::TempDir dir;
+    engine::Trace::Start();
+    int answered = 0;
+    {
+        ManagerWorld w(true, 2);
+        std::vector<std::unique_ptr<TestBrain>> brains;
+        for (int i = 0; i < 6; ++i) brains.push_back(HungryBrain("brain" + std::to_string(i)));
+        for (auto& b : brains) w.mgr->Plan(b.get(), nullptr, nullptr, [&](IGoal*) { ++answered; });
+        for (int frame = 0; frame < 200000 && answered < 6; ++frame) w.world.RunFrames(1);
+    }
+    ASSERT_TRUE(engine::Trace::Stop(dir / "trace.json"));
+    ASSERT_EQ(answered, 6);
+
+    std::ifstream in(dir / "trace.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json trace = nlohmann::json::parse(text.str());
+    std::map<int, std::string> tracks;
+    for (const auto& e : trace.at("traceEvents"))
+        if (e.at("ph") == "M") tracks[e.at("tid").get<int>()] = e.at("args").at("name").get<std::string>();
+    std::set<int> searchTracks, frameTracks;
+    for (const auto& e : trace.at("traceEvents")) {
+        if (e.at("ph") != "X") continue;
+        if (e.at("name") == "Planner.Plan") searchTracks.insert(e.at("tid").get<int>());
+        if (e.at("name") == "Frame") frameTracks.insert(e.at("tid").get<int>());
+    }
+    ASSERT_FALSE(searchTracks.empty());
+    ASSERT_EQ(frameTracks.size(), 1u);
+    for (int tid : searchTracks) {
+        EXPECT_EQ(tracks[tid], "planner worker");
+        EXPECT_FALSE(frameTracks.count(tid));
+    }
+}
 
 // Waits until a worker is inside the endless brain's search.
 void AwaitSearch(TestBrain& brain) {

@@ -1,6 +1,8 @@
-// The window under a real X server (Xvfb): quillabent --window opens, a mouse click sent through the X
-// server (xdotool) reaches the game as a touch at the matching screen point, the frame on the X screen
-// is the frame the renderer read back, and Escape sent as a key is the back key that quits the game.
+// The window under a real X server (Xvfb): quillabent --window opens with the road waiting for a pick
+// (autoplay off); a mouse click sent through the X server (xdotool) on a Translate card reaches the game
+// as a touch at the matching screen point and picks that card; once the road waits again (the paper
+// sheet at the old man's box) the frame on the X screen is the frame the renderer read back; and Escape
+// sent as a key is the back key that quits the game.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 
 #include "engine/texture.h"
 #include "render_fixture.h"
+#include "sample_scene.h"
 #include "support/game_process.h"
 #include "support/test_world.h"
 
@@ -86,25 +89,38 @@ TEST(Window, AClickThroughTheXServerIsATouchAndTheScreenShowsTheRenderedFrame) {
     qbtest::TempDir dir;
     const std::string package = dir / "package";
     ASSERT_TRUE(qbtest::PackSampleGame(package));
-    // The click lands at (259, 400) of the window once the loading panel has settled; the screen is
-    // dumped, then Escape goes to the window.
+    // Where the first card's slot is, as a share of the screen (the window scales the screen).
+    const nlohmann::json scene = rendertest::SampleJson("game/package/first_scene.json")["objects"][0];
+    const engine::Vector2 card =
+        rendertest::SceneView(scene, "Camera", 540, 960)
+            .PictureOf(rendertest::ObjectPosition(*rendertest::SceneObject(scene, "CardsPos_1")));
+    const int fx = static_cast<int>(card.x / 540 * 10000), fy = static_cast<int>(card.y / 960 * 10000);
+    // Waits for a log line (at most a minute).
+    auto waitFor = [&](const std::string& text) {
+        return "for i in $(seq 600); do grep -qF '" + text + "' '" + (dir / "log.txt") +
+               "' && break; sleep 0.1; done\n";
+    };
     const std::string script = dir / "drive.sh";
     // Under AddressSanitizer the window's run is not checked for leaks: Mesa's GLX driver keeps
     // allocations for the life of the process and is unloaded before the leak check, which then cannot
     // name it to leave it out.
     std::ofstream(script) << "set -e\n"
                           << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"\n"
-                          << "'" << QB_QUILLABENT << "' --window --screen 540x960 --frames 1800 --data '"
-                          << (dir / "data") << "' --package '" << package << "' --record '"
-                          << (dir / "input.txt") << "' --screenshot '" << (dir / "last.png") << "' > '"
-                          << (dir / "log.txt") << "' 2>&1 &\n"
+                          << "'" << QB_QUILLABENT << "' --window --screen 540x960 --seconds 120 --data '"
+                          << (dir / "data") << "' --package '" << package
+                          << "' --script-setting autoplay=0 --record '" << (dir / "input.txt")
+                          << "' --screenshot '" << (dir / "last.png") << "' > '" << (dir / "log.txt")
+                          << "' 2>&1 &\n"
                           << "pid=$!\n"
                           << "wid=$(xdotool search --sync --onlyvisible --name Quillabent | head -1)\n"
-                          << "sleep 1.5\n"
                           << "eval $(xdotool getwindowgeometry --shell $wid)\n"
                           << "echo \"$X $Y $WIDTH $HEIGHT\" > '" << (dir / "geometry.txt") << "'\n"
-                          << "xdotool mousemove --window $wid 259 400 click 1\n"
-                          << "sleep 0.5\n"
+                          << waitFor("[Road] initTranslateModule") << "sleep 0.5\n"
+                          << "xdotool mousemove --window $wid $((WIDTH * " << fx << " / 10000)) $((HEIGHT * "
+                          << fy << " / 10000)) click 1\n"
+                          << "echo \"$((WIDTH * " << fx << " / 10000)) $((HEIGHT * " << fy
+                          << " / 10000))\" > '" << (dir / "click.txt") << "'\n"
+                          << waitFor("[Paper] StartGame") << "sleep 1\n"
                           << "xwd -root -silent > '" << (dir / "screen.xwd") << "'\n"
                           << "xdotool windowfocus --sync $wid || true\n"
                           << "xdotool key --window $wid Escape\n"
@@ -121,8 +137,13 @@ TEST(Window, AClickThroughTheXServerIsATouchAndTheScreenShowsTheRenderedFrame) {
     // The window keeps the screen's shape.
     EXPECT_NEAR(static_cast<double>(wh) / ww, 960.0 / 540.0, 0.01);
 
-    // The click is a touch of finger 0 at the same place of the game's screen (y up from the bottom).
-    const double sx = (259 + 0.5) * 540 / ww, sy = 960 - (400 + 0.5) * 960 / wh;
+    // The click is a touch of finger 0 at the same place of the game's screen (y up from the bottom),
+    // and it picked a card.
+    int cx = 0, cy = 0;
+    std::istringstream(ReadFile(dir / "click.txt")) >> cx >> cy;
+    const double sx = (cx + 0.5) * 540 / ww, sy = 960 - (cy + 0.5) * 960 / wh;
+    EXPECT_NE(log.find("[Scripts]click object = Cards_"), std::string::npos) << log;
+    EXPECT_NE(log.find("[Road] onTranslateGameSucc"), std::string::npos) << log;
     std::istringstream recorded(ReadFile(dir / "input.txt"));
     bool began = false, ended = false;
     for (std::string line; std::getline(recorded, line);) {
@@ -137,8 +158,8 @@ TEST(Window, AClickThroughTheXServerIsATouchAndTheScreenShowsTheRenderedFrame) {
     }
     EXPECT_TRUE(began && ended) << ReadFile(dir / "input.txt");
 
-    // The X screen shows the frame the renderer read back: the same colours cell by cell (the
-    // frame-rate label's cells may differ: it counts real frames).
+    // The X screen shows the frame the renderer read back, the road waiting at the paper sheet: the
+    // same colours cell by cell (the frame-rate label's cells may differ: it counts real frames).
     auto screen = ReadXwd(ReadFile(dir / "screen.xwd"));
     ASSERT_TRUE(screen);
     std::string error;

@@ -15,6 +15,12 @@ local EEVT, GCP, AICond = S.EEVT, S.GCP, S.AICond
 
 local BUNDLE = "combat.abpack"
 
+-- The arena stands far from the overworld (beyond every camera's far plane), so neither scene's objects
+-- show in the other's pictures and their colliders never meet.
+local ARENA_ORIGIN = Vector3(0, 0, 3000)
+-- The overworld's cameras, which give the screen to the player's view camera while a match runs.
+local OVERWORLD_CAMERAS = { "Camera", "Camera_BG", "Camera_ZZ", "Camera_Museum" }
+
 local function log(text) Debug.Log("[Combat] " .. text) end
 
 local function setCounter(ctx, name, value)
@@ -24,6 +30,25 @@ end
 local function counter(ctx, name)
     local v = ctx:GP(name)
     return v and v.Value or 0
+end
+
+-- Switches off the overworld's active cameras and returns them, for handBackCameras at the end.
+local function takeOverCameras()
+    local taken = {}
+    local root = Entry.Inst and Entry.Inst.gameObject
+    if not root then return taken end
+    for _, name in ipairs(OVERWORLD_CAMERAS) do
+        local go = GameMain.ECS.Assist.FindSceneObject(root, name)
+        if go and go.activeSelf then
+            go:SetActive(false)
+            taken[#taken + 1] = go
+        end
+    end
+    return taken
+end
+
+local function handBackCameras(taken)
+    for _, go in ipairs(taken) do go:SetActive(true) end
 end
 
 local function loadBundle()
@@ -82,6 +107,9 @@ function Match.Start(options, onEnd)
     setCounter(m.ctx, GCP.BornTime, 3)
 
     m.arena = GameObject.Instantiate(m.bundle:LoadTemplate("Arena"))
+    -- Before its first frame, where its navigation mesh is built.
+    m.arena.transform.position = ARENA_ORIGIN
+    m.cameras = takeOverCameras()
     m.points = {
         respawn = { m.arena.transform:Find("Respawn_1"), m.arena.transform:Find("Respawn_2") },
         cruise = {},
@@ -107,6 +135,8 @@ function Match:SpawnPlayer()
     local go = GameObject.Instantiate(self.bundle:LoadTemplate("Player"))
     local start = self.points.respawn[1].position + Vector3(-2, 0, 0)
     go.transform.position = start
+    -- Facing the other camp across the arena.
+    go.transform.eulerAngles = Vector3(0, 90, 0)
     self.playerEntity = self.ctx:CreateEntity(go)
     local animator = go:GetComponent("Scripts.FPSAnimatorComponent")
     for _, name in ipairs({ "Gun_Rifle", "Gun_Pistol" }) do
@@ -128,6 +158,8 @@ end
 
 function Match:SpawnCorpse()
     local go = GameObject.Instantiate(self.bundle:LoadTemplate("DeadBody"))
+    -- Out of sight under the arena until a death moves it.
+    go.transform.position = ARENA_ORIGIN + go.transform.position
     self.corpse = go
     self.corpseEntity = self.ctx:CreateEntity(go)
     self.corpseEntity:Load()
@@ -244,6 +276,7 @@ function Match:TearDown()
     Global.SceneBuilder._DeadBodyEntity = nil
     ui.UiPackage.RemovePackage("Fighting")
     self.bundle:Unload(true)
+    handBackCameras(self.cameras)
 end
 
 return Match

@@ -5,6 +5,7 @@
 local Json = require "game.Json"
 local Rules = require "overworld.Rules"
 local AutoPlay = require "overworld.AutoPlay"
+local Tour = require "game.Tour"
 
 local MuseumVisit = {}
 
@@ -40,6 +41,7 @@ function MuseumVisit.Start(gameMgr, done)
     local visitors = Rules.Visitors()
     Log("OnAddVisitors %s for %d s", visitors, Rules.VisitSeconds)
     mgr:OnAddVisitors(visitors, Rules.VisitSeconds)
+    Tour.PictureAfter(6, "museum")
     if not AutoPlay.on then return end
     -- A look along the corridor and into the next room while the car comes.
     AutoPlay.After(0.5, function() AutoPlay.Drag(540, 1000, 960) end)

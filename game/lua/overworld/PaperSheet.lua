@@ -6,10 +6,11 @@
 -- "Global.GameMgr.onPaperGameSucc" SetGameActive(false), so that other boxes' clips leave it alone.
 local Rules = require "overworld.Rules"
 local AutoPlay = require "overworld.AutoPlay"
+local Tour = require "game.Tour"
 
 local PaperSheet = {}
 
-local paper, camera, onSolved
+local paper, camera, sheet, onSolved
 local rolling = false
 
 local function Log(fmt, ...)
@@ -43,6 +44,7 @@ function PaperSheet.Start(mgr, solved)
         local touch = stage:AddComponent("Scripts.TouchScreen")
         touch.OnTouchStart = function(pos) paper:OnTouchStart(pos) end
         camera = GameMain.ECS.Assist.FindSceneObject(stage, "Camera_ZZ"):GetComponent("Engine.Camera")
+        sheet = GameMain.ECS.Assist.FindSceneObject(stage, "Origami_1")
     end
     rolling = true
     -- A new GamePaper finds its scene before its first frame.
@@ -60,11 +62,17 @@ function PaperSheet.OnBoxArrived()
     Log("StartGame %s %s", sheet, relic)
     paper:StartGame(sheet, relic)
     if AutoPlay.on then FoldInOrder(order) end
+    Tour.PictureAfter(1.6, "paper")
     return true
 end
 
+-- The folded sheet stays in view while the box opens, then is put away (the next StartGame shows it
+-- again, laid out flat), so the camera over the road shows nothing until the next sheet.
 function PaperSheet.Solved()
     paper:SetGameActive(false)
+    AutoPlay.After(1.0, function()
+        if sheet then sheet:SetActive(false) end
+    end)
     if onSolved then onSolved() end
 end
 

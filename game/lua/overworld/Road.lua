@@ -11,6 +11,7 @@ local Rules = require "overworld.Rules"
 local AutoPlay = require "overworld.AutoPlay"
 local MuseumVisit = require "overworld.MuseumVisit"
 local PaperSheet = require "overworld.PaperSheet"
+local Tour = require "game.Tour"
 
 local Road = {}
 
@@ -18,6 +19,7 @@ local mgr
 local lastType = 0
 local current
 local restarted = false
+local finished = 0  -- stations the road has been through
 
 local function Log(fmt, ...)
     Debug.Log("[Road] " .. string.format(fmt, ...))
@@ -43,6 +45,12 @@ end
 
 -- The next station of the rule set.
 function Road.Next()
+    if current then finished = finished + 1 end
+    if Tour.RoadDone(finished) then
+        Log("the road is done after %d stations", finished)
+        Tour.Finish()
+        return
+    end
     current = Rules.NextStation()
     if current == "Museum" then
         MuseumVisit.Start(mgr, Road.Next)
@@ -86,16 +94,19 @@ function G.OnStartNewGame(self)
         restarted = false
         Log("initTranslateModule %s", cards)
         mgr:initTranslateModule(cards)
+        Tour.PictureAfter(0.3, "translate-cards")
         TapACard()
     elseif current == "Turn" then
         -- The signpost turns the road: a stone for the traveller.
         Log("the signpost pays %s", tostring(Rules.Pay(EM_TRANSLATE_REWARD.RewardStone, 1)))
+        Tour.Picture("signpost")
         MoveOn(1.0)
     elseif current == "Dig" then
         -- The mine: the stones shatter (a copy of the effect from the pool) and pay.
         local effect = Entry.GameObjPool:GetPooledObject("Shitou_Sui_ef")
         if effect then AutoPlay.After(1.0, function() Entry.GameObjPool:RecyclePooledObject(effect) end) end
         Log("the mine pays %s", tostring(Rules.Pay(EM_TRANSLATE_REWARD.RewardStone, 3)))
+        Tour.Picture("mine")
         MoveOn(1.2)
     elseif current == "Box" then
         PaperSheet.Start(mgr, function()
@@ -107,6 +118,7 @@ end
 
 function G.onTranslateGameSucc(self, result)
     Log("onTranslateGameSucc %s", result)
+    Tour.Picture("translate-reward")
     local r = Json.Decode(result)
     if r then
         Rules.Pay(r.rewardType, r.count)

@@ -20,12 +20,39 @@ Rules.Type = {
 local step = 0
 local deals = 0
 
+-- What this run has played and earned: station -> visits, purse -> amount.
+Rules.played = {}
+Rules.earned = {}
+
 function Rules.NextStation()
     for _ = 1, #Rules.Cycle do
         step = step % #Rules.Cycle + 1
         local station = Rules.Cycle[step]
-        if station ~= "Combat" or Rules.StartCombatMatch then return station end
+        if station ~= "Combat" or Rules.StartCombatMatch then
+            Rules.played[station] = (Rules.played[station] or 0) + 1
+            return station
+        end
     end
+end
+
+-- ---- tuning from the backend's remote configuration ----------------------------------------------------
+
+-- The road's match: its length in seconds and robots per camp.
+Rules.MatchSeconds = 60
+Rules.MatchBots = 4
+
+-- Takes what the remote configuration sets (museumVisitSeconds, paperReward, matchSeconds,
+-- matchBotsPerCamp); values of another kind or outside sane bounds are left as they were.
+function Rules.Tune(config)
+    local function number(key, low, high)
+        local v = config[key]
+        if type(v) == "number" and v >= low and v <= high then return v end
+        if v ~= nil then Debug.LogWarning("[Rules] remote configuration " .. key .. " is not used: " .. tostring(v)) end
+    end
+    Rules.VisitSeconds = math.floor(number("museumVisitSeconds", 5, 120) or Rules.VisitSeconds)
+    Rules.PaperReward = number("paperReward", 0, 100) or Rules.PaperReward
+    Rules.MatchSeconds = number("matchSeconds", 5, 600) or Rules.MatchSeconds
+    Rules.MatchBots = math.floor(number("matchBotsPerCamp", 1, 8) or Rules.MatchBots)
 end
 
 -- ---- the wallet: stored properties of the game context ---------------------------------------------
@@ -45,6 +72,7 @@ function Rules.Pay(kind, count)
     if not name or count <= 0 then return nil end
     local purse = Purse(name)
     purse.Value = purse.Value + count
+    Rules.earned[name] = (Rules.earned[name] or 0) + count
     return purse.Value
 end
 
