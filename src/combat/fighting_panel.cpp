@@ -81,6 +81,9 @@ void CSFightingPanel::BindTexts(const std::shared_ptr<ui::UiButton>& button, con
         });
     };
     for (auto [property, field] : {std::pair{curProperty, &cur}, std::pair{maxProperty, &max}}) {
+        // The guns load their magazines before the panel does: show what they hold now, then each change.
+        if (*field && fire_->IsHasProperty(property))
+            (*field)->set_text(fire_->GetValue(property, Value()).ToString());
         auto listener = write(field);
         fire_->BindProperty(property, listener);
         unbinds_.push_back([fire = fire_, name = std::string(property), listener] {

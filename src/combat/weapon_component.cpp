@@ -43,7 +43,14 @@ void WeaponComponent::Start() {
     if (!isRobot_) {
         MaxBullets = DEFAULT_MAX_BULLET;
         CurrentBullets = BULLET_SIZE;
+        // Else the HUD shows no ammunition until the first shot.
+        RefreshBullets();
     }
+}
+
+void WeaponComponent::FindBaseComponent(engine::GameObject* go) {
+    EntityComponent::FindBaseComponent(go);
+    RefreshBullets();  // nothing before Start, which knows whether this is the player's gun
 }
 
 void WeaponComponent::Reload() {

@@ -47,6 +47,8 @@ public:
     void ConsumeAmmo();
 
     void Start() override;
+    // The player's counters on the HUD show the gun's magazine once the gun knows whose entity it serves.
+    void FindBaseComponent(engine::GameObject* go) override;
 
 private:
     void RefreshBullets();

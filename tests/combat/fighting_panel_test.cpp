@@ -63,6 +63,17 @@ TEST_F(FightingPanel, TheBarsAndCountersFollowThePlayersProperties) {
     EXPECT_EQ(CSFightingPanel::Inst, panel);
 }
 
+// The guns fill their counters when they load, before the panel is made.
+TEST_F(FightingPanel, APanelMadeAfterTheGunsLoadedShowsTheirCounters) {
+    fire->SP(EP::CurBulletCounterBig, Value(30));
+    fire->SP(EP::MaxBulletCounterBig, Value(120));
+    auto* late = world.CreateGameObject("LateHud")->AddComponent<CSFightingPanel>();
+    late->Load();
+    ASSERT_NE(late->txtCurBulletBig_, nullptr);
+    EXPECT_EQ(late->txtCurBulletBig_->text(), "30");
+    EXPECT_EQ(late->txtMaxBulletBig_->text(), "120");
+}
+
 TEST_F(FightingPanel, TheFireButtonsHoldTheTriggerAndTheSliderScalesTheLookSensitivity) {
     auto big = Child("BtnBigFire");
     big->onTouchBegin.Call(big.get());

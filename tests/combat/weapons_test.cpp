@@ -48,11 +48,14 @@ TEST_F(Weapons, ShotsNeverTakeTheMagazineBelowZeroAndThePlayersCountersFollow) {
     w->GunType = EM_GUN_TYPE::HandGun;
     world.Step();
     w->FindBaseComponent(player);
+    auto* fire = player->GetComponent<FPSFireComponent>();
+    EXPECT_EQ(fire->GetValue(EP::CurBulletCounterSmall, GameMain::ECS::Value()).AsInt32(), 30)
+        << "the HUD shows a full magazine before the first shot";
+    EXPECT_EQ(fire->GetValue(EP::MaxBulletCounterSmall, GameMain::ECS::Value()).AsInt32(), 120);
     w->CurrentBullets = 1;
     w->ConsumeAmmo();
     w->ConsumeAmmo();
     EXPECT_EQ(w->CurrentBullets, 0);
-    auto* fire = player->GetComponent<FPSFireComponent>();
     EXPECT_EQ(fire->GetValue(EP::CurBulletCounterSmall, GameMain::ECS::Value()).AsInt32(), 0);
     w->ResetBullet();
     EXPECT_EQ(fire->GetValue(EP::CurBulletCounterSmall, GameMain::ECS::Value()).AsInt32(), 30);
