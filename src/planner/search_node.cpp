@@ -43,6 +43,7 @@ int Node::PoolCount() {
 
 void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                 const Precondition* settings) {
+    ReleaseStates();
     expandList_.clear();
     planner_ = planner;
     parent_ = parent;
@@ -52,12 +53,11 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
     QueueIndex = 0;
     Priority = 0;
     hasSettings_ = settings != nullptr;
-    if (settings) settings_.CopyFrom(settings);
+    // A free node's settings copy is empty already, which is all a copy of most variants is.
+    if (settings && !settings->LooksEmpty()) settings_.CopyFrom(settings);
 
     Precondition* world = WorldStateOf(planner);
-    effectsApplied_.Clear();
     if (parent) {
-        stateMade_ = false;
         g_ = parent->g_;
     } else {
         state_.CopyFrom(world);
@@ -65,62 +65,176 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
         g_ = 0;
     }
 
-    goal_.CopyFrom(newGoal);
+    // The goal starts as a copy of newGoal. When that is the parent's goal held as bits, the copy
+    // stays unmade: the parent's goal with nothing dropped or set.
+    if (parent && newGoal == &parent->goal_ && parent->bitGoal_) {
+        bitGoal_ = true;
+        goalKeys_ = parent->goalKeys_;
+        goalValues_ = parent->goalValues_;
+    } else {
+        goal_.CopyFrom(newGoal);
+        goalMade_ = true;
+    }
     if (action) {
         ActuatorStack record;
         // Before this node's action: the state of the node it was expanded from.
         record.CurrentState = parent ? JudgedState::OfNode(parent) : JudgedState(&state_);
-        record.GoalState = &goal_;
+        record.GoalState = JudgedState::GoalOfNode(this);
         record.Brain = planner ? planner->GetCurrentBrain() : nullptr;
         record.Next = action;
         record.Settings = GetSettings();
         preconditions_ = action->GetPrecondition(record);
         effects_ = action->GetEffects(record);
         g_ += action->GetCost(record);
-        if (effects_) {
-            if (parent)
-                effectsApplied_.AddFromOther(*effects_);
-            else
-                state_.AddFromOther(*effects_);
-            goal_.ReplaceWithMissingDifference(*effects_);
-        }
-        if (preconditions_) goal_.AddFromOther(*preconditions_);
+        if (!ApplyActionAsBits()) ApplyAction();
     }
+    if (goalMade_) ReadGoalBits();
 
-    h_ = static_cast<float>(goal_.Count());
+    h_ = static_cast<float>(bitGoal_ ? goalKeys_.Count() : goal_.Count());
     cost_ = g_ + heuristicMultiplier_ * h_;
+    MarkGoalTest(world);
+}
 
-    goalMergedWithWorld_.Clear();
-    if (world)
-        goal_.MissingDifference(*world, &goalMergedWithWorld_);
-    else
-        goalMergedWithWorld_.AddFromOther(goal_);
+bool Node::ApplyActionAsBits() {
+    // A goal that an action read is made, and from then on changes as a state.
+    if (goalMade_ || !parent_) return false;
+    ConditionBits preconditions;
+    if (preconditions_) {
+        preconditions_->ReadBits(preconditions);
+        if (!preconditions.Replayable()) return false;
+    }
+    if (effects_) {
+        ConditionBits effects;
+        effects_->ReadBits(effects);
+        // What the effects achieve leaves the goal.
+        droppedKeys_ = goalKeys_ & effects.bools & ~(goalValues_ ^ effects.values);
+        goalKeys_ = AndNot(goalKeys_, droppedKeys_);
+        goalValues_ = AndNot(goalValues_, droppedKeys_);
+        if (effects.Replayable()) {
+            effectsBits_ = effects;
+            effectsAsBits_ = true;
+        } else {
+            effectsApplied_.AddFromOther(*effects_);
+            effectsCopied_ = true;
+        }
+    }
+    if (preconditions_) {
+        goalKeys_ = goalKeys_ | preconditions.keys;
+        goalValues_ = AndNot(goalValues_, preconditions.keys) | preconditions.values;
+        preconditionBits_ = preconditions;
+        hasPreconditionBits_ = true;
+    }
+    return true;
+}
+
+void Node::ApplyAction() {
+    Goal();
+    bitGoal_ = false;
+    if (effects_) {
+        if (parent_) {
+            effectsApplied_.AddFromOther(*effects_);
+            effectsCopied_ = true;
+        } else {
+            state_.AddFromOther(*effects_);
+        }
+        goal_.ReplaceWithMissingDifference(*effects_);
+    }
+    if (preconditions_) goal_.AddFromOther(*preconditions_);
+}
+
+void Node::ReadGoalBits() {
+    ConditionBits bits;
+    goal_.ReadBits(bits);
+    bitGoal_ = bits.AllBoolean();
+    if (!bitGoal_) return;
+    goalKeys_ = bits.keys;
+    goalValues_ = bits.values;
+}
+
+void Node::MarkGoalTest(const Precondition* world) {
+    if (!bitGoal_) {
+        GoalMergedWithWorld();
+        isGoal_ = goalMergedWithWorld_.Count() == 0;
+        return;
+    }
+    if (!world) {
+        isGoal_ = !goalKeys_.Any();
+        return;
+    }
+    ConditionBits held;
+    world->ReadBits(held);
+    const KeyBits satisfied = goalKeys_ & held.bools & ~(goalValues_ ^ held.values);
+    isGoal_ = !AndNot(goalKeys_, satisfied).Any();
+}
+
+Precondition* Node::Goal() {
+    if (!goalMade_) {
+        // An unmade goal has a parent: the start node's is made when it is set up.
+        goal_.CopyFrom(parent_->Goal());
+        goal_.RemoveKeys(droppedKeys_);
+        if (hasPreconditionBits_) goal_.SetFromBits(preconditionBits_);
+        goalMade_ = true;
+    }
+    return &goal_;
+}
+
+Precondition* Node::GoalMergedWithWorld() {
+    if (!mergedMade_) {
+        Precondition* world = WorldStateOf(planner_);
+        goalMergedWithWorld_.Clear();
+        if (world)
+            Goal()->MissingDifference(*world, &goalMergedWithWorld_);
+        else
+            goalMergedWithWorld_.AddFromOther(*Goal());
+        mergedMade_ = true;
+    }
+    return &goalMergedWithWorld_;
 }
 
 Precondition* Node::GetState() {
     if (!stateMade_) {
         // A node with an unmade state has a parent: the start node's is made when it is set up.
         state_.CopyFrom(parent_->GetState());
-        state_.AddFromOther(effectsApplied_);
+        if (effectsAsBits_)
+            state_.SetFromBits(effectsBits_);
+        else
+            state_.AddFromOther(effectsApplied_);
         stateMade_ = true;
     }
     return &state_;
 }
 
 Precondition* JudgedState::get() const {
-    return node_ ? node_->GetState() : state_;
+    if (!node_) return state_;
+    return goal_ ? node_->Goal() : node_->GetState();
+}
+
+bool Node::AchievesAsBits(const ConditionBits& effects) const {
+    return (goalKeys_ & effects.bools & ~(goalValues_ ^ effects.values)).Any();
+}
+
+bool Node::AdmitsAsBits(const ConditionBits& effects, const ConditionBits* preconditions) const {
+    // The other two tests of Precondition::AdmitsAction on bits, for effects that achieve some of the
+    // goal: the goal's entries are booleans, so an entry of another kind never equals one of them.
+    const KeyBits effectsAgree = effects.bools & ~(effects.values ^ goalValues_);
+    if ((goalKeys_ & AndNot(effects.keys, effectsAgree)).Any()) return false;
+    if (!preconditions) return true;
+    const KeyBits against = goalKeys_ & AndNot(preconditions->keys,
+                                               preconditions->bools & ~(preconditions->values ^ goalValues_));
+    return !AndNot(against, effectsAgree).Any();
 }
 
 const std::vector<Node*>& Node::Expand() {
     expandList_.clear();
     ActuatorStack record;
     record.CurrentState = JudgedState::OfNode(this);
-    record.GoalState = &goal_;
+    record.GoalState = JudgedState::GoalOfNode(this);
     record.Brain = planner_ ? planner_->GetCurrentBrain() : nullptr;
     record.Next = actuator_;
     record.Settings = nullptr;
     if (!record.Brain) return expandList_;
     const std::vector<IActuator*>& actions = record.Brain->GetActionsSet();
+    ConditionBits effectBits, preconditionBits;
     for (size_t a = actions.size(); a-- > 0;) {
         IActuator* action = actions[a];
         action->Precalculate(record);
@@ -130,7 +244,15 @@ const std::vector<Node*>& Node::Expand() {
             record.Settings = variant;
             Precondition* preconditions = action->GetPrecondition(record);
             Precondition* effects = action->GetEffects(record);
-            if (!effects || !goal_.AdmitsAction(*effects, preconditions)) continue;
+            if (!effects) continue;
+            if (bitGoal_) {
+                effects->ReadSets(effectBits);
+                if (!AchievesAsBits(effectBits)) continue;
+                if (preconditions) preconditions->ReadSets(preconditionBits);
+                if (!AdmitsAsBits(effectBits, preconditions ? &preconditionBits : nullptr)) continue;
+            } else if (!goal_.AdmitsAction(*effects, preconditions)) {
+                continue;
+            }
             if (!action->CheckProceduralCondition(record)) continue;
             expandList_.push_back(Instantiate(planner_, &goal_, this, action, variant));
         }
@@ -170,13 +292,19 @@ void Node::Recycle() {
     parent_ = nullptr;
     actuator_ = nullptr;
     // Objects held by the states are let go now rather than when the node is next used.
-    state_.Clear();
-    stateMade_ = false;
-    effectsApplied_.Clear();
-    goal_.Clear();
-    settings_.Clear();
-    goalMergedWithWorld_.Clear();
+    ReleaseStates();
     SharedPool<Node>::Push(this);
+}
+
+void Node::ReleaseStates() {
+    if (stateMade_) state_.Clear();
+    if (effectsCopied_) effectsApplied_.Clear();
+    if (goalMade_) goal_.Clear();
+    if (hasSettings_) settings_.Clear();
+    if (mergedMade_) goalMergedWithWorld_.Clear();
+    stateMade_ = effectsAsBits_ = effectsCopied_ = goalMade_ = bitGoal_ = hasPreconditionBits_ = false;
+    hasSettings_ = mergedMade_ = false;
+    droppedKeys_ = KeyBits();
 }
 
 }  // namespace Oruvel

@@ -49,12 +49,13 @@ class TestAction : public Oruvel::IActuator {
 public:
     TestAction(std::string name, Pairs pre, Pairs eff, float cost = 1)
         : name_(std::move(name)), pre_(pre), eff_(eff), cost_(cost) {
-        variants_.push_back(std::make_unique<Owned>());
+        variants_.push_back(State());
     }
+    ~TestAction() override { RecycleVariants(); }
     // Replaces the single empty variant by these.
     void SetVariants(std::vector<Pairs> variants) {
-        variants_.clear();
-        for (const Pairs& v : variants) variants_.push_back(std::make_unique<Owned>(v));
+        RecycleVariants();
+        for (const Pairs& v : variants) variants_.push_back(State(v));
     }
     bool procedural = true;
     std::atomic<int> settingsCalls{0};
@@ -64,7 +65,7 @@ public:
     void GetSettings(Oruvel::ActuatorStack&, Oruvel::SettingsList& out) override {
         // One worker plans a brain at a time, so the count has one writer; others only read it.
         settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        for (auto& v : variants_) out.push_back(v->get());
+        for (Precondition* v : variants_) out.push_back(v);
     }
     bool IsActive() override { return true; }
     bool IsInterruptable() override { return true; }
@@ -83,10 +84,17 @@ public:
                    Oruvel::ActionCallback) override {}
 
 private:
+    void RecycleVariants() {
+        for (Precondition* v : variants_) v->Recycle();
+        variants_.clear();
+    }
+
     std::string name_;
     Owned pre_, eff_;
     float cost_;
-    std::vector<std::unique_ptr<Owned>> variants_;
+    // The states themselves, as an actuator component holds its settings: a search hands them out at
+    // every expansion.
+    std::vector<Precondition*> variants_;
 };
 
 class TestGoal : public Oruvel::IGoal {
