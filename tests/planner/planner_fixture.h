@@ -58,7 +58,6 @@ public:
         for (const Pairs& v : variants) variants_.push_back(State(v));
     }
     bool procedural = true;
-    std::atomic<int> settingsCalls{0};
 
     const std::string& GetName() const override { return name_; }
     void SetName(std::string name) override { name_ = std::move(name); }
@@ -95,6 +94,11 @@ private:
     // The states themselves, as an actuator component holds its settings: a search hands them out at
     // every expansion.
     std::vector<Precondition*> variants_;
+
+public:
+    // Last, on a cache line of its own: it is written at every expansion, while the rest of the action
+    // is only read, by whichever worker plans the brain next.
+    alignas(64) std::atomic<int> settingsCalls{0};
 };
 
 class TestGoal : public Oruvel::IGoal {
