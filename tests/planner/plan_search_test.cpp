@@ -139,6 +139,28 @@ TEST(PlanSearch, BrainWithoutWorldStateIsAnErrorNotACrash) {
     EXPECT_FALSE(log.messages(engine::LogLevel::Error).empty());
 }
 
+// Boolean goals are searched as bits and made only when an action reads them: what it reads is what
+// the steps on the states give, entries in the same order.
+TEST(PlanSearch, ActionsReadTheGoalAndStateTheStepsGive) {
+    TestBrain brain({{"x", true}, {"y", false}, {"c", false}});
+    brain.Action("B", {}, {{"b", true}});
+    brain.Action("A", {{"c", false}, {"x", true}, {"b", true}}, {{"a", true}});
+    TestAction& observer = brain.Action("Observer", {}, {{"never", true}});
+    std::vector<std::string> goals, states;
+    observer.onPrecondition = [&](Oruvel::ActuatorStack& stack) {
+        goals.push_back(stack.GoalState->ToString());
+        states.push_back(stack.CurrentState->ToString());
+    };
+    TestGoal& goal = brain.Goal("G", {{"x", true}, {"a", true}, {"y", false}});
+    Planner planner;
+    ASSERT_EQ(planner.Plan(&brain, nullptr, nullptr, {}), &goal);
+    EXPECT_EQ(StepNames(goal.plan), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(goals,
+              (std::vector<std::string>{"'x':True'a':True'y':False", "'x':True'y':False'c':False'b':True"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"'x':True'y':False'c':False", "'x':True'y':False'c':False'a':True"}));
+}
+
 TEST(ActionFilter, EffectsAgainstTheGoalNeverQualifyButRepairedPreconditionsDo) {
     TestBrain brain(Pairs{{"b", true}, {"door", "closed"}});
     brain.Action("Both", {}, {{"a", true}, {"b", false}, {"door", "open"}}, 0.1f);

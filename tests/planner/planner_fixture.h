@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ public:
         for (const Pairs& v : variants) variants_.push_back(State(v));
     }
     bool procedural = true;
+    // Called with the record at every GetPrecondition, for tests of what actions are shown.
+    std::function<void(Oruvel::ActuatorStack&)> onPrecondition;
 
     const std::string& GetName() const override { return name_; }
     void SetName(std::string name) override { name_ = std::move(name); }
@@ -69,7 +72,10 @@ public:
     bool IsActive() override { return true; }
     bool IsInterruptable() override { return true; }
     void AskForInterruption() override {}
-    Precondition* GetPrecondition(Oruvel::ActuatorStack&) override { return pre_.get(); }
+    Precondition* GetPrecondition(Oruvel::ActuatorStack& stack) override {
+        if (onPrecondition) onPrecondition(stack);
+        return pre_.get();
+    }
     Precondition* GetEffects(Oruvel::ActuatorStack&) override { return eff_.get(); }
     bool CheckProceduralCondition(Oruvel::ActuatorStack&) override { return procedural; }
     float GetCost(Oruvel::ActuatorStack&) override { return cost_; }
