@@ -16,15 +16,28 @@ const std::string kNoAction = "NoAction";
 
 }  // namespace
 
-Node* Node::Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
-                        const Precondition* settings) {
+Node* Node::FromPool() {
     Node* node = SharedPool<Node>::Pop();
     if (node)
         node->inPool_ = false;
     else
         node = new Node();
+    return node;
+}
+
+Node* Node::Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
+                        const Precondition* settings) {
+    Node* node = FromPool();
     node->Init(planner, newGoal, parent, action, settings);
     return node;
+}
+
+Node::States& Node::Held() {
+    if (!states_) {
+        states_ = SharedPool<States>::Pop();
+        if (!states_) states_ = new States();
+    }
+    return *states_;
 }
 
 void Node::WarmUp(int count) {
@@ -35,6 +48,11 @@ void Node::WarmUp(int count) {
         fresh.back()->inPool_ = true;
     }
     SharedPool<Node>::Replace(std::move(fresh));
+    // As many of the states nodes take when they make one: every node on the general steps does.
+    std::vector<States*> states;
+    states.reserve(static_cast<size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) states.push_back(new States());
+    SharedPool<States>::Replace(std::move(states));
 }
 
 int Node::PoolCount() {
@@ -43,6 +61,12 @@ int Node::PoolCount() {
 
 void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                 const Precondition* settings) {
+    const bool parentGoal = parent && parent->states_ && newGoal == &parent->states_->goal;
+    Setup(planner, newGoal, parentGoal, parent, action, settings);
+}
+
+void Node::Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node* parent, IActuator* action,
+                 const Precondition* settings) {
     ReleaseStates();
     expandList_.clear();
     planner_ = planner;
@@ -60,25 +84,26 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
     if (parent) {
         g_ = parent->g_;
     } else {
-        state_.CopyFrom(world);
+        Held().state.CopyFrom(world);
         stateMade_ = true;
         g_ = 0;
     }
 
     // The goal starts as a copy of newGoal. When that is the parent's goal held as bits, the copy
     // stays unmade: the parent's goal with nothing dropped or set.
-    if (parent && newGoal == &parent->goal_ && parent->bitGoal_) {
+    if (parentGoal && parent->bitGoal_) {
         bitGoal_ = true;
         goalKeys_ = parent->goalKeys_;
         goalValues_ = parent->goalValues_;
     } else {
-        goal_.CopyFrom(newGoal);
+        Precondition* from = parentGoal ? parent->Goal() : newGoal;
+        Held().goal.CopyFrom(from);
         goalMade_ = true;
     }
     if (action) {
         ActuatorStack record;
         // Before this node's action: the state of the node it was expanded from.
-        record.CurrentState = parent ? JudgedState::OfNode(parent) : JudgedState(&state_);
+        record.CurrentState = parent ? JudgedState::OfNode(parent) : JudgedState(&Held().state);
         record.GoalState = JudgedState::GoalOfNode(this);
         record.Brain = planner ? planner->GetCurrentBrain() : nullptr;
         record.Next = action;
@@ -90,7 +115,7 @@ void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuato
     }
     if (goalMade_) ReadGoalBits();
 
-    h_ = static_cast<float>(bitGoal_ ? goalKeys_.Count() : goal_.Count());
+    h_ = static_cast<float>(bitGoal_ ? goalKeys_.Count() : states_->goal.Count());
     cost_ = g_ + heuristicMultiplier_ * h_;
     MarkGoalTest(world);
 }
@@ -114,7 +139,7 @@ bool Node::ApplyActionAsBits() {
             effectsBits_ = effects;
             effectsAsBits_ = true;
         } else {
-            effectsApplied_.AddFromOther(*effects_);
+            Held().effectsApplied.AddFromOther(*effects_);
             effectsCopied_ = true;
         }
     }
@@ -128,23 +153,23 @@ bool Node::ApplyActionAsBits() {
 }
 
 void Node::ApplyAction() {
-    Goal();
+    Precondition& goal = *Goal();
     bitGoal_ = false;
     if (effects_) {
         if (parent_) {
-            effectsApplied_.AddFromOther(*effects_);
+            Held().effectsApplied.AddFromOther(*effects_);
             effectsCopied_ = true;
         } else {
-            state_.AddFromOther(*effects_);
+            Held().state.AddFromOther(*effects_);
         }
-        goal_.ReplaceWithMissingDifference(*effects_);
+        goal.ReplaceWithMissingDifference(*effects_);
     }
-    if (preconditions_) goal_.AddFromOther(*preconditions_);
+    if (preconditions_) goal.AddFromOther(*preconditions_);
 }
 
 void Node::ReadGoalBits() {
     ConditionBits bits;
-    goal_.ReadBits(bits);
+    states_->goal.ReadBits(bits);
     bitGoal_ = bits.AllBoolean();
     if (!bitGoal_) return;
     goalKeys_ = bits.keys;
@@ -153,8 +178,7 @@ void Node::ReadGoalBits() {
 
 void Node::MarkGoalTest(const Precondition* world) {
     if (!bitGoal_) {
-        GoalMergedWithWorld();
-        isGoal_ = goalMergedWithWorld_.Count() == 0;
+        isGoal_ = GoalMergedWithWorld()->Count() == 0;
         return;
     }
     if (!world) {
@@ -170,38 +194,42 @@ void Node::MarkGoalTest(const Precondition* world) {
 Precondition* Node::Goal() {
     if (!goalMade_) {
         // An unmade goal has a parent: the start node's is made when it is set up.
-        goal_.CopyFrom(parent_->Goal());
-        goal_.RemoveKeys(droppedKeys_);
-        if (hasPreconditionBits_) goal_.SetFromBits(preconditionBits_);
+        Precondition& goal = Held().goal;
+        goal.CopyFrom(parent_->Goal());
+        goal.RemoveKeys(droppedKeys_);
+        if (hasPreconditionBits_) goal.SetFromBits(preconditionBits_);
         goalMade_ = true;
     }
-    return &goal_;
+    return &states_->goal;
 }
 
 Precondition* Node::GoalMergedWithWorld() {
     if (!mergedMade_) {
         Precondition* world = WorldStateOf(planner_);
-        goalMergedWithWorld_.Clear();
+        Precondition* goal = Goal();
+        Precondition& merged = Held().goalMergedWithWorld;
+        merged.Clear();
         if (world)
-            Goal()->MissingDifference(*world, &goalMergedWithWorld_);
+            goal->MissingDifference(*world, &merged);
         else
-            goalMergedWithWorld_.AddFromOther(*Goal());
+            merged.AddFromOther(*goal);
         mergedMade_ = true;
     }
-    return &goalMergedWithWorld_;
+    return &states_->goalMergedWithWorld;
 }
 
 Precondition* Node::GetState() {
     if (!stateMade_) {
         // A node with an unmade state has a parent: the start node's is made when it is set up.
-        state_.CopyFrom(parent_->GetState());
+        Precondition& state = Held().state;
+        state.CopyFrom(parent_->GetState());
         if (effectsAsBits_)
-            state_.SetFromBits(effectsBits_);
+            state.SetFromBits(effectsBits_);
         else
-            state_.AddFromOther(effectsApplied_);
+            state.AddFromOther(states_->effectsApplied);
         stateMade_ = true;
     }
-    return &state_;
+    return &states_->state;
 }
 
 Precondition* JudgedState::get() const {
@@ -209,11 +237,11 @@ Precondition* JudgedState::get() const {
     return goal_ ? node_->Goal() : node_->GetState();
 }
 
-bool Node::AchievesAsBits(const ConditionBits& effects) const {
+inline bool Node::AchievesAsBits(const ConditionBits& effects) const {
     return (goalKeys_ & effects.bools & ~(goalValues_ ^ effects.values)).Any();
 }
 
-bool Node::AdmitsAsBits(const ConditionBits& effects, const ConditionBits* preconditions) const {
+inline bool Node::AdmitsAsBits(const ConditionBits& effects, const ConditionBits* preconditions) const {
     // The other two tests of Precondition::AdmitsAction on bits, for effects that achieve some of the
     // goal: the goal's entries are booleans, so an entry of another kind never equals one of them.
     const KeyBits effectsAgree = effects.bools & ~(effects.values ^ goalValues_);
@@ -250,11 +278,13 @@ const std::vector<Node*>& Node::Expand() {
                 if (!AchievesAsBits(effectBits)) continue;
                 if (preconditions) preconditions->ReadSets(preconditionBits);
                 if (!AdmitsAsBits(effectBits, preconditions ? &preconditionBits : nullptr)) continue;
-            } else if (!goal_.AdmitsAction(*effects, preconditions)) {
+            } else if (!Goal()->AdmitsAction(*effects, preconditions)) {
                 continue;
             }
             if (!action->CheckProceduralCondition(record)) continue;
-            expandList_.push_back(Instantiate(planner_, &goal_, this, action, variant));
+            Node* child = FromPool();
+            child->Setup(planner_, nullptr, true, this, action, variant);
+            expandList_.push_back(child);
         }
     }
     return expandList_;
@@ -297,11 +327,15 @@ void Node::Recycle() {
 }
 
 void Node::ReleaseStates() {
-    if (stateMade_) state_.Clear();
-    if (effectsCopied_) effectsApplied_.Clear();
-    if (goalMade_) goal_.Clear();
     if (hasSettings_) settings_.Clear();
-    if (mergedMade_) goalMergedWithWorld_.Clear();
+    if (states_) {
+        if (stateMade_) states_->state.Clear();
+        if (effectsCopied_) states_->effectsApplied.Clear();
+        if (goalMade_) states_->goal.Clear();
+        if (mergedMade_) states_->goalMergedWithWorld.Clear();
+        SharedPool<States>::Push(states_);
+        states_ = nullptr;
+    }
     stateMade_ = effectsAsBits_ = effectsCopied_ = goalMade_ = bitGoal_ = hasPreconditionBits_ = false;
     hasSettings_ = mergedMade_ = false;
     droppedKeys_ = KeyBits();

@@ -89,6 +89,10 @@ public:
     int64_t InsertionIndex = 0;
 
 private:
+    // Init, with the goal given as the parent's own (parentGoal) or as newGoal.
+    void Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node* parent, IActuator* action,
+               const Precondition* settings);
+    static Node* FromPool();
     // The goal and the effects from the action's states: as bits when they allow it (true), else by
     // the general steps.
     bool ApplyActionAsBits();
@@ -134,10 +138,16 @@ private:
     std::vector<Node*> expandList_;
     SettingsList settingsScratch_;
     Precondition settings_;
-    Precondition state_;
-    Precondition effectsApplied_;
-    Precondition goal_;  // once made
-    Precondition goalMergedWithWorld_;
+    // The node's other states, pooled apart from the node and taken only when one is made, so that a
+    // search on bits keeps its nodes small.
+    struct States {
+        Precondition state;
+        Precondition effectsApplied;
+        Precondition goal;  // once made
+        Precondition goalMergedWithWorld;
+    };
+    States& Held();
+    States* states_ = nullptr;
 };
 
 }  // namespace Oruvel
