@@ -81,6 +81,7 @@ TEST_P(GoalChoiceTest, TriesGoalsFromTheHighestPriorityDown) {
     TestBrain brain({{"a", false}, {"b", false}, {"done", true}});
     brain.Action("MakeA", {}, {{"a", true}});
     brain.Action("MakeB", {}, {{"b", true}});
+    brain.Action("Finish", {}, {{"done", true}});
     std::vector<TestGoal*> goals;
     for (const GoalSpec& g : c.goals) {
         goals.push_back(&brain.Goal(g.name, g.state, g.priority));
@@ -115,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
             "impossible_left_out", {{"low", {{"a", true}}, 1}, {"high", {{"b", true}}, 5, false}}, -1, "low"},
         GoalChoiceCase{"unreachable_passed_over",
                        {{"low", {{"a", true}}, 1}, {"far", {{"z", true}}, 9}},
+                       -1,
+                       "low",
+                       "[Oruvel]无法验证目标"},
+        GoalChoiceCase{"set_only_to_another_value_unreachable",
+                       {{"low", {{"a", true}}, 1}, {"undone", {{"done", false}}, 9}},
                        -1,
                        "low",
                        "[Oruvel]无法验证目标"}),
