@@ -13,6 +13,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <thread>
 
 namespace Oruvel {
 
@@ -157,9 +158,12 @@ private:
     void Read(ConditionBits& out, int words) const {
         // Straight into out, word by word: copying through a word array and reading it back as wider
         // registers would stall on every store it has to forward.
-        for (;;) {
+        for (int tries = 1;; ++tries) {
+            // A write under way is a few stores long; a writer that lost its processor meanwhile
+            // gets it back sooner if the reader gives up its own.
+            if (tries % 64 == 0) std::this_thread::yield();
             const uint32_t before = seq_.load(std::memory_order_acquire);
-            if (before & 1) continue;  // a write is under way; it is a few stores long
+            if (before & 1) continue;
             for (int i = 0; i < kKeyWords; ++i) {
                 out.keys.w[i] = words_[i].load(std::memory_order_relaxed);
                 out.bools.w[i] = words_[kKeyWords + i].load(std::memory_order_relaxed);
