@@ -18,9 +18,14 @@ struct ListenerSlot {
     LogListener fn;
 };
 
+using ListenerList = std::vector<ListenerSlot>;
+
 struct LogState {
     std::recursive_mutex mutex;  // a listener may add or remove listeners
-    std::vector<ListenerSlot> listeners;
+    // Replaced whole when a listener comes or goes, so a delivery walks the list it started with
+    // without copying it for every line.
+    std::shared_ptr<const ListenerList> listeners = std::make_shared<const ListenerList>();
+    std::atomic<size_t> count{0};  // listeners->size(), for a look without the lock
     int nextId = 1;
 };
 
@@ -34,30 +39,36 @@ std::atomic<bool> gStackOnErrors{false};
 // Entries a listener writes while it is being called on this thread wait here.
 thread_local bool tDelivering = false;
 thread_local std::deque<LogEntry> tNested;
+// The entry each line is built in: its texts keep their storage from line to line.
+thread_local LogEntry tEntry;
+constexpr size_t kKeptCapacity = 4096;  // a longer line's storage is let go after it
 
-void Deliver(LogEntry entry) {
-    if (tDelivering) {
-        tNested.push_back(std::move(entry));
-        return;
-    }
+void Deliver(const LogEntry& first) {
     LogState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     tDelivering = true;
+    const LogEntry* entry = &first;
+    LogEntry nested;
     for (;;) {
-        // Copy so a listener that adds or removes listeners does not invalidate the loop.
-        std::vector<ListenerSlot> listeners = state.listeners;
-        for (const ListenerSlot& slot : listeners) {
+        const std::shared_ptr<const ListenerList> listeners = state.listeners;
+        for (const ListenerSlot& slot : *listeners) {
             try {
-                slot.fn(entry);
+                slot.fn(*entry);
             } catch (...) {
                 // A failing listener must not take the log, or the caller, down with it.
             }
         }
         if (tNested.empty()) break;
-        entry = std::move(tNested.front());
+        nested = std::move(tNested.front());
         tNested.pop_front();
+        entry = &nested;
     }
     tDelivering = false;
+}
+
+bool TakesStack(LogLevel level) {
+    return level == LogLevel::Exception || level == LogLevel::Assert ||
+           (level == LogLevel::Error && gStackOnErrors.load(std::memory_order_relaxed));
 }
 
 std::string Demangle(const char* symbol) {
@@ -68,8 +79,8 @@ std::string Demangle(const char* symbol) {
     if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return text;
     std::string mangled = text.substr(open + 1, plus - open - 1);
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     if (status != 0 || !demangled) return text;
     return std::string(demangled.get()) + text.substr(plus);
 }
@@ -85,31 +96,52 @@ std::string Printable(std::string_view text) {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "Info";
-        case LogLevel::Warning: return "Warning";
-        case LogLevel::Error: return "Error";
-        case LogLevel::Exception: return "Exception";
-        case LogLevel::Assert: return "Assert";
+        case LogLevel::Info:
+            return "Info";
+        case LogLevel::Warning:
+            return "Warning";
+        case LogLevel::Error:
+            return "Error";
+        case LogLevel::Exception:
+            return "Exception";
+        case LogLevel::Assert:
+            return "Assert";
     }
     return "Info";
 }
 
 void Log::Write(LogLevel level, std::string_view message, std::string_view stackTrace) {
-    LogEntry entry;
+    // A line nobody listens to goes nowhere: it is not even built.
+    if (State().count.load(std::memory_order_acquire) == 0) return;
+    // Written by a listener, the line waits in a fresh entry: the thread's own is being delivered.
+    LogEntry fresh;
+    LogEntry& entry = tDelivering ? fresh : tEntry;
     entry.level = level;
     entry.message.assign(message);
-    if (!stackTrace.empty()) {
+    if (!stackTrace.empty())
         entry.stackTrace.assign(stackTrace);
-    } else if (level == LogLevel::Exception || level == LogLevel::Assert ||
-               (level == LogLevel::Error && gStackOnErrors.load(std::memory_order_relaxed))) {
+    else if (TakesStack(level))
         entry.stackTrace = CaptureStackTrace(3);
+    else
+        entry.stackTrace.clear();
+    if (&entry == &fresh) {
+        tNested.push_back(std::move(fresh));
+        return;
     }
-    Deliver(std::move(entry));
+    Deliver(entry);
+    if (entry.message.capacity() > kKeptCapacity) std::string().swap(entry.message);
+    if (entry.stackTrace.capacity() > kKeptCapacity) std::string().swap(entry.stackTrace);
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 void Log::Exception(std::string_view message, std::string_view stackTrace) {
     Write(LogLevel::Exception, message, stackTrace);
 }
@@ -121,17 +153,25 @@ int Log::AddListener(LogListener listener) {
     LogState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     int id = state.nextId++;
-    state.listeners.push_back({id, std::move(listener)});
+    auto list = std::make_shared<ListenerList>(*state.listeners);
+    list->push_back({id, std::move(listener)});
+    state.count.store(list->size(), std::memory_order_release);
+    state.listeners = std::move(list);
     return id;
 }
 
 void Log::RemoveListener(int id) {
     LogState& state = State();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    std::erase_if(state.listeners, [id](const ListenerSlot& s) { return s.id == id; });
+    auto list = std::make_shared<ListenerList>(*state.listeners);
+    std::erase_if(*list, [id](const ListenerSlot& s) { return s.id == id; });
+    state.count.store(list->size(), std::memory_order_release);
+    state.listeners = std::move(list);
 }
 
-void Log::SetStackTraceOnErrors(bool on) { gStackOnErrors.store(on, std::memory_order_relaxed); }
+void Log::SetStackTraceOnErrors(bool on) {
+    gStackOnErrors.store(on, std::memory_order_relaxed);
+}
 
 std::string Log::CaptureStackTrace(int skipFrames) {
     void* frames[48];

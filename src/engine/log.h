@@ -9,7 +9,9 @@
 //
 // Safe from any thread: an entry is built by the caller and handed to the listeners under one lock, so
 // lines written by several threads at once never interleave. A listener may itself log; the nested
-// entry is delivered after the current one instead of recursing.
+// entry is delivered after the current one instead of recursing. Writing is cheap enough for hot paths:
+// a line nobody listens to is not built, and each thread builds its lines in one entry whose texts keep
+// their storage.
 #pragma once
 
 #include <functional>

@@ -38,10 +38,10 @@ using SettingsList = std::vector<Precondition*>;
 
 class Node;
 
-// The state an action is judged against. Search nodes make their state (the world state with the
-// effects of the actions from there to the goal) only when an action reads it, which most never do;
-// reading it through get(), ->, or as a Precondition* makes it. Actions read this state, they do not
-// change it.
+// A state an action is judged with. Search nodes make their state (the world state with the effects
+// of the actions from there to the goal) and, on boolean conditions, their goal only when an action
+// reads them, which most never do; reading through get(), ->, or as a Precondition* makes them.
+// Actions read these states, they do not change them.
 class JudgedState {
 public:
     JudgedState(Precondition* state = nullptr) : state_(state) {}
@@ -51,6 +51,12 @@ public:
         s.node_ = node;
         return s;
     }
+    // What is still wanted at a search node, made when first read.
+    static JudgedState GoalOfNode(Node* node) {
+        JudgedState s = OfNode(node);
+        s.goal_ = true;
+        return s;
+    }
     Precondition* get() const;
     operator Precondition*() const { return get(); }
     Precondition* operator->() const { return get(); }
@@ -58,15 +64,16 @@ public:
 private:
     Precondition* state_ = nullptr;
     Node* node_ = nullptr;
+    bool goal_ = false;
 };
 
 // The record an action is judged with; passed by reference and filled by the caller.
 struct ActuatorStack {
-    JudgedState CurrentState;           // the state the action is judged against
-    Precondition* GoalState = nullptr;  // what is still to be achieved
-    IBrain* Brain = nullptr;            // the brain that plans
-    IActuator* Next = nullptr;          // the action that runs after this one, or none
-    Precondition* Settings = nullptr;   // the settings variant in question
+    JudgedState CurrentState;          // the state the action is judged against
+    JudgedState GoalState;             // what is still to be achieved
+    IBrain* Brain = nullptr;           // the brain that plans
+    IActuator* Next = nullptr;         // the action that runs after this one, or none
+    Precondition* Settings = nullptr;  // the settings variant in question
 };
 
 class IActuator {

@@ -87,13 +87,19 @@ IGoal* Planner::Finish(IGoal* result, const GoalCallback& callback) {
 }
 
 bool Planner::CanReach(IBrain* brain, Precondition* world, Precondition* goalState) {
-    Precondition* remaining = goalState->Clone();
+    // A goal of booleans is followed as bits, as a search would; any other on a copy.
+    ConditionBits goal;
+    goalState->ReadBits(goal);
+    const bool asBits = goal.AllBoolean();
+    KeyBits remainingKeys = goal.keys;
+    Precondition* remaining = asBits ? nullptr : goalState->Clone();
     ActuatorStack record;
     record.CurrentState = world;
     record.GoalState = goalState;
     record.Brain = brain;
     record.Next = nullptr;
     record.Settings = nullptr;
+    ConditionBits effectBits;
     for (IActuator* action : brain->GetActionsSet()) {
         settingsScratch_.clear();
         action->GetSettings(record, settingsScratch_);
@@ -101,12 +107,23 @@ bool Planner::CanReach(IBrain* brain, Precondition* world, Precondition* goalSta
             OruvelLog::Inst().Warn("Action {0} offers no settings to plan with", {Value(action->GetName())});
         record.Settings = settingsScratch_.empty() ? nullptr : settingsScratch_.front();
         if (!action->CheckProceduralCondition(record)) continue;
-        if (Precondition* effects = action->GetEffects(record))
+        Precondition* effects = action->GetEffects(record);
+        if (!effects) continue;
+        if (!asBits) {
             remaining->ReplaceWithMissingDifference(*effects);
+            continue;
+        }
+        effects->ReadSets(effectBits);
+        remainingKeys = AndNot(remainingKeys, effectBits.bools & ~(goal.values ^ effectBits.values));
     }
-    bool reachable = remaining->MissingDifference(*world, 0) == 0;
-    remaining->Recycle();
-    return reachable;
+    if (!asBits) {
+        bool reachable = remaining->MissingDifference(*world, 0) == 0;
+        remaining->Recycle();
+        return reachable;
+    }
+    ConditionBits held;
+    world->ReadSets(held);
+    return !AndNot(remainingKeys, held.bools & ~(goal.values ^ held.values)).Any();
 }
 
 void Planner::LogPlan(IBrain* brain, Precondition* world, IGoal* goal) {

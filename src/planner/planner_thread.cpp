@@ -1,5 +1,6 @@
 #include "planner/planner_thread.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/trace.h"
@@ -12,7 +13,22 @@ void WorkQueue::PushLocked(Work work) {
         head_ = 0;
     }
     items_.push_back(std::move(work));
-    Publish();
+    unclaimed_.fetch_add(1, std::memory_order_release);
+}
+
+bool WorkQueue::TryClaim() {
+    int n = unclaimed_.load(std::memory_order_acquire);
+    while (n > 0)
+        if (unclaimed_.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel)) return true;
+    return false;
+}
+
+void WorkQueue::Unpublish(int n) {
+    int have = unclaimed_.load(std::memory_order_acquire);
+    while (n > 0 && have > 0) {
+        const int take = std::min(n, have);
+        if (unclaimed_.compare_exchange_weak(have, have - take, std::memory_order_acq_rel)) n -= take;
+    }
 }
 
 bool WorkQueue::PopLocked(Work& out) {
@@ -24,7 +40,6 @@ bool WorkQueue::PopLocked(Work& out) {
         items_.clear();
         head_ = 0;
     }
-    Publish();
     return true;
 }
 
@@ -40,14 +55,14 @@ int WorkQueue::RemoveBrainLocked(const IBrain* brain) {
         ++kept;
     }
     items_.resize(kept);
-    Publish();
+    Unpublish(dropped);
     return dropped;
 }
 
 void WorkQueue::ClearLocked() {
+    Unpublish(CountLocked());
     items_.clear();
     head_ = 0;
-    Publish();
 }
 
 PlannerThread::PlannerThread(const PlannerSetting& plannerSettings, WorkQueue& queue, DoneCallback onEvtDone)
@@ -74,10 +89,14 @@ void PlannerThread::MainLoop() {
 }
 
 bool PlannerThread::CheckWorkers() {
-    if (queue_.LooksEmpty()) return false;
+    if (queue_.LooksEmpty() || !queue_.TryClaim()) return false;
     {
         std::lock_guard<std::mutex> guard(queue_.Mutex());
-        if (!isRunning_.load() || !queue_.PopLocked(work_)) return false;
+        if (!isRunning_.load()) {
+            queue_.ReturnClaim();
+            return false;
+        }
+        if (!queue_.PopLocked(work_)) return false;
         current_.store(work_.Brain);
         cancel_.store(false);
     }

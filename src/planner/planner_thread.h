@@ -32,7 +32,13 @@ struct Work {
     IGoal* NewGoal = nullptr;        // the result; none until done and when planning failed
 };
 
-// The requests waiting for a worker. The caller holds Mutex() around every other call.
+// The requests waiting for a worker. The caller holds Mutex() around every call named ...Locked.
+//
+// Idle workers poll a count of unclaimed requests without the lock, and a worker takes the lock only
+// after claiming one of them (TryClaim), so a new request wakes one worker onto the lock rather than
+// all of them. Every request is covered by the count or by a claim not yet used: a claimer always goes
+// on to pop, and a removal takes back only claims that nobody holds, so no request is left waiting
+// with nobody to take it (a claimer may find the queue empty; it just goes back to polling).
 class WorkQueue {
 public:
     std::mutex& Mutex() { return mutex_; }
@@ -40,23 +46,31 @@ public:
     // False when empty.
     bool PopLocked(Work& out);
     int CountLocked() const { return static_cast<int>(items_.size() - head_); }
-    // The count as last published, readable without the lock: idle workers poll this instead of
-    // contending for the lock.
-    bool LooksEmpty() const { return published_.load(std::memory_order_acquire) == 0; }
+    // No unclaimed request, read without the lock.
+    bool LooksEmpty() const { return unclaimed_.load(std::memory_order_acquire) <= 0; }
+    // Claims one unclaimed request, without the lock; the caller then pops under the lock, or gives
+    // the claim back when it will not.
+    bool TryClaim();
+    void ReturnClaim() { unclaimed_.fetch_add(1, std::memory_order_release); }
     // Drops the requests of brain; how many were dropped.
     int RemoveBrainLocked(const IBrain* brain);
     void ClearLocked();
 
 private:
-    void Publish() { published_.store(CountLocked(), std::memory_order_release); }
+    // Takes back up to n unclaimed requests (the ones removed without a worker).
+    void Unpublish(int n);
 
     std::mutex mutex_;
     std::vector<Work> items_;  // items_[head_ ...] wait; the front part is reused storage
     size_t head_ = 0;
-    std::atomic<int> published_{0};
+    // A cache line of its own (the alignment pads the queue's end too): every idle worker reads it
+    // all the time.
+    alignas(64) std::atomic<int> unclaimed_{0};
 };
 
-class PlannerThread {
+// Aligned to a cache line: workers' objects sit side by side, and each worker writes its own at every
+// request.
+class alignas(64) PlannerThread {
 public:
     // Called on the worker's thread when a request is done.
     using DoneCallback = std::function<void(PlannerThread& worker, Work& work, IGoal* newGoal)>;

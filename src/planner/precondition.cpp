@@ -74,6 +74,14 @@ size_t ConditionHash(std::string_view key) {
 
 // ---- keys ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Keys by index, for the indices that have a bit. A slot is written once, before any state holds the
+// key, and read by threads that got the index from a state's published bits.
+std::atomic<const ConditionKey*> gKeysByIndex[kKeyBitsCapacity];
+
+}  // namespace
+
 const ConditionKey* InternConditionKey(std::string_view text, size_t hash) {
     struct Table {
         std::mutex lock;
@@ -84,11 +92,17 @@ const ConditionKey* InternConditionKey(std::string_view text, size_t hash) {
     auto [first, last] = table->keys.equal_range(hash);
     for (auto it = first; it != last; ++it)
         if (it->second->text == text) return it->second.get();
-    const uint64_t bit = uint64_t{1} << (table->keys.size() % 64);
-    auto key = std::make_unique<ConditionKey>(ConditionKey{std::string(text), hash, bit});
+    const auto index = static_cast<uint32_t>(table->keys.size());
+    const uint64_t bit = uint64_t{1} << (index % 64);
+    auto key = std::make_unique<ConditionKey>(ConditionKey{std::string(text), hash, bit, index});
     const ConditionKey* made = key.get();
     table->keys.emplace(hash, std::move(key));
+    if (index < kKeyBitsCapacity) gKeysByIndex[index].store(made, std::memory_order_release);
     return made;
+}
+
+const ConditionKey* ConditionKeyAt(uint32_t index) {
+    return gKeysByIndex[index].load(std::memory_order_acquire);
 }
 
 // ---- ConditionBuffer ------------------------------------------------------------------------------------
@@ -118,6 +132,8 @@ void ConditionBuffer::Set(const ConditionKey* key, const Value& value) {
 
 void ConditionBuffer::Append(const ConditionKey* key, const Value& value) {
     bits_ |= value.empty() ? ~uint64_t{0} : key->bit;
+    view_.Add(key->index, value.kind() == ValueKind::Boolean,
+              value.kind() == ValueKind::Boolean && value.AsBoolean());
     if (value.kind() == ValueKind::Object) holdsObjects_ = true;
     if (static_cast<size_t>(count_) < slots_.size()) {
         Slot& e = slots_[static_cast<size_t>(count_)];
@@ -136,6 +152,7 @@ void ConditionBuffer::CopyFrom(const ConditionBuffer& other) {
         Append(e.key, e.val);
     }
     bits_ = other.bits_;
+    view_ = other.view_;
 }
 
 bool ConditionBuffer::Remove(std::string_view text, size_t hash) {
@@ -146,6 +163,12 @@ bool ConditionBuffer::Remove(std::string_view text, size_t hash) {
         std::rotate(slots_.begin() + i, slots_.begin() + i + 1, slots_.begin() + count_);
         --count_;
         slots_[static_cast<size_t>(count_)].val = Value();
+        view_ = ConditionBits();
+        for (int j = 0; j < count_; ++j) {
+            const Value& v = slots_[static_cast<size_t>(j)].val;
+            view_.Add(slots_[static_cast<size_t>(j)].key->index, v.kind() == ValueKind::Boolean,
+                      v.kind() == ValueKind::Boolean && v.AsBoolean());
+        }
         return true;
     }
     return false;
@@ -160,6 +183,7 @@ void ConditionBuffer::Clear() {
         }
     count_ = 0;
     bits_ = 0;
+    view_ = ConditionBits();
     holdsObjects_ = false;
 }
 
@@ -237,7 +261,7 @@ void Precondition::Set(std::string_view key, const Value& value) {
 void Precondition::Remove(std::string_view key) {
     size_t hash = ConditionHash(key);
     std::lock_guard<StateLock> guard(lock_);
-    current_->Remove(key, hash);
+    if (current_->Remove(key, hash)) Publish();
 }
 
 bool Precondition::IsHasKey(std::string_view key) const {
@@ -346,6 +370,29 @@ std::string Precondition::ToString() const {
         out += e.val.ToString();
     }
     return out;
+}
+
+void Precondition::SetFromBits(const ConditionBits& bits) {
+    std::lock_guard<StateLock> guard(lock_);
+    for (int i = 0; i < bits.count; ++i) {
+        const uint32_t index = bits.order[i];
+        current_->Set(ConditionKeyAt(index), Value(bits.values.Test(index)));
+    }
+    Publish();
+}
+
+void Precondition::RemoveKeys(const KeyBits& keys) {
+    std::lock_guard<StateLock> guard(lock_);
+    if (!(current_->View().keys & keys).Any()) return;
+    ConditionBuffer* spare = current_ == &buffers_[0] ? &buffers_[1] : &buffers_[0];
+    spare->Clear();
+    for (int i = 0; i < current_->Count(); ++i) {
+        const ConditionBuffer::Slot& e = current_->At(i);
+        if (e.key->index >= kKeyBitsCapacity || !keys.Test(e.key->index)) spare->Append(e.key, e.val);
+    }
+    current_->Clear();
+    current_ = spare;
+    Publish();
 }
 
 int Precondition::CurrentBufferIndex() const {

@@ -27,6 +27,7 @@
 
 #include "ecs/value.h"
 #include "engine/math_vector.h"
+#include "planner/condition_bits.h"
 
 namespace Oruvel {
 
@@ -62,10 +63,13 @@ struct ConditionEntry {
 struct ConditionKey {
     std::string text;
     size_t hash;
-    uint64_t bit;  // one of 64, by the order keys were made: a state's summary of its keys
+    uint64_t bit;    // one of 64, by the order keys were made: a state's summary of its keys
+    uint32_t index;  // the order the key was made in: its bit in ConditionBits
 };
 // The key of a name (made on first use; safe from any thread).
 const ConditionKey* InternConditionKey(std::string_view text, size_t hash);
+// The key made index-th, for an index below kKeyBitsCapacity that some state's bits hold.
+const ConditionKey* ConditionKeyAt(uint32_t index);
 
 // Called with (key, self's value, other's value or empty when other lacks the key).
 using ConditionPredicate = std::function<bool(std::string_view key, const Value& mine, const Value& theirs)>;
@@ -94,6 +98,8 @@ public:
         const_cast<Slot&>(entry).val = value;
         if (value.empty()) bits_ = ~uint64_t{0};
         if (value.kind() == GameMain::ECS::ValueKind::Object) holdsObjects_ = true;
+        view_.Assign(entry.key->index, value.kind() == GameMain::ECS::ValueKind::Boolean,
+                     value.kind() == GameMain::ECS::ValueKind::Boolean && value.AsBoolean());
     }
     // Adds an entry known to be absent.
     void Append(const ConditionKey* key, const Value& value);
@@ -104,12 +110,15 @@ public:
     // The bits of the keys held (at least: a removed key's bit stays until the buffer is cleared), or
     // every bit while an entry holds an empty value, which equals the value of any absent key.
     uint64_t Bits() const { return bits_; }
+    // The entries as bits.
+    const ConditionBits& View() const { return view_; }
 
 private:
     // Slots past count_ keep their value storage so that refilling them allocates nothing.
     std::vector<Slot> slots_;
     int count_ = 0;
     uint64_t bits_ = 0;
+    ConditionBits view_;
     bool holdsObjects_ = false;  // some entry may hold an object, which Clear lets go of
 };
 
@@ -188,6 +197,18 @@ public:
     // Which buffer is current (0 or 1): the flip of ReplaceWithMissingDifference made visible.
     int CurrentBufferIndex() const;
 
+    // The entries as bits as they stood after the last change, read without the lock; ReadSets reads
+    // only their keys, bools and values.
+    void ReadBits(ConditionBits& out) const { published_.Load(out); }
+    void ReadSets(ConditionBits& out) const { published_.LoadSets(out); }
+    // Whether the state was empty after the last change, read without the lock.
+    bool LooksEmpty() const { return published_.Count() == 0; }
+    // Sets the entries of bits (Replayable) in their order, as AddFromOther would from a state
+    // holding them.
+    void SetFromBits(const ConditionBits& bits);
+    // Removes the entries whose keys are in keys; the rest keep their order.
+    void RemoveKeys(const KeyBits& keys);
+
 private:
     template <class Fn>
     int Select(const Precondition& other, int stopAt, const ConditionPredicate& predicate, Fn&& take) const;
@@ -198,15 +219,20 @@ private:
     void InsertLocked(const ConditionBuffer::Slot& e) { current_->Set(e.key, e.val); }  // then Publish
 
     // Every operation that changes the current buffer ends by publishing its bits (under the lock).
-    void Publish() { publishedBits_.store(current_->Bits(), std::memory_order_release); }
+    void Publish() {
+        publishedBits_.store(current_->Bits(), std::memory_order_release);
+        published_.Store(current_->View());
+    }
 
+    // First, so that what readers without the lock look at shares the object's first cache lines.
+    PublishedConditionBits published_;
+    std::atomic<uint64_t> publishedBits_{0};
     mutable StateLock lock_;
     std::string name_;
     ConditionBuffer buffers_[2];
     ConditionBuffer* current_ = &buffers_[0];
     // The current buffer's Bits, readable without the lock: two states with no bit in common share no
     // key, which decides AdmitsAction without taking a lock.
-    std::atomic<uint64_t> publishedBits_{0};
     bool inPool_ = false;
 };
 

@@ -13,6 +13,14 @@
 // A node's state is made only when something reads it (GetState, or an action reading its record's
 // CurrentState): from the nearest ancestor whose state is made, with the effects of the actions
 // between. The start node's state, the world state as the search began, is always made.
+//
+// While every entry of a goal is a boolean with a key bit (condition_bits.h), the node holds its goal
+// as bits and works with the bits of the actions' states and of the world state: the action filter,
+// the reduction by the effects, the preconditions added, the heuristic and the goal test are a few
+// word operations, and the goal itself (Goal, or an action reading its record's GoalState) is made
+// only when read, from the parent's goal with the same steps. A goal with other values, or an action
+// whose preconditions are not such booleans, takes the general steps on the states themselves; the
+// children of a node whose goal is booleans again go back to bits.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +55,7 @@ public:
     // without contradicting it. The list is the node's own and is reused by the next call.
     const std::vector<Node*>& Expand();
     // Everything still needed already holds in the brain's world state (the argument is not read).
-    bool IsGoal(const Precondition* goal) const { return goalMergedWithWorld_.Count() == 0; }
+    bool IsGoal(const Precondition* goal) const { return isGoal_; }
     // The steps from this node up to the start node, first step first.
     Plan CalculatePath() const;
     void CalculatePath(Plan& result) const;
@@ -68,10 +76,12 @@ public:
     float GetPathCost() const { return g_; }
     // The action's name, or "NoAction" for the start node.
     const std::string& Name() const;
-    Precondition* Goal() { return &goal_; }
+    // What is still to be achieved before this node's action, made when first asked for.
+    Precondition* Goal();
     Precondition* Effects() const { return effects_; }
     Precondition* Preconditions() const { return preconditions_; }
-    Precondition* GoalMergedWithWorld() { return &goalMergedWithWorld_; }
+    // The entries of the goal that the world state does not satisfy, made when first asked for.
+    Precondition* GoalMergedWithWorld();
 
     // The frontier's bookkeeping.
     int QueueIndex = 0;
@@ -79,25 +89,65 @@ public:
     int64_t InsertionIndex = 0;
 
 private:
+    // Init, with the goal given as the parent's own (parentGoal) or as newGoal.
+    void Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node* parent, IActuator* action,
+               const Precondition* settings);
+    static Node* FromPool();
+    // The goal and the effects from the action's states: as bits when they allow it (true), else by
+    // the general steps.
+    bool ApplyActionAsBits();
+    void ApplyAction();
+    // Takes the goal's bits from the made goal when its entries allow it.
+    void ReadGoalBits();
+    // The action filter on bits (see Precondition::AdmitsAction): the effects achieve some of the
+    // goal; neither they nor the unrepaired preconditions contradict it.
+    bool AchievesAsBits(const ConditionBits& effects) const;
+    bool AdmitsAsBits(const ConditionBits& effects, const ConditionBits* preconditions) const;
+    void MarkGoalTest(const Precondition* world);
+    // Empties what the last use made, so that every state of a free node is empty.
+    void ReleaseStates();
+
+    // What a search touches at every node comes first; the states, large and made only on demand,
+    // come last.
     IActuator* actuator_ = nullptr;
-    Precondition settings_;
-    bool hasSettings_ = false;
     Node* parent_ = nullptr;
     IPlanner* planner_ = nullptr;
-    Precondition state_;
-    bool stateMade_ = false;
-    Precondition effectsApplied_;  // what the action's effects held when the node was set up
-    Precondition goal_;
     Precondition* effects_ = nullptr;        // the action's own object
     Precondition* preconditions_ = nullptr;  // the action's own object
     float g_ = 0;
     float h_ = 0;
     float heuristicMultiplier_ = 1;
     float cost_ = 0;
-    Precondition goalMergedWithWorld_;
+    bool isGoal_ = false;
+    bool hasSettings_ = false;
+    bool stateMade_ = false;
+    bool effectsAsBits_ = false;
+    bool effectsCopied_ = false;
+    bool goalMade_ = false;
+    bool bitGoal_ = false;  // goalKeys_ and goalValues_ hold the goal: every entry a boolean
+    bool hasPreconditionBits_ = false;
+    bool mergedMade_ = false;
+    bool inPool_ = false;
+    KeyBits goalKeys_, goalValues_;
+    // An unmade goal is the parent's goal without droppedKeys_ and with preconditionBits_ set (when
+    // hasPreconditionBits_).
+    KeyBits droppedKeys_;
+    ConditionBits preconditionBits_;
+    // What the action's effects held when the node was set up: as bits, or as a copy.
+    ConditionBits effectsBits_;
     std::vector<Node*> expandList_;
     SettingsList settingsScratch_;
-    bool inPool_ = false;
+    Precondition settings_;
+    // The node's other states, pooled apart from the node and taken only when one is made, so that a
+    // search on bits keeps its nodes small.
+    struct States {
+        Precondition state;
+        Precondition effectsApplied;
+        Precondition goal;  // once made
+        Precondition goalMergedWithWorld;
+    };
+    States& Held();
+    States* states_ = nullptr;
 };
 
 }  // namespace Oruvel

@@ -1,9 +1,12 @@
 // The planner against an independent reference (bitfield_planner.h) on thousands of random boolean
 // domains: the same goal chosen and the same steps, variant by variant, under every setting — early
 // exit or not, the reachability check or not, budgets from a frontier too small to start up to one that
-// lets the search run dry.
+// lets the search run dry. The same domains also run with conditions written as the integers 0 and 1
+// (all or some of them), which compare the same way but keep the planner off its bit sets, and with
+// names spread over hundreds of keys, many past the keys that have bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,8 +23,20 @@ using namespace plannertest;
 
 struct Domain {
     std::vector<std::string> names;  // condition names; Pairs keep pointers to them
+    std::vector<bool> asInteger;     // per condition: written as 0 / 1 rather than false / true
     BitAgent bits;
 };
+
+// How a case writes its conditions.
+struct Encoding {
+    const char* name;
+    double integerShare;  // the chance that a condition is written as an integer
+    int namePool;         // names drawn from this many (0: c0, c1, ... in order)
+    int cases;
+};
+void PrintTo(const Encoding& e, std::ostream* os) {
+    *os << e.name;
+}
 
 // A random state over `conditions` conditions: each taken with the given chance, true or false.
 BitState RandomState(std::mt19937& rng, int conditions, double chance) {
@@ -32,10 +47,19 @@ BitState RandomState(std::mt19937& rng, int conditions, double chance) {
     return s;
 }
 
-Domain RandomDomain(std::mt19937& rng) {
+Domain RandomDomain(std::mt19937& rng, const Encoding& encoding) {
     Domain d;
     const int conditions = std::uniform_int_distribution<int>(3, 16)(rng);
-    for (int c = 0; c < conditions; ++c) d.names.push_back("c" + std::to_string(c));
+    std::bernoulli_distribution integer(encoding.integerShare);
+    for (int c = 0; c < conditions; ++c) {
+        std::string name = "c" + std::to_string(c);
+        if (encoding.namePool > 0) do
+                name = "wide" +
+                       std::to_string(std::uniform_int_distribution<int>(0, encoding.namePool - 1)(rng));
+            while (std::find(d.names.begin(), d.names.end(), name) != d.names.end());
+        d.names.push_back(name);
+        d.asInteger.push_back(integer(rng));
+    }
     const int actions = std::uniform_int_distribution<int>(1, 12)(rng);
     const float costs[] = {0.5f, 1, 1, 1, 2, 3};
     for (int a = 0; a < actions; ++a) {
@@ -64,7 +88,10 @@ Domain RandomDomain(std::mt19937& rng) {
 Pairs PairsOf(const Domain& d, const BitState& s) {
     Pairs out;
     for (size_t c = 0; c < d.names.size(); ++c)
-        if (s.mask >> c & 1) out.emplace_back(d.names[c].c_str(), static_cast<bool>(s.values >> c & 1));
+        if (s.mask >> c & 1) {
+            const bool value = s.values >> c & 1;
+            out.emplace_back(d.names[c].c_str(), d.asInteger[c] ? Value(int32_t{value}) : Value(value));
+        }
     return out;
 }
 
@@ -106,15 +133,18 @@ std::string Text(const BitPlan& p) {
     return s;
 }
 
-TEST(PlanReference, RandomBooleanDomainsGiveTheReferencesPlans) {
+class PlanReferenceTest : public ::testing::TestWithParam<Encoding> {};
+
+TEST_P(PlanReferenceTest, RandomDomainsGiveTheReferencesPlans) {
+    const Encoding& encoding = GetParam();
     Oruvel::OruvelLog::Level = Oruvel::DebugLevel::None;
     Oruvel::Node::WarmUp(1000);
     Oruvel::Precondition::WarmUp(2000);
     std::mt19937 rng(20261230);
     const int budgets[] = {2, 3, 5, 10, 40, 200, 1000};
     int planned = 0;
-    for (int i = 0; i < 4000; ++i) {
-        Domain d = RandomDomain(rng);
+    for (int i = 0; i < encoding.cases; ++i) {
+        Domain d = RandomDomain(rng, encoding);
         Oruvel::PlannerSetting settings;
         settings.MaxIterations = budgets[std::uniform_int_distribution<int>(0, 6)(rng)];
         settings.IsPlanningEarlyExit = std::bernoulli_distribution(0.3)(rng);
@@ -127,7 +157,13 @@ TEST(PlanReference, RandomBooleanDomainsGiveTheReferencesPlans) {
         if (!ours.steps.empty()) ++planned;
     }
     Oruvel::OruvelLog::Level = Oruvel::DebugLevel::Full;
-    EXPECT_GT(planned, 500);  // a good part of the cases find a plan
+    EXPECT_GT(planned, encoding.cases / 8);  // a good part of the cases find a plan
 }
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PlanReferenceTest,
+                         ::testing::Values(Encoding{"booleans", 0, 0, 4000}, Encoding{"integers", 1, 0, 1000},
+                                           Encoding{"mixed", 0.3, 0, 2000},
+                                           Encoding{"wide_keys", 0.1, 400, 2000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

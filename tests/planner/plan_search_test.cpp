@@ -81,6 +81,7 @@ TEST_P(GoalChoiceTest, TriesGoalsFromTheHighestPriorityDown) {
     TestBrain brain({{"a", false}, {"b", false}, {"done", true}});
     brain.Action("MakeA", {}, {{"a", true}});
     brain.Action("MakeB", {}, {{"b", true}});
+    brain.Action("Finish", {}, {{"done", true}});
     std::vector<TestGoal*> goals;
     for (const GoalSpec& g : c.goals) {
         goals.push_back(&brain.Goal(g.name, g.state, g.priority));
@@ -117,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {{"low", {{"a", true}}, 1}, {"far", {{"z", true}}, 9}},
                        -1,
                        "low",
+                       "[Oruvel]无法验证目标"},
+        GoalChoiceCase{"set_only_to_another_value_unreachable",
+                       {{"low", {{"a", true}}, 1}, {"undone", {{"done", false}}, 9}},
+                       -1,
+                       "low",
                        "[Oruvel]无法验证目标"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,6 +143,28 @@ TEST(PlanSearch, BrainWithoutWorldStateIsAnErrorNotACrash) {
     Planner planner;
     EXPECT_EQ(planner.Plan(nullptr, nullptr, nullptr, {}), nullptr);
     EXPECT_FALSE(log.messages(engine::LogLevel::Error).empty());
+}
+
+// Boolean goals are searched as bits and made only when an action reads them: what it reads is what
+// the steps on the states give, entries in the same order.
+TEST(PlanSearch, ActionsReadTheGoalAndStateTheStepsGive) {
+    TestBrain brain({{"x", true}, {"y", false}, {"c", false}});
+    brain.Action("B", {}, {{"b", true}});
+    brain.Action("A", {{"c", false}, {"x", true}, {"b", true}}, {{"a", true}});
+    TestAction& observer = brain.Action("Observer", {}, {{"never", true}});
+    std::vector<std::string> goals, states;
+    observer.onPrecondition = [&](Oruvel::ActuatorStack& stack) {
+        goals.push_back(stack.GoalState->ToString());
+        states.push_back(stack.CurrentState->ToString());
+    };
+    TestGoal& goal = brain.Goal("G", {{"x", true}, {"a", true}, {"y", false}});
+    Planner planner;
+    ASSERT_EQ(planner.Plan(&brain, nullptr, nullptr, {}), &goal);
+    EXPECT_EQ(StepNames(goal.plan), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(goals,
+              (std::vector<std::string>{"'x':True'a':True'y':False", "'x':True'y':False'c':False'b':True"}));
+    EXPECT_EQ(states,
+              (std::vector<std::string>{"'x':True'y':False'c':False", "'x':True'y':False'c':False'a':True"}));
 }
 
 TEST(ActionFilter, EffectsAgainstTheGoalNeverQualifyButRepairedPreconditionsDo) {

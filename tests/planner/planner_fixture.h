@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -49,27 +50,32 @@ class TestAction : public Oruvel::IActuator {
 public:
     TestAction(std::string name, Pairs pre, Pairs eff, float cost = 1)
         : name_(std::move(name)), pre_(pre), eff_(eff), cost_(cost) {
-        variants_.push_back(std::make_unique<Owned>());
+        variants_.push_back(State());
     }
+    ~TestAction() override { RecycleVariants(); }
     // Replaces the single empty variant by these.
     void SetVariants(std::vector<Pairs> variants) {
-        variants_.clear();
-        for (const Pairs& v : variants) variants_.push_back(std::make_unique<Owned>(v));
+        RecycleVariants();
+        for (const Pairs& v : variants) variants_.push_back(State(v));
     }
     bool procedural = true;
-    std::atomic<int> settingsCalls{0};
+    // Called with the record at every GetPrecondition, for tests of what actions are shown.
+    std::function<void(Oruvel::ActuatorStack&)> onPrecondition;
 
     const std::string& GetName() const override { return name_; }
     void SetName(std::string name) override { name_ = std::move(name); }
     void GetSettings(Oruvel::ActuatorStack&, Oruvel::SettingsList& out) override {
         // One worker plans a brain at a time, so the count has one writer; others only read it.
         settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        for (auto& v : variants_) out.push_back(v->get());
+        for (Precondition* v : variants_) out.push_back(v);
     }
     bool IsActive() override { return true; }
     bool IsInterruptable() override { return true; }
     void AskForInterruption() override {}
-    Precondition* GetPrecondition(Oruvel::ActuatorStack&) override { return pre_.get(); }
+    Precondition* GetPrecondition(Oruvel::ActuatorStack& stack) override {
+        if (onPrecondition) onPrecondition(stack);
+        return pre_.get();
+    }
     Precondition* GetEffects(Oruvel::ActuatorStack&) override { return eff_.get(); }
     bool CheckProceduralCondition(Oruvel::ActuatorStack&) override { return procedural; }
     float GetCost(Oruvel::ActuatorStack&) override { return cost_; }
@@ -83,10 +89,22 @@ public:
                    Oruvel::ActionCallback) override {}
 
 private:
+    void RecycleVariants() {
+        for (Precondition* v : variants_) v->Recycle();
+        variants_.clear();
+    }
+
     std::string name_;
     Owned pre_, eff_;
     float cost_;
-    std::vector<std::unique_ptr<Owned>> variants_;
+    // The states themselves, as an actuator component holds its settings: a search hands them out at
+    // every expansion.
+    std::vector<Precondition*> variants_;
+
+public:
+    // Last, on a cache line of its own: it is written at every expansion, while the rest of the action
+    // is only read, by whichever worker plans the brain next.
+    alignas(64) std::atomic<int> settingsCalls{0};
 };
 
 class TestGoal : public Oruvel::IGoal {
