@@ -1,20 +1,25 @@
 #include "ecs/entity_component.h"
 
+#include <cstring>
+
 #include "engine/game_object.h"
 
 namespace GameMain::ECS {
 namespace {
 
-// The shared components by their type name's address (both classes are final, and every component
-// of those classes answers with that very text): cheaper than a cast per component. The transform is
-// passed over without reading it.
+// The shared components by their type name (both classes are final): cheaper than a cast per component.
+// The name is compared as text: the same literal may sit at two addresses (one per library, or one per
+// file when the sanitizers keep literals apart), so equal addresses only save the comparison. The
+// transform is passed over without reading it.
 template <class T>
 T* FindShared(engine::GameObject* go) {
     if (!go) return nullptr;
     const engine::Component* transform = go->transform();
     for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
         engine::Component* c = go->componentAt(i);
-        if (c != transform && c->TypeName() == T::kTypeName) return static_cast<T*>(c);
+        const char* name = c->TypeName();
+        if (c != transform && (name == T::kTypeName || std::strcmp(name, T::kTypeName) == 0))
+            return static_cast<T*>(c);
     }
     return nullptr;
 }
