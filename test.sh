@@ -17,11 +17,11 @@ ctest --test-dir build/asan --output-on-failure -j "$(nproc)" --timeout 900
 echo "test.sh: every test passed under ASan+UBSan after $(( $(date +%s) - start )) s"
 
 cmake --preset tsan > /dev/null
-mapfile -t threaded < <(grep -v '^$' build/tsan/threaded_suites.txt)
-./scripts/build.sh tsan "${threaded[@]/#/test_}"
+mapfile -t threaded < <(grep -v '^$' build/tsan/threaded_suites.txt)  # binaries, relative to build/tsan
+./scripts/build.sh tsan "${threaded[@]##*/}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-for folder in "${threaded[@]}"; do
-  "./build/tsan/tests/$folder/test_$folder" --gtest_brief=1
+for binary in "${threaded[@]}"; do
+  "./build/tsan/$binary" --gtest_brief=1
 done
 
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s on $(nproc) cores"

@@ -33,7 +33,8 @@ endfunction()
 
 # qb_test_suite(<folder> [THREADED] DEPS <targets...>): one GoogleTest binary per folder of tests/.
 # THREADED: the code under test starts threads (workers, curl's resolver, a test server), so ./test.sh
-# runs the suite again under ThreadSanitizer; the list lands in <build>/threaded_suites.txt.
+# runs the suite again under ThreadSanitizer; the list of their binaries, relative to the build folder,
+# lands in <build>/threaded_suites.txt.
 function(qb_test_suite folder)
   cmake_parse_arguments(ARG "THREADED" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -41,7 +42,8 @@ function(qb_test_suite folder)
     return()  # a folder whose tests are not written yet
   endif()
   if(ARG_THREADED)
-    set_property(GLOBAL APPEND PROPERTY QB_THREADED_SUITES "${folder}")
+    file(RELATIVE_PATH binary ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/test_${folder})
+    set_property(GLOBAL APPEND PROPERTY QB_THREADED_SUITES "${binary}")
   endif()
   add_executable(test_${folder} ${sources})
   target_link_libraries(test_${folder} PRIVATE ${ARG_DEPS} qb_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
