@@ -46,7 +46,10 @@ bool ParseDevBackendConfig(std::string_view text, DevBackendConfig& out, std::st
         return false;
     }
     DevBackendConfig c;
-    for (auto& [key, value] : read.value.items()) {
+    for (auto item : read.value.items()) {
+        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         auto text = [&](std::string& field) {
             if (!value.is_string()) return false;
             field = value.get<std::string>();
