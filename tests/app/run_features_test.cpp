@@ -17,6 +17,7 @@
 #include "lua/lua_mgr.h"
 #include "luabind/registry.h"
 #include "shell/shutdown.h"
+#include "support/file_text.h"
 #include "support/game_process.h"
 #include "support/test_world.h"
 
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qbtest::ReadFile;
 
 class RunFeatures : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "luabind/luabind.h"
 #include "planner/lua_bindings.h"
 #include "planner/planner_types.h"
+#include "support/lua_eval.h"
 
 namespace {
 
@@ -25,16 +26,7 @@ protected:
         combat::RegisterCombatBindings(state);
         L = state.L();
     }
-    std::string Eval(const std::string& chunk) {
-        int top = lua_gettop(L);
-        std::string out;
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
-            out = std::string("error: ") + lua_tostring(L, -1);
-        else
-            out = luaL_tolstring(L, -1, nullptr);
-        lua_settop(L, top);
-        return out;
-    }
+    std::string Eval(const std::string& chunk) { return qbtest::EvalLua(L, chunk); }
     luabind::State state;
     lua_State* L = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "lua_fixture.h"
 #include "luabind/luabind.h"
 #include "skeletal/skeleton_animation.h"
+#include "support/lua_eval.h"
 #include "ui/ui_package.h"
 #include "ui/ui_root.h"
 
@@ -27,16 +28,7 @@ protected:
         engine::AssetBundle::UnloadAllAssetBundles();
     }
 
-    std::string Eval(const std::string& chunk) {
-        int top = lua_gettop(L);
-        std::string out;
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
-            out = std::string("error: ") + lua_tostring(L, -1);
-        else
-            out = luaL_tolstring(L, -1, nullptr);
-        lua_settop(L, top);
-        return out;
-    }
+    std::string Eval(const std::string& chunk) { return qbtest::EvalLua(L, chunk); }
     void SetGlobal(const char* name, const std::string& value) {
         lua_pushlstring(L, value.data(), value.size());
         lua_setglobal(L, name);

@@ -9,6 +9,7 @@
 #include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
 #include "planner/planner_types.h"
+#include "support/lua_eval.h"
 #include "support/test_world.h"
 
 namespace Oruvel {
@@ -25,16 +26,7 @@ protected:
         L = state.L();
     }
 
-    std::string Eval(const std::string& chunk) {
-        int top = lua_gettop(L);
-        std::string out;
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
-            out = std::string("error: ") + lua_tostring(L, -1);
-        else
-            out = luaL_tolstring(L, -1, nullptr);
-        lua_settop(L, top);
-        return out;
-    }
+    std::string Eval(const std::string& chunk) { return qbtest::EvalLua(L, chunk); }
 
     qbtest::HeadlessWorld world;
     qbtest::LogCapture log;

@@ -16,6 +16,7 @@
 #include "engine/texture.h"
 #include "render_fixture.h"
 #include "sample_scene.h"
+#include "support/file_text.h"
 #include "support/game_process.h"
 #include "support/test_world.h"
 
@@ -33,12 +34,7 @@ using rendertest::SceneObject;
 constexpr int kWidth = 540, kHeight = 960;
 constexpr float kDesignWidth = 750, kDesignHeight = 1334;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qbtest::ReadFile;
 
 // Hue in degrees and saturation of a colour: lighting scales a face's colour, it keeps its hue.
 float Hue(Color32 c) {

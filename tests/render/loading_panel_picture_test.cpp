@@ -13,6 +13,7 @@
 #include "engine/texture.h"
 #include "render/frame_capture.h"
 #include "render_fixture.h"
+#include "support/file_text.h"
 #include "support/game_process.h"
 #include "support/test_world.h"
 
@@ -26,12 +27,7 @@ constexpr int kWidth = 540, kHeight = 960;
 // The game's design size (settings::AppConst); the panel fills the screen and scales by the smaller ratio.
 constexpr float kDesignWidth = 750, kDesignHeight = 1334;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qbtest::ReadFile;
 
 // A child of the loading panel in screen pixels.
 Rect PanelRect(const nlohmann::json& panel, const std::string& name) {

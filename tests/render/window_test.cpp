@@ -13,17 +13,13 @@
 #include "engine/texture.h"
 #include "render_fixture.h"
 #include "sample_scene.h"
+#include "support/file_text.h"
 #include "support/game_process.h"
 #include "support/test_world.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qbtest::ReadFile;
 
 bool Have(const char* program) {
     return std::system(("command -v " + std::string(program) + " > /dev/null").c_str()) == 0;

@@ -14,6 +14,7 @@
 #include "shell/lua_bindings.h"
 #include "shell/shutdown.h"
 #include "shell_fixture.h"
+#include "support/lua_eval.h"
 
 namespace Scripts {
 namespace {
@@ -41,18 +42,7 @@ protected:
         ShutDownShell();
         ShellTest::TearDown();
     }
-    // Runs `chunk` and returns tostring of its first result, or "error: <message>".
-    std::string Eval(const std::string& chunk) {
-        int top = lua_gettop(L);
-        std::string out;
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
-            out = std::string("error: ") + lua_tostring(L, -1);
-        } else {
-            out = luaL_tolstring(L, -1, nullptr);
-        }
-        lua_settop(L, top);
-        return out;
-    }
+    std::string Eval(const std::string& chunk) { return qbtest::EvalLua(L, chunk); }
     Assist* assist = nullptr;
     lua_State* L = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "engine/prefs.h"
 #include "settings/app_const.h"
 #include "shell/scripts_assist.h"
+#include "support/file_text.h"
 #include "support/test_world.h"
 
 namespace shelltest {
@@ -25,12 +26,7 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qbtest::ReadFile;
 
 inline bool Exists(const std::string& path) {
     return std::filesystem::exists(path);

@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "lua/platform_bindings.h"
 #include "luabind/luabind.h"
+#include "support/lua_eval.h"
 #include "support/test_world.h"
 
 namespace GameMain::ECS {
@@ -28,17 +29,7 @@ protected:
         lua_setglobal(L, "ctx");
     }
 
-    // Runs `chunk`; tostring of its first result, or "error: <message>".
-    std::string Eval(const std::string& chunk) {
-        int top = lua_gettop(L);
-        std::string out;
-        if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK)
-            out = std::string("error: ") + lua_tostring(L, -1);
-        else
-            out = luaL_tolstring(L, -1, nullptr);
-        lua_settop(L, top);
-        return out;
-    }
+    std::string Eval(const std::string& chunk) { return qbtest::EvalLua(L, chunk); }
 
     bool Logged(engine::LogLevel level, const std::string& message) const {
         for (const auto& e : log.entries())
