@@ -22,7 +22,12 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets < <(sed -n 's/^qb_fuzz_target(\([a-z_0-9]*\) .*/\1/p' fuzz/CMakeLists.txt)
 fi
-CCACHE_BASEDIR="$PWD" cmake --build "$build" -j "${QB_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" > /dev/null
+if ! CCACHE_BASEDIR="$PWD" cmake --build "$build" -j "${QB_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}" \
+    > "$build/build.log" 2>&1; then
+  grep -m 20 -E 'error|Error' "$build/build.log" >&2 || true
+  echo "fuzz.sh: the fuzz build failed, see $build/build.log" >&2
+  exit 1
+fi
 
 run_one() {
   local name=$1 seconds=$2 build=$3 root=$PWD

@@ -33,7 +33,19 @@ const AnimatorState* AnimatorLayer::Find(std::string_view state) const {
     return nullptr;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& d, std::string_view source) {
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& d,
+                                                                       std::string_view source) {
+    // Every member is checked before it is read; a read that throws all the same is a refusal too, for the
+    // scene reader hands descriptions here directly.
+    try {
+        return Build(d, source);
+    } catch (const json::exception& e) {
+        Log::Error(JsonFault("Animator controller", source, e.what()));
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Build(const json& d, std::string_view source) {
     auto fail = [&](const std::string& what) -> std::shared_ptr<const AnimatorController> {
         Log::Error(JsonFault("Animator controller", source, what));
         return nullptr;
@@ -46,6 +58,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
         std::string at = "layers[" + std::to_string(li) + "]";
         if (!l.is_object() || !l.contains("states") || !l["states"].is_array())
             return fail(at + ": expected an object with a \"states\" array");
+        for (const char* key : {"name", "default"})
+            if (l.contains(key) && !l[key].is_string()) return fail(at + "." + key + ": expected a text");
         AnimatorLayer layer;
         layer.name = l.value("name", std::string("Layer") + std::to_string(li));
         for (size_t si = 0; si < l["states"].size(); ++si) {
@@ -78,7 +92,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
                 for (const json& e : s["events"]) {
                     if (!e.is_object() || !e.contains("function") || !e["function"].is_string() ||
                         !e.value("time", json(0)).is_number())
-                        return fail(sat + ".events: an event needs a \"function\" name and a numeric \"time\"");
+                        return fail(sat +
+                                    ".events: an event needs a \"function\" name and a numeric \"time\"");
                     // A time past a float's range would be infinite, and a copy of the controller, which
                     // writes it out and reads it back, would refuse what this read accepted.
                     if (std::fabs(e.value("time", 0.0)) > std::numeric_limits<float>::max())
@@ -87,18 +102,23 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
                     ev.time = e.value("time", 0.0f);
                     ev.function = e["function"].get<std::string>();
                     if (auto p = e.find("parameter"); p != e.end()) {
-                        if (p->is_string()) ev.parameter = p->get<std::string>();
-                        else if (p->is_number_integer()) ev.parameter = p->get<int64_t>();
-                        else if (p->is_number()) ev.parameter = p->get<double>();
+                        if (p->is_string())
+                            ev.parameter = p->get<std::string>();
+                        else if (p->is_number_integer())
+                            ev.parameter = p->get<int64_t>();
+                        else if (p->is_number())
+                            ev.parameter = p->get<double>();
                     }
                     state.events.push_back(std::move(ev));
                 }
-                std::stable_sort(state.events.begin(), state.events.end(),
-                                 [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+                std::stable_sort(
+                    state.events.begin(), state.events.end(),
+                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             }
             layer.states.push_back(std::move(state));
         }
-        layer.defaultState = l.value("default", layer.states.empty() ? std::string() : layer.states.front().name);
+        layer.defaultState =
+            l.value("default", layer.states.empty() ? std::string() : layer.states.front().name);
         if (!layer.defaultState.empty() && !layer.Find(layer.defaultState))
             return fail(at + ".default: no state named '" + layer.defaultState + "'");
         controller->layers_.push_back(std::move(layer));
@@ -106,18 +126,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
     return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, std::string_view source) {
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text,
+                                                                    std::string_view source) {
     JsonResult read = ReadJson(text);
     if (!read.ok()) {
         Log::Error(JsonFault("Animator controller", source, read.error));
         return nullptr;
     }
-    try {
-        return FromJson(read.value, source);
-    } catch (const json::exception& e) {
-        Log::Error(JsonFault("Animator controller", source, e.what()));
-        return nullptr;
-    }
+    return FromJson(read.value, source);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -132,7 +148,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::SetControllerDescription(const json& description) {
-    std::string source = gameObject() ? "animator of '" + gameObject()->name() + "'" : std::string("animator");
+    std::string source =
+        gameObject() ? "animator of '" + gameObject()->name() + "'" : std::string("animator");
     if (auto c = AnimatorController::FromJson(description, source)) SetController(std::move(c));
 }
 
@@ -148,7 +165,9 @@ json Animator::ControllerDescription() const {
         for (const AnimatorState& s : l.states) {
             json sj{{"name", s.name}, {"length", s.length}, {"loop", s.loop}, {"speed", s.speed}};
             sj["events"] = json::array();
-            for (const AnimationEvent& e : s.events) sj["events"].push_back({{"time", e.time}, {"function", e.function}, {"parameter", e.parameter.text()}});
+            for (const AnimationEvent& e : s.events)
+                sj["events"].push_back(
+                    {{"time", e.time}, {"function", e.function}, {"parameter", e.parameter.text()}});
             lj["states"].push_back(std::move(sj));
         }
         d["layers"].push_back(std::move(lj));
@@ -158,7 +177,8 @@ json Animator::ControllerDescription() const {
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     if (layer < 0 || layer >= layerCount()) {
-        Log::Warning("Animator on '" + name() + "': no layer " + std::to_string(layer) + " to play '" + std::string(state) + "'");
+        Log::Warning("Animator on '" + name() + "': no layer " + std::to_string(layer) + " to play '" +
+                     std::string(state) + "'");
         return;
     }
     const AnimatorState* s = controller_->layers()[layer].Find(state);
@@ -202,8 +222,12 @@ int Animator::GetInteger(std::string_view n) const {
     return it == ints_.end() ? 0 : it->second;
 }
 
-void Animator::OnEnable() { world()->Service<AnimatorService>().Add(this); }
-void Animator::OnDisable() { world()->Service<AnimatorService>().Remove(this); }
+void Animator::OnEnable() {
+    world()->Service<AnimatorService>().Add(this);
+}
+void Animator::OnDisable() {
+    world()->Service<AnimatorService>().Remove(this);
+}
 
 void Animator::FireEvents(const AnimatorState& state, double from, double to) {
     if (state.events.empty() || to <= from) return;

@@ -14,7 +14,8 @@
 // Controller description (JSON, inline in a scene or template field "controller"):
 //   { "layers": [ { "name": "Base", "default": "Idle",
 //                   "states": [ { "name": "Idle", "length": 1.0, "loop": true, "speed": 1.0,
-//                                 "events": [ { "time": 0.5, "function": "OnStep", "parameter": "left" } ] } ] } ] }
+//                                 "events": [ { "time": 0.5, "function": "OnStep", "parameter": "left" } ] }
+//                                 ] } ] }
 #pragma once
 
 #include <memory>
@@ -56,10 +57,13 @@ public:
     // Null with an error line naming `sourceName` and the fault when the description is malformed.
     static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& description,
                                                               std::string_view sourceName);
-    static std::shared_ptr<const AnimatorController> Parse(std::string_view text, std::string_view sourceName);
+    static std::shared_ptr<const AnimatorController> Parse(std::string_view text,
+                                                           std::string_view sourceName);
     const std::vector<AnimatorLayer>& layers() const { return layers_; }
 
 private:
+    static std::shared_ptr<const AnimatorController> Build(const nlohmann::json& description,
+                                                           std::string_view sourceName);
     std::vector<AnimatorLayer> layers_;
 };
 

@@ -1,18 +1,19 @@
 #include "ui/ui_package.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/bundle.h"
 #include "engine/file_path.h"
 #include "engine/log.h"
 #include "ui/controller.h"
+#include "ui/object_factory.h"
+#include "ui/package_def.h"
+#include "ui/transition.h"
 #include "ui/ui_button.h"
 #include "ui/ui_image.h"
 #include "ui/ui_progress.h"
 #include "ui/ui_text.h"
-#include "ui/object_factory.h"
-#include "ui/package_def.h"
-#include "ui/transition.h"
 
 namespace ui {
 namespace {
@@ -152,7 +153,7 @@ void UiPackage::RemoveAllPackages() {
 }
 
 std::shared_ptr<UiObject> UiPackage::CreateObject(std::string_view packageName,
-                                                 std::string_view componentName) {
+                                                  std::string_view componentName) {
     UiPackage* pkg = GetByName(packageName);
     if (!pkg) {
         engine::Log::Error("UiPackage.CreateObject: no package '" + std::string(packageName) + "' (for '" +
@@ -194,7 +195,18 @@ std::shared_ptr<UiObject> UiPackage::CreateObject(std::string_view componentName
                            std::string(componentName) + "'");
         return nullptr;
     }
-    return Build(it->second);
+    // A loader inside a component may show a component, which may hold a loader showing the first one:
+    // the components being made, so that such a ring ends with one error instead of the stack.
+    thread_local std::vector<const NodeDef*> making;
+    if (std::find(making.begin(), making.end(), &it->second) != making.end()) {
+        engine::Log::Error("UiPackage.CreateObject: component '" + std::string(componentName) +
+                           "' of package '" + def_->name + "' would contain itself (through a loader)");
+        return nullptr;
+    }
+    making.push_back(&it->second);
+    std::shared_ptr<UiObject> made = Build(it->second);
+    making.pop_back();
+    return made;
 }
 
 std::shared_ptr<engine::Texture2D> UiPackage::GetTexture(std::string_view assetName) const {

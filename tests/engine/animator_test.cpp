@@ -81,6 +81,14 @@ TEST_F(Animators, UnknownStatesAndBadControllersAreLoggedNotFatal) {
     EXPECT_TRUE(log.Contains("Animator controller 'bad': layers[0].default: no state named 'X'"));
     EXPECT_FALSE(AnimatorController::Parse(R"({"layers": [ {"states": [ {"name": ""} ]} ]})", "unnamed"));
     EXPECT_TRUE(log.Contains("Animator controller 'unnamed': layers[0].states[0]: a state needs a \"name\""));
+    // A layer's name and default state are texts; a number there is refused, also when a scene file hands
+    // the description over directly.
+    for (const char* layer : {R"("default": 1e-300)", R"("name": 3)"}) {
+        const nlohmann::json description = nlohmann::json::parse(
+            R"({"layers": [ {"states": [ {"name": "A"} ], )" + std::string(layer) + "} ]}");
+        EXPECT_FALSE(AnimatorController::FromJson(description, "typed")) << layer;
+    }
+    EXPECT_TRUE(log.Contains("Animator controller 'typed': layers[0].default: expected a text"));
     // Numbers a float cannot hold: a length that rounds to 0 or infinity, an infinite speed or event time.
     for (const char* state : {R"("length": 1e-50)", R"("length": 1e39)", R"("speed": -1e39)",
                               R"("events": [ {"time": 6e49, "function": "OnStep"} ])"}) {

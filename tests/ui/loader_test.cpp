@@ -110,3 +110,21 @@ TEST_F(Loaders, ResultForAnEarlierAddressIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loader may show a component of its package, and that component may hold a loader showing the first:
+// the ring ends at the component that would contain itself, with one error, instead of the stack.
+TEST_F(Loaders, AComponentThatWouldContainItselfThroughALoaderStopsTheRing) {
+    UiPackage::AddPackage(R"({"name": "Ring", "components": {
+      "Outer": {"width": 20, "height": 20, "children": [{"type": "loader", "name": "inner", "url": "ui://Ring/Inner"}]},
+      "Inner": {"width": 10, "height": 10, "children": [{"type": "loader", "name": "back", "url": "ui://Ring/Outer"}]}}})");
+    auto outer = As<UiComponent>(UiPackage::CreateObject("Ring", "Outer"));
+    ASSERT_NE(outer, nullptr);
+    auto inner = As<UiComponent>(outer->GetChild("inner")->asLoader()->component());
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetChild("back")->asLoader()->status(), LoaderStatus::Failed);
+    EXPECT_TRUE(log.Contains("component 'Outer' of package 'Ring' would contain itself (through a loader)"));
+}
+
+}  // namespace
