@@ -4,10 +4,6 @@
 // the list of leaves and the plan itself should remain. A global operator new counts allocations.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "combat/blackboard.h"
 #include "combat/fps_agent.h"
 #include "combat/fps_planner.h"
@@ -16,35 +12,7 @@
 #include "combat/robot.h"
 #include "combat_arena.h"
 #include "engine/game_object.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_count.h"
 
 namespace {
 
@@ -76,10 +44,10 @@ void Think(benchmark::State& state) {
         int plans = 0;
         for (const auto& [name, value] : goals) {
             ++plans;
-            long long before = gAllocations.load(std::memory_order_relaxed);
+            long long before = benchsupport::Allocations();
             auto result =
                 agent->planner_.MakePlan(bot, agent->availableActions_, world, {name, value}, soldier);
-            inPlanner += gAllocations.load(std::memory_order_relaxed) - before;
+            inPlanner += benchsupport::Allocations() - before;
             if (result) {
                 ++found;
                 benchmark::DoNotOptimize(result->size());
@@ -92,9 +60,9 @@ void Think(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) plan();  // warm the pools
     inPlanner = found = failed = 0;
     long long plans = 0;
-    long long before = gAllocations.load();
+    long long before = benchsupport::Allocations();
     for (auto _ : state) plans += plan();
-    long long allocations = gAllocations.load() - before;
+    long long allocations = benchsupport::Allocations() - before;
     state.counters["MakePlan_per_s"] =
         benchmark::Counter(static_cast<double>(plans), benchmark::Counter::kIsRate);
     // Inside MakePlan, per plan found (a failed search still makes its leaves list): compare with 2

@@ -98,22 +98,22 @@ struct ActionSpec {
     int variants = 1;
 };
 
-struct GoalSpec {
+struct GoalSetup {
     std::string name;
     Conditions state;
     float priority = 1;
 };
 
-struct AgentSpec {
+struct AgentSetup {
     Conditions world;
-    std::vector<GoalSpec> goals;
+    std::vector<GoalSetup> goals;
 };
 
 struct BooleanDomain {
     std::string name;
     std::vector<std::string> conditions;
     std::vector<ActionSpec> actions;
-    std::vector<AgentSpec> agents;
+    std::vector<AgentSetup> agents;
 
     int IndexOf(const std::string& condition) const {
         for (size_t i = 0; i < conditions.size(); ++i)
@@ -132,8 +132,8 @@ struct BooleanDomain {
     }
 
     std::unique_ptr<TestBrain> Brain(size_t agent) const {
-        const AgentSpec& spec = agents[agent];
-        auto brain = std::make_unique<TestBrain>(PairsOf(spec.world), name + std::to_string(agent));
+        const AgentSetup& setup = agents[agent];
+        auto brain = std::make_unique<TestBrain>(PairsOf(setup.world), name + std::to_string(agent));
         for (const ActionSpec& a : actions) {
             plannertest::TestAction& act = brain->Action(a.name, PairsOf(a.pre), PairsOf(a.eff), a.cost);
             if (a.variants > 1) {
@@ -143,17 +143,17 @@ struct BooleanDomain {
                 act.SetVariants(variants);
             }
         }
-        for (const GoalSpec& g : spec.goals) brain->Goal(g.name, PairsOf(g.state), g.priority);
+        for (const GoalSetup& g : setup.goals) brain->Goal(g.name, PairsOf(g.state), g.priority);
         return brain;
     }
 
     plannertest::BitAgent BitAgentOf(size_t agent) const {
-        const AgentSpec& spec = agents[agent];
+        const AgentSetup& setup = agents[agent];
         plannertest::BitAgent out;
-        out.world = Bits(spec.world);
+        out.world = Bits(setup.world);
         for (const ActionSpec& a : actions)
             out.actions.push_back({a.name, Bits(a.pre), Bits(a.eff), a.cost, a.variants});
-        for (const GoalSpec& g : spec.goals) out.goals.push_back({g.name, Bits(g.state), g.priority});
+        for (const GoalSetup& g : setup.goals) out.goals.push_back({g.name, Bits(g.state), g.priority});
         return out;
     }
 };
@@ -211,7 +211,7 @@ inline BooleanDomain BooleanCrafting() {
         return c;
     };
     auto agent = [&](const std::string& place, Conditions have, Conditions want) {
-        AgentSpec a{at(place), {{"want", want, 1}, {"stayLit", {{"isLit", true}}, 5}}};
+        AgentSetup a{at(place), {{"want", want, 1}, {"stayLit", {{"isLit", true}}, 5}}};
         a.world.insert(a.world.end(), have.begin(), have.end());
         return a;
     };
@@ -263,7 +263,7 @@ inline BooleanDomain BooleanWorkshop() {
     // Agents whose plans take searches of a few hundred nodes: the first eight of a fixed series.
     plannertest::BitPlanner probe{Oruvel::PlannerSetting()};
     for (int k = 0; k < 400 && d.agents.size() < 8; ++k) {
-        AgentSpec agent;
+        AgentSetup agent;
         for (int i = 0; i < kRaw; ++i) agent.world.push_back({"raw" + std::to_string(i), (i + k) % 4 == 0});
         for (int i = 0; i < kProducts; ++i)
             agent.world.push_back({"item" + std::to_string(i), (i + k) % 11 == 0});

@@ -16,11 +16,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <thread>
 
 #include "engine/game_object.h"
@@ -30,36 +27,7 @@
 #include "planner/planner_mgr.h"
 #include "planner/search_node.h"
 #include "planner_domains.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-// These replace the global allocation functions, so free() does get what malloc() gave.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_count.h"
 
 namespace {
 
@@ -101,7 +69,7 @@ void Search(benchmark::State& state, Oruvel::PlannerSetting settings, bool basel
     for (int round = 0; round < 3; ++round)
         for (auto& a : agents) planner.Plan(a.get(), nullptr, nullptr, {});
     long long steps = 0, plans = 0;
-    long long allocationsBefore = gAllocations.load();
+    long long allocationsBefore = benchsupport::Allocations();
     Clock::time_point start = Clock::now();
     size_t next = 0;
     for (auto _ : state) {
@@ -116,7 +84,7 @@ void Search(benchmark::State& state, Oruvel::PlannerSetting settings, bool basel
     }
     double seconds = Seconds(start);
     if (plans == 0) return;
-    Report(state, plans, steps, gAllocations.load() - allocationsBefore, seconds);
+    Report(state, plans, steps, benchsupport::Allocations() - allocationsBefore, seconds);
     double rate = static_cast<double>(plans) / seconds;
     if (baseline) gSearchBaseline = rate;
     if (gSearchBaseline > 0) state.counters["ratio_to_default"] = rate / gSearchBaseline;
@@ -197,7 +165,7 @@ Throughput MeasureWorkers(int workers, std::vector<std::unique_ptr<TestBrain>>& 
         mgr->Plan(agents[i].get(), nullptr, nullptr, loop.callbacks[i]);
     deliver(3 * batch);  // warm-up
     out.steps = 0;
-    const long long allocationsBefore = gAllocations.load();
+    const long long allocationsBefore = benchsupport::Allocations();
     const long long deliveredBefore = delivered;
     // The workers' processor time is the process's less this (delivering) thread's.
     const double cpuBefore = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -208,7 +176,7 @@ Throughput MeasureWorkers(int workers, std::vector<std::unique_ptr<TestBrain>>& 
         elapsed = Seconds(start);
     } while (elapsed < seconds);
     const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
-    out.allocations = gAllocations.load() - allocationsBefore;
+    out.allocations = benchsupport::Allocations() - allocationsBefore;
     out.plans = delivered - deliveredBefore;
     out.plansPerSecond = static_cast<double>(out.plans) / elapsed;
     out.workerCpuPerPlan = cpu / static_cast<double>(out.plans);

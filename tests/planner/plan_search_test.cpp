@@ -58,7 +58,7 @@ TEST(PlanSearch, ChainsActionsInExecutionOrderWithCopiesOfTheirSettings) {
     EXPECT_NE(settings, offered[0]);  // the plan owns a copy
 }
 
-struct GoalSpec {
+struct GoalSetup {
     const char* name;
     Pairs state;
     float priority;
@@ -67,7 +67,7 @@ struct GoalSpec {
 
 struct GoalChoiceCase {
     const char* name;
-    std::vector<GoalSpec> goals;
+    std::vector<GoalSetup> goals;
     int blackListIndex;  // -1: none
     const char* expected;
     const char* expectedLog = nullptr;
@@ -83,7 +83,7 @@ TEST_P(GoalChoiceTest, TriesGoalsFromTheHighestPriorityDown) {
     brain.Action("MakeB", {}, {{"b", true}});
     brain.Action("Finish", {}, {{"done", true}});
     std::vector<TestGoal*> goals;
-    for (const GoalSpec& g : c.goals) {
+    for (const GoalSetup& g : c.goals) {
         goals.push_back(&brain.Goal(g.name, g.state, g.priority));
         goals.back()->possible = g.possible;
     }
