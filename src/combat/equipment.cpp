@@ -1,5 +1,6 @@
 #include "combat/equipment.h"
 
+#include "combat/clip_event_relay.h"
 #include "combat/combat_host.h"
 #include "combat/weapon_component.h"
 #include "engine/animator.h"
@@ -53,6 +54,27 @@ void AnimationGroup::AfterPlay(const NextAnimationFunc& nextFunc) {
     bool isNext = !queueData_.empty();
     bool isSwitch = currentAniData_ ? currentAniData_->IsSwitch : false;
     if (nextFunc) nextFunc(isNext, isSwitch, nextAni);
+}
+
+std::shared_ptr<Equipment> Equipment::Make(engine::GameObject* owner, const std::string& name, int32_t index,
+                                           engine::GameObject* weaponObject, engine::GameObject* muzzleObject,
+                                           engine::GameObject* bulletObject,
+                                           engine::GameObject* shootingEffectObject) {
+    auto e = std::make_shared<Equipment>();
+    combat::ClipEventRelay* relay = combat::EnsureRelay(weaponObject);
+    relay->FindBaseComponent(owner);
+    if (auto* weapon = weaponObject->GetComponent<WeaponComponent>()) {
+        weapon->FindBaseComponent(owner);
+        e->Weapon = weapon;
+    }
+    e->Index = index;
+    e->Name = name;
+    e->AnimatorComponent = relay;
+    e->WeaponObject = weaponObject;
+    e->MuzzleObject = muzzleObject;
+    e->BulletObject = bulletObject;
+    e->ShootingEffectObject = shootingEffectObject;
+    return e;
 }
 
 WeaponComponent* Equipment::GetWeaponComponent() const {

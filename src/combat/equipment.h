@@ -82,6 +82,13 @@ public:
 
     WeaponComponent* GetWeaponComponent() const;
 
+    // An equipment of `owner`'s made from its gun object: the gun's clip events and weapon bound to the
+    // owner's entity, the parts named, number `index`.
+    static std::shared_ptr<Equipment> Make(engine::GameObject* owner, const std::string& name, int32_t index,
+                                           engine::GameObject* weaponObject, engine::GameObject* muzzleObject,
+                                           engine::GameObject* bulletObject,
+                                           engine::GameObject* shootingEffectObject);
+
     void AddAniData(const std::string& actName, const AnimationGroupPtr& group);
     void SetParent(engine::Transform* parent);
     void SetActive(bool isActive);

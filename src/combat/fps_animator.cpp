@@ -1,6 +1,5 @@
 #include "combat/fps_animator.h"
 
-#include "combat/clip_event_relay.h"
 #include "combat/combat_host.h"
 #include "combat/gun_groups.h"
 #include "combat/object_value.h"
@@ -102,21 +101,9 @@ EquipmentPtr FPSAnimatorComponent::OnAddEquipment(const std::string& name, engin
     auto* animator = weaponObject->GetComponent<engine::Animator>();
     if (!animator)
         combat::CombatLog().Error("AddEquipment name={0} 's animator is not exist!", {Value(name)});
-    auto e = std::make_shared<Equipment>();
-    combat::ClipEventRelay* relay = combat::EnsureRelay(weaponObject);
-    relay->FindBaseComponent(gameObject());
-    if (auto* weapon = weaponObject->GetComponent<WeaponComponent>()) {
-        weapon->FindBaseComponent(gameObject());
-        e->Weapon = weapon;
-    }
-    e->Index = static_cast<int32_t>(dictEquipment_.size());
+    auto e = Equipment::Make(gameObject(), name, static_cast<int32_t>(dictEquipment_.size()), weaponObject,
+                             muzzleObject, bulletObject, shootingEffectObject);
     e->Animator = animator;
-    e->Name = name;
-    e->AnimatorComponent = relay;
-    e->WeaponObject = weaponObject;
-    e->MuzzleObject = muzzleObject;
-    e->BulletObject = bulletObject;
-    e->ShootingEffectObject = shootingEffectObject;
     e->TmpMuzzeleObject = engine::GameObject::Create("TmpMuzzele");
     if (auto* groups = weaponObject->GetComponent<combat::GunGroups>()) groups->Fill(*e);
     dictEquipment_.emplace_back(name, e);

@@ -140,20 +140,8 @@ void RobotAnimatorComponent::AddEquipment(const std::string& name, engine::GameO
         combat::CombatLog().Error("AddEquipment name={0}: there is no gun object", {Value(name)});
         return;
     }
-    auto e = std::make_shared<Equipment>();
-    combat::ClipEventRelay* relay = combat::EnsureRelay(weaponObject);
-    relay->FindBaseComponent(gameObject());
-    if (auto* weapon = weaponObject->GetComponent<WeaponComponent>()) {
-        weapon->FindBaseComponent(gameObject());
-        e->Weapon = weapon;
-    }
-    e->Index = static_cast<int32_t>(dictEquipment_.size());
-    e->Name = name;
-    e->AnimatorComponent = relay;
-    e->WeaponObject = weaponObject;
-    e->MuzzleObject = muzzleObject;
-    e->BulletObject = bulletObject;
-    e->ShootingEffectObject = shootingEffectObject;
+    auto e = Equipment::Make(gameObject(), name, static_cast<int32_t>(dictEquipment_.size()), weaponObject,
+                             muzzleObject, bulletObject, shootingEffectObject);
     dictEquipment_.emplace_back(name, e);
     weaponObject->transform()->set_position({});
     weaponObject->transform()->SetParent(gunObject_ ? gunObject_->transform() : transform(), false);
