@@ -41,7 +41,7 @@ void PlannerMgr::Awake() {
     Node::WarmUp(NodeWarmUpCount);
     Precondition::WarmUp(BehaviorWarmUpCount);
     {
-        std::lock_guard<std::mutex> guard(workQueue_.Mutex());
+        std::lock_guard<SpinLock> guard(workQueue_.Lock());
         workQueue_.ClearLocked();
     }
     doneWorks_.clear();
@@ -79,7 +79,7 @@ Work PlannerMgr::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* c
                 {Value(brain ? brain->ToString() : std::string("null"))});
         return work;
     }
-    std::lock_guard<std::mutex> guard(workQueue_.Mutex());
+    std::lock_guard<SpinLock> guard(workQueue_.Lock());
     workQueue_.PushLocked(work);
     return work;
 }
@@ -96,7 +96,7 @@ void PlannerMgr::OnDonePlan(PlannerThread& worker, Work& work, IGoal* newGoal) {
                 "OnDonePlan {0}: {1}",
                 {Value(i++), Value(step.Actuator ? step.Actuator->ToString() : std::string())});
     }
-    std::lock_guard<std::mutex> guard(doneLock_);
+    std::lock_guard<SpinLock> guard(doneLock_);
     doneWorks_.push_back(std::move(work));
     doneCount_.store(static_cast<int>(doneWorks_.size()), std::memory_order_release);
 }
@@ -105,7 +105,7 @@ void PlannerMgr::Tick() {
     if (!started_ || ticking_) return;
     ticking_ = true;
     if (doneCount_.load(std::memory_order_acquire) > 0) {
-        std::lock_guard<std::mutex> guard(doneLock_);
+        std::lock_guard<SpinLock> guard(doneLock_);
         delivering_.swap(doneWorks_);
         doneCount_.store(0, std::memory_order_relaxed);
     }
@@ -125,7 +125,7 @@ void PlannerMgr::Tick() {
 void PlannerMgr::Forget(IBrain* brain) {
     std::vector<PlannerThread*> busy;
     {
-        std::lock_guard<std::mutex> guard(workQueue_.Mutex());
+        std::lock_guard<SpinLock> guard(workQueue_.Lock());
         workQueue_.RemoveBrainLocked(brain);
         for (auto& worker : listPlaner_)
             if (worker->CurrentBrain() == brain) {
@@ -138,7 +138,7 @@ void PlannerMgr::Forget(IBrain* brain) {
         for (PlannerThread* worker : busy)
             while (worker->CurrentBrain() == brain) std::this_thread::yield();
     {
-        std::lock_guard<std::mutex> guard(doneLock_);
+        std::lock_guard<SpinLock> guard(doneLock_);
         doneWorks_.erase(std::remove_if(doneWorks_.begin(), doneWorks_.end(),
                                         [brain](const Work& w) { return w.Brain == brain; }),
                          doneWorks_.end());
@@ -159,21 +159,21 @@ void PlannerMgr::Shutdown() {
     listThread_.clear();
     listPlaner_.clear();
     {
-        std::lock_guard<std::mutex> guard(workQueue_.Mutex());
+        std::lock_guard<SpinLock> guard(workQueue_.Lock());
         workQueue_.ClearLocked();
     }
-    std::lock_guard<std::mutex> guard(doneLock_);
+    std::lock_guard<SpinLock> guard(doneLock_);
     doneWorks_.clear();
     doneCount_.store(0, std::memory_order_relaxed);
 }
 
 int PlannerMgr::QueuedCount() {
-    std::lock_guard<std::mutex> guard(workQueue_.Mutex());
+    std::lock_guard<SpinLock> guard(workQueue_.Lock());
     return workQueue_.CountLocked();
 }
 
 int PlannerMgr::DoneCount() {
-    std::lock_guard<std::mutex> guard(doneLock_);
+    std::lock_guard<SpinLock> guard(doneLock_);
     return static_cast<int>(doneWorks_.size());
 }
 

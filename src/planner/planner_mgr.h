@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -80,7 +79,7 @@ private:
     WorkQueue workQueue_;
     std::vector<std::unique_ptr<PlannerThread>> listPlaner_;
     std::vector<std::thread> listThread_;
-    std::mutex doneLock_;
+    SpinLock doneLock_;
     std::vector<Work> doneWorks_;
     std::atomic<int> doneCount_{0};  // doneWorks_.size() as last published, for a lock-free look
     std::vector<Work> delivering_;   // the batch being delivered by Tick

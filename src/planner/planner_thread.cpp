@@ -76,22 +76,20 @@ PlannerThread::PlannerThread(const PlannerSetting& plannerSettings, WorkQueue& q
 
 void PlannerThread::Stop() {
     isRunning_.store(false);
-    std::lock_guard<std::mutex> guard(queue_.Mutex());
+    std::lock_guard<SpinLock> guard(queue_.Lock());
     cancel_.store(true);
 }
 
 void PlannerThread::MainLoop() {
     engine::Trace::NameThread("planner worker");
-    while (isRunning_.load()) {
-        CheckWorkers();
-        std::this_thread::yield();
-    }
+    while (isRunning_.load())
+        if (!CheckWorkers()) std::this_thread::yield();
 }
 
 bool PlannerThread::CheckWorkers() {
     if (queue_.LooksEmpty() || !queue_.TryClaim()) return false;
     {
-        std::lock_guard<std::mutex> guard(queue_.Mutex());
+        std::lock_guard<SpinLock> guard(queue_.Lock());
         if (!isRunning_.load()) {
             queue_.ReturnClaim();
             return false;

@@ -11,11 +11,11 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <vector>
 
 #include "planner/agent_interfaces.h"
 #include "planner/planner.h"
+#include "planner/spin_lock.h"
 
 namespace Oruvel {
 
@@ -32,7 +32,7 @@ struct Work {
     IGoal* NewGoal = nullptr;        // the result; none until done and when planning failed
 };
 
-// The requests waiting for a worker. The caller holds Mutex() around every call named ...Locked.
+// The requests waiting for a worker. The caller holds Lock() around every call named ...Locked.
 //
 // Idle workers poll a count of unclaimed requests without the lock, and a worker takes the lock only
 // after claiming one of them (TryClaim), so a new request wakes one worker onto the lock rather than
@@ -41,7 +41,7 @@ struct Work {
 // with nobody to take it (a claimer may find the queue empty; it just goes back to polling).
 class WorkQueue {
 public:
-    std::mutex& Mutex() { return mutex_; }
+    SpinLock& Lock() { return lock_; }
     void PushLocked(Work work);
     // False when empty.
     bool PopLocked(Work& out);
@@ -60,7 +60,7 @@ private:
     // Takes back up to n unclaimed requests (the ones removed without a worker).
     void Unpublish(int n);
 
-    std::mutex mutex_;
+    SpinLock lock_;
     std::vector<Work> items_;  // items_[head_ ...] wait; the front part is reused storage
     size_t head_ = 0;
     // A cache line of its own (the alignment pads the queue's end too): every idle worker reads it

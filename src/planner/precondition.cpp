@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <unordered_map>
 
 #include "planner/condition_vector.h"
@@ -36,7 +35,7 @@ bool SameValue(const Value& a, const Value& b) {
 // this runs several times per search node.
 class LockSet {
 public:
-    LockSet(StateLock* a, StateLock* b = nullptr, StateLock* c = nullptr) {
+    LockSet(SpinLock* a, SpinLock* b = nullptr, SpinLock* c = nullptr) {
         if (b == a) b = nullptr;
         if (c == a || c == b) c = nullptr;
         if (a) held_[count_++] = a;
@@ -56,17 +55,11 @@ public:
     LockSet& operator=(const LockSet&) = delete;
 
 private:
-    StateLock* held_[3] = {};
+    SpinLock* held_[3] = {};
     int count_ = 0;
 };
 
 }  // namespace
-
-void StateLock::Pause(int spins) {
-    // Holders keep the lock for one short walk over a map; past a few hundred spins the holder is
-    // probably not running, so give it the processor.
-    if (spins > 200) std::this_thread::yield();
-}
 
 size_t ConditionHash(std::string_view key) {
     return std::hash<std::string_view>{}(key);
@@ -244,13 +237,13 @@ Precondition* Precondition::Add(const Precondition& a, const Precondition& b) {
 // ---- single entries -------------------------------------------------------------------------------------
 
 int Precondition::Count() const {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     return current_->Count();
 }
 
 void Precondition::Set(std::string_view key, const Value& value) {
     size_t hash = ConditionHash(key);
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     if (const ConditionBuffer::Slot* e = current_->Find(key, hash))
         current_->Assign(*e, value);
     else
@@ -260,25 +253,25 @@ void Precondition::Set(std::string_view key, const Value& value) {
 
 void Precondition::Remove(std::string_view key) {
     size_t hash = ConditionHash(key);
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     if (current_->Remove(key, hash)) Publish();
 }
 
 bool Precondition::IsHasKey(std::string_view key) const {
     size_t hash = ConditionHash(key);
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     return current_->Find(key, hash) != nullptr;
 }
 
 void Precondition::Clear() {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     current_->Clear();
     Publish();
 }
 
 Value Precondition::GetValue(std::string_view key) const {
     size_t hash = ConditionHash(key);
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     const ConditionBuffer::Slot* e = current_->Find(key, hash);
     return e ? e->val : Value();
 }
@@ -339,7 +332,7 @@ engine::Vector3 Precondition::Get<engine::Vector3>(std::string_view key) const {
 }
 
 std::vector<ConditionEntry> Precondition::GetValues() const {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     std::vector<ConditionEntry> out;
     out.reserve(static_cast<size_t>(current_->Count()));
     for (int i = 0; i < current_->Count(); ++i) {
@@ -350,7 +343,7 @@ std::vector<ConditionEntry> Precondition::GetValues() const {
 }
 
 void Precondition::SetValues(const std::vector<ConditionEntry>& values) {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     current_->Clear();
     for (const ConditionEntry& e : values) {
         const size_t hash = ConditionHash(e.Key);
@@ -360,7 +353,7 @@ void Precondition::SetValues(const std::vector<ConditionEntry>& values) {
 }
 
 std::string Precondition::ToString() const {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     std::string out;
     for (int i = 0; i < current_->Count(); ++i) {
         const ConditionBuffer::Slot& e = current_->At(i);
@@ -373,7 +366,7 @@ std::string Precondition::ToString() const {
 }
 
 void Precondition::SetFromBits(const ConditionBits& bits) {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     for (int i = 0; i < bits.count; ++i) {
         const uint32_t index = bits.order[i];
         current_->Set(ConditionKeyAt(index), Value(bits.values.Test(index)));
@@ -382,7 +375,7 @@ void Precondition::SetFromBits(const ConditionBits& bits) {
 }
 
 void Precondition::RemoveKeys(const KeyBits& keys) {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     if (!(current_->View().keys & keys).Any()) return;
     ConditionBuffer* spare = current_ == &buffers_[0] ? &buffers_[1] : &buffers_[0];
     spare->Clear();
@@ -396,7 +389,7 @@ void Precondition::RemoveKeys(const KeyBits& keys) {
 }
 
 int Precondition::CurrentBufferIndex() const {
-    std::lock_guard<StateLock> guard(lock_);
+    std::lock_guard<SpinLock> guard(lock_);
     return current_ == &buffers_[0] ? 0 : 1;
 }
 

@@ -28,28 +28,13 @@
 #include "ecs/value.h"
 #include "engine/math_vector.h"
 #include "planner/condition_bits.h"
+#include "planner/spin_lock.h"
 
 namespace Oruvel {
 
 using GameMain::ECS::Value;
 
 class IGoal;
-
-// The lock of one state: a flag taken with one atomic exchange and released with one store, because
-// a search takes it several times per node. A waiter spins briefly, then yields its time slice.
-class StateLock {
-public:
-    void lock() {
-        int spins = 0;
-        while (held_.exchange(true, std::memory_order_acquire))
-            while (held_.load(std::memory_order_relaxed)) Pause(++spins);
-    }
-    void unlock() { held_.store(false, std::memory_order_release); }
-
-private:
-    static void Pause(int spins);
-    std::atomic<bool> held_{false};
-};
 
 // One condition: its name, the name's hash, and its value (the form GetValues and SetValues use).
 struct ConditionEntry {
@@ -227,7 +212,7 @@ private:
     // First, so that what readers without the lock look at shares the object's first cache lines.
     PublishedConditionBits published_;
     std::atomic<uint64_t> publishedBits_{0};
-    mutable StateLock lock_;
+    mutable SpinLock lock_;
     std::string name_;
     ConditionBuffer buffers_[2];
     ConditionBuffer* current_ = &buffers_[0];
