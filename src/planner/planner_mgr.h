@@ -79,10 +79,12 @@ private:
     WorkQueue workQueue_;
     std::vector<std::unique_ptr<PlannerThread>> listPlaner_;
     std::vector<std::thread> listThread_;
-    SpinLock doneLock_;
+    // The done list on cache lines of its own: every worker writes it at each finished request, while
+    // the main thread writes its delivery fields below at every callback.
+    alignas(64) SpinLock doneLock_;
     std::vector<Work> doneWorks_;
     std::atomic<int> doneCount_{0};  // doneWorks_.size() as last published, for a lock-free look
-    std::vector<Work> delivering_;   // the batch being delivered by Tick
+    alignas(64) std::vector<Work> delivering_;  // the batch being delivered by Tick
     size_t deliverAt_ = 0;
     bool started_ = false;
     bool ticking_ = false;
