@@ -21,6 +21,19 @@ constexpr int kKeyWords = 2;
 constexpr int kKeyBitsCapacity = 64 * kKeyWords;  // a key index fits in a byte
 static_assert(kKeyBitsCapacity <= 256);
 
+// Set bits of a word. Without the processor's instruction (the build does not assume it) the
+// library's call would cost more than these few steps.
+inline int PopCount(uint64_t x) {
+#if defined(__POPCNT__)
+    return std::popcount(x);
+#else
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 struct KeyBits {
     uint64_t w[kKeyWords] = {};
 
@@ -34,7 +47,7 @@ struct KeyBits {
     }
     int Count() const {
         int n = 0;
-        for (int i = 0; i < kKeyWords; ++i) n += std::popcount(w[i]);
+        for (int i = 0; i < kKeyWords; ++i) n += PopCount(w[i]);
         return n;
     }
     bool operator==(const KeyBits&) const = default;

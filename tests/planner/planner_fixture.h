@@ -1,7 +1,8 @@
 // Small stand-ins for the agent side, for tests of the search and the workers without scene objects.
 //
 //   State(...)     a pooled state from key/value pairs (the test owns it; Owned recycles it)
-//   TestAction     an action with fixed preconditions, effects, settings variants and cost
+//   TestAction     an action with fixed preconditions, effects, settings variants and cost (declared as
+//                  fixed planning data when a test sets fixedPlanningData)
 //   TestGoal       a goal with a state and a priority
 //   TestBrain      a brain with a world state, goals and actions
 #pragma once
@@ -59,14 +60,18 @@ public:
         for (const Pairs& v : variants) variants_.push_back(State(v));
     }
     bool procedural = true;
-    // Called with the record at every GetPrecondition, for tests of what actions are shown.
-    std::function<void(Oruvel::ActuatorStack&)> onPrecondition;
+    // Declares the planning data fixed (truthfully, unless a test changes the action during a plan).
+    bool fixedPlanningData = false;
+    // Called with the record at every GetPrecondition and every GetSettings, for tests of what actions
+    // are shown.
+    std::function<void(Oruvel::ActuatorStack&)> onPrecondition, onSettings;
 
     const std::string& GetName() const override { return name_; }
     void SetName(std::string name) override { name_ = std::move(name); }
-    void GetSettings(Oruvel::ActuatorStack&, Oruvel::SettingsList& out) override {
+    void GetSettings(Oruvel::ActuatorStack& stack, Oruvel::SettingsList& out) override {
         // One worker plans a brain at a time, so the count has one writer; others only read it.
         settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (onSettings) onSettings(stack);
         for (Precondition* v : variants_) out.push_back(v);
     }
     bool IsActive() override { return true; }
@@ -80,6 +85,7 @@ public:
     bool CheckProceduralCondition(Oruvel::ActuatorStack&) override { return procedural; }
     float GetCost(Oruvel::ActuatorStack&) override { return cost_; }
     void Precalculate(Oruvel::ActuatorStack&) override {}
+    bool HasFixedPlanningData() const override { return fixedPlanningData; }
     std::string ToString(Oruvel::ActuatorStack&) override { return "Action('" + name_ + "')"; }
     std::string ToString() const override { return name_; }
     void OnEnter(IActuator*, IActuator*, Precondition*, Precondition*) override {}
