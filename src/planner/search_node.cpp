@@ -30,7 +30,8 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
     record.Settings = nullptr;
     const std::vector<IActuator*>& actions = brain->GetActionsSet();
     words_ = static_cast<int>((actions.size() + 63) / 64);
-    achievers_.assign(size_t{2} * kKeyBitsCapacity * static_cast<size_t>(words_), 0);
+    // Clear leaves every word zero.
+    achievers_.resize(size_t{2} * kKeyBitsCapacity * static_cast<size_t>(words_));
     for (size_t a = 0; a < actions.size(); ++a) {
         IActuator* action = actions[a];
         if (!action->HasFixedPlanningData()) {
@@ -38,8 +39,10 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
             allFixed_ = false;
             continue;
         }
-        entries_.push_back({action, static_cast<int32_t>(fixed_.size())});
-        Fixed& f = fixed_.emplace_back();
+        entries_.push_back({action, static_cast<int32_t>(fixedCount_)});
+        // Entries are reused from plan to plan: every field is written below.
+        if (fixedCount_ == fixed_.size()) fixed_.emplace_back();
+        Fixed& f = fixed_[fixedCount_++];
         f.firstVariant = static_cast<uint32_t>(variants_.size());
         action->GetSettings(record, variants_);
         f.variantCount = static_cast<uint32_t>(variants_.size()) - f.firstVariant;
@@ -51,8 +54,9 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
         f.effects = action->GetEffects(record);
         f.cost = action->GetCost(record);
         if (f.preconditions) f.preconditions->ReadBits(f.preconditionBits);
+        if (f.effects) f.effects->ReadBits(f.effectBits);
+        f.asBits = (!f.preconditions || f.preconditionBits.Replayable()) && (!f.effects || f.effectBits.Replayable());
         if (!f.effects) continue;
-        f.effects->ReadBits(f.effectBits);
         const KeyBits setTrue = f.effectBits.bools & f.effectBits.values;
         const KeyBits setFalse = AndNot(f.effectBits.bools, f.effectBits.values);
         achievedTrue_ = achievedTrue_ | setTrue;
@@ -66,10 +70,21 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
 }
 
 void ActionTable::Clear() {
+    // Back to zero only the words Read set, rather than all of them.
+    for (size_t a = 0; a < entries_.size(); ++a) {
+        if (entries_[a].fixed < 0) continue;
+        const Fixed& f = fixed_[static_cast<size_t>(entries_[a].fixed)];
+        if (!f.effects || !f.variantCount) continue;
+        const size_t word = a / 64;
+        f.effectBits.bools.ForEach([&](uint32_t k) {
+            achievers_[size_t{k} * 2 * static_cast<size_t>(words_) + word] = 0;
+            achievers_[(size_t{k} * 2 + 1) * static_cast<size_t>(words_) + word] = 0;
+        });
+    }
     brain_ = nullptr;
     world_ = nullptr;
     entries_.clear();
-    fixed_.clear();
+    fixedCount_ = 0;
     variants_.clear();
     achievedTrue_ = achievedFalse_ = KeyBits();
     allFixed_ = keepsNodes_ = fixedWithoutVariants_ = false;
@@ -270,13 +285,17 @@ void Node::MarkGoalTest(const Precondition* world) {
         isGoal_ = GoalMergedWithWorld()->Count() == 0;
         return;
     }
+    ConditionBits held;
+    if (world) world->ReadSets(held);
+    MarkGoalTestAsBits(world ? &held : nullptr);
+}
+
+inline void Node::MarkGoalTestAsBits(const ConditionBits* world) {
     if (!world) {
         isGoal_ = !goalKeys_.Any();
         return;
     }
-    ConditionBits held;
-    world->ReadBits(held);
-    const KeyBits satisfied = goalKeys_ & held.bools & ~(goalValues_ ^ held.values);
+    const KeyBits satisfied = goalKeys_ & world->bools & ~(goalValues_ ^ world->values);
     isGoal_ = !AndNot(goalKeys_, satisfied).Any();
 }
 
@@ -361,6 +380,24 @@ inline bool Node::AdmitsAsBits(const ConditionBits& effects, const ConditionBits
 
 const std::vector<Node*>& Node::Expand() {
     expandList_.clear();
+    ConditionBits world;
+    const ConditionBits* worldBits = nullptr;
+    if (table_ && table_->AllFixed() && bitGoal_) {
+        if (table_->World()) {
+            table_->World()->ReadSets(world);
+            worldBits = &world;
+        }
+        // Only the actions that achieve some of the goal, last to first, as the walk below meets them.
+        const std::vector<ActionTable::Entry>& entries = table_->Entries();
+        for (int w = table_->ActionWords(); w-- > 0;)
+            for (uint64_t set = table_->Achievers(goalKeys_, goalValues_, w); set;) {
+                const int bit = 63 - std::countl_zero(set);
+                set &= ~(uint64_t{1} << bit);
+                const ActionTable::Entry& e = entries[static_cast<size_t>(w) * 64 + static_cast<size_t>(bit)];
+                ExpandFixed(e.action, table_->FixedAt(e.fixed), true, worldBits);
+            }
+        return expandList_;
+    }
     ActuatorStack record;
     record.CurrentState = JudgedState::OfNode(this);
     record.GoalState = JudgedState::GoalOfNode(this);
@@ -375,16 +412,9 @@ const std::vector<Node*>& Node::Expand() {
         return expandList_;
     }
     const std::vector<ActionTable::Entry>& entries = table_->Entries();
-    if (bitGoal_ && table_->AllFixed()) {
-        // Only the actions that achieve some of the goal, last to first, as the walk below meets them.
-        for (int w = table_->ActionWords(); w-- > 0;)
-            for (uint64_t set = table_->Achievers(goalKeys_, goalValues_, w); set;) {
-                const int bit = 63 - std::countl_zero(set);
-                set &= ~(uint64_t{1} << bit);
-                const ActionTable::Entry& e = entries[static_cast<size_t>(w) * 64 + static_cast<size_t>(bit)];
-                ExpandFixed(e.action, table_->FixedAt(e.fixed), true);
-            }
-        return expandList_;
+    if (bitGoal_ && table_->World()) {
+        table_->World()->ReadSets(world);
+        worldBits = &world;
     }
     for (size_t a = entries.size(); a-- > 0;) {
         const ActionTable::Entry& e = entries[a];
@@ -396,7 +426,7 @@ const std::vector<Node*>& Node::Expand() {
         // The record an asked action gets next carries the variant this one would have been asked with
         // last.
         if (f.variantCount) record.Settings = table_->Variant(f.firstVariant + f.variantCount - 1);
-        ExpandFixed(e.action, f, false);
+        ExpandFixed(e.action, f, false, worldBits);
     }
     return expandList_;
 }
@@ -426,7 +456,8 @@ void Node::ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits&
     }
 }
 
-void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achieving) {
+void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achieving,
+                       const ConditionBits* world) {
     if (!f.effects || !f.variantCount) return;
     if (bitGoal_) {
         if (!achieving && !AchievesAsBits(f.effectBits)) return;
@@ -434,11 +465,55 @@ void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achi
     } else if (!Goal()->AdmitsAction(*f.effects, f.preconditions)) {
         return;
     }
+    const bool asBits = bitGoal_ && f.asBits;
     for (uint32_t v = 0; v < f.variantCount; ++v) {
         Node* child = FromPool();
-        child->Setup(planner_, nullptr, true, this, action, table_->Variant(f.firstVariant + v), &f, table_);
+        const Precondition* variant = table_->Variant(f.firstVariant + v);
+        if (asBits)
+            child->SetupAsBits(this, action, f, variant, world);
+        else
+            child->Setup(planner_, nullptr, true, this, action, variant, &f, table_);
         expandList_.push_back(child);
     }
+}
+
+void Node::SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed& f,
+                       const Precondition* settings, const ConditionBits* world) {
+    // Setup's steps for this case, less what a free node already is (no states, no children, every
+    // flag clear).
+    planner_ = parent->planner_;
+    parent_ = parent;
+    actuator_ = action;
+    table_ = parent->table_;
+    preconditions_ = f.preconditions;
+    effects_ = f.effects;
+    QueueIndex = 0;
+    Priority = 0;
+    hasSettings_ = settings != nullptr;
+    settingsSource_ = settings;
+    g_ = parent->g_ + f.cost;
+    bitGoal_ = true;
+    KeyBits keys = parent->goalKeys_, values = parent->goalValues_;
+    if (f.effects) {
+        const ConditionBits& effects = f.effectBits;
+        droppedKeys_ = keys & effects.bools & ~(values ^ effects.values);
+        keys = AndNot(keys, droppedKeys_);
+        values = AndNot(values, droppedKeys_);
+        effectsBits_ = effects;
+        effectsAsBits_ = true;
+    }
+    if (f.preconditions) {
+        const ConditionBits& preconditions = f.preconditionBits;
+        keys = keys | preconditions.keys;
+        values = AndNot(values, preconditions.keys) | preconditions.values;
+        goalSetBits_ = preconditions;
+        hasGoalSetBits_ = true;
+    }
+    goalKeys_ = keys;
+    goalValues_ = values;
+    h_ = static_cast<float>(keys.Count());
+    cost_ = g_ + heuristicMultiplier_ * h_;
+    MarkGoalTestAsBits(world);
 }
 
 Plan Node::CalculatePath() const {

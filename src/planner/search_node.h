@@ -43,6 +43,7 @@ public:
         Precondition* effects;
         float cost;
         uint32_t firstVariant, variantCount;  // in Variant()
+        bool asBits;  // both states (when given) are booleans that their bits list in order
         ConditionBits preconditionBits, effectBits;
     };
     struct Entry {
@@ -91,7 +92,8 @@ private:
     IBrain* brain_ = nullptr;
     Precondition* world_ = nullptr;
     std::vector<Entry> entries_;
-    std::vector<Fixed> fixed_;
+    std::vector<Fixed> fixed_;  // the first fixedCount_ in use
+    size_t fixedCount_ = 0;
     SettingsList variants_;
     // For key k and value v, word w of the set of fixed actions whose effects set k to v, at
     // (k * 2 + v) * words_ + w.
@@ -178,8 +180,13 @@ private:
     void ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits& effectBits,
                       ConditionBits& preconditionBits);
     // The children of a fixed action, when it qualifies (achieving: it is known to achieve some of
-    // the goal).
-    void ExpandFixed(IActuator* action, const ActionTable::Fixed& fixed, bool achieving);
+    // the goal); world: the world state's bits, when there is one.
+    void ExpandFixed(IActuator* action, const ActionTable::Fixed& fixed, bool achieving,
+                     const ConditionBits* world);
+    // Setup for a child of a node whose goal is bits, by a fixed action whose states are bits (the node
+    // is a free one, which holds nothing).
+    void SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed& fixed,
+                     const Precondition* settings, const ConditionBits* world);
     // The goal and the effects from the action's states, with their bits when the table holds them: as
     // bits when they allow it (true), else by the general steps.
     bool ApplyActionAsBits(const ConditionBits* preconditionBits, const ConditionBits* effectBits);
@@ -193,6 +200,7 @@ private:
     bool AchievesAsBits(const ConditionBits& effects) const;
     bool AdmitsAsBits(const ConditionBits& effects, const ConditionBits* preconditions) const;
     void MarkGoalTest(const Precondition* world);
+    void MarkGoalTestAsBits(const ConditionBits* world);
     // Empties what the last use made, so that every state of a free node is empty.
     void ReleaseStates();
 
