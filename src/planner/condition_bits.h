@@ -50,7 +50,13 @@ struct KeyBits {
         for (int i = 0; i < kKeyWords; ++i) n += PopCount(w[i]);
         return n;
     }
-    bool operator==(const KeyBits&) const = default;
+    // Word by word: sets are often just written word by word, and reading them back as one wide
+    // value would stall.
+    bool operator==(const KeyBits& other) const {
+        for (int i = 0; i < kKeyWords; ++i)
+            if (w[i] != other.w[i]) return false;
+        return true;
+    }
 
     friend KeyBits operator&(const KeyBits& a, const KeyBits& b) {
         KeyBits r;

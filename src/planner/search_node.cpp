@@ -493,25 +493,37 @@ void Node::SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed
     settingsSource_ = settings;
     g_ = parent->g_ + f.cost;
     bitGoal_ = true;
-    KeyBits keys = parent->goalKeys_, values = parent->goalValues_;
-    if (f.effects) {
-        const ConditionBits& effects = f.effectBits;
-        droppedKeys_ = keys & effects.bools & ~(values ^ effects.values);
-        keys = AndNot(keys, droppedKeys_);
-        values = AndNot(values, droppedKeys_);
+    // Word by word in plain registers: built as whole sets, the compiler stores the words one by one
+    // and reads them back as one wide value, which stalls on every node.
+    const ConditionBits& effects = f.effectBits;
+    const ConditionBits& preconditions = f.preconditionBits;
+    const bool hasEffects = f.effects != nullptr, hasPreconditions = f.preconditions != nullptr;
+    int count = 0;
+    for (int i = 0; i < kKeyWords; ++i) {
+        uint64_t keys = parent->goalKeys_.w[i], values = parent->goalValues_.w[i];
+        if (hasEffects) {
+            const uint64_t dropped = keys & effects.bools.w[i] & ~(values ^ effects.values.w[i]);
+            droppedKeys_.w[i] = dropped;
+            keys &= ~dropped;
+            values &= ~dropped;
+        }
+        if (hasPreconditions) {
+            keys |= preconditions.keys.w[i];
+            values = (values & ~preconditions.keys.w[i]) | preconditions.values.w[i];
+        }
+        goalKeys_.w[i] = keys;
+        goalValues_.w[i] = values;
+        count += PopCount(keys);
+    }
+    if (hasEffects) {
         effectsBits_ = effects;
         effectsAsBits_ = true;
     }
-    if (f.preconditions) {
-        const ConditionBits& preconditions = f.preconditionBits;
-        keys = keys | preconditions.keys;
-        values = AndNot(values, preconditions.keys) | preconditions.values;
+    if (hasPreconditions) {
         goalSetBits_ = preconditions;
         hasGoalSetBits_ = true;
     }
-    goalKeys_ = keys;
-    goalValues_ = values;
-    h_ = static_cast<float>(keys.Count());
+    h_ = static_cast<float>(count);
     cost_ = g_ + heuristicMultiplier_ * h_;
     MarkGoalTestAsBits(world);
 }
