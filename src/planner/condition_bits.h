@@ -13,6 +13,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 
 namespace Oruvel {
@@ -192,8 +193,12 @@ private:
             std::atomic_thread_fence(std::memory_order_acquire);
             if (seq_.load(std::memory_order_relaxed) != before) continue;
             if (words < kWords) return;
-            for (int i = 0; i < ConditionBits::kOrdered; ++i)
-                out.order[i] = static_cast<uint8_t>(meta >> (8 * i));
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out.order, &meta, ConditionBits::kOrdered);  // the low bytes, in one move
+            } else {
+                for (int i = 0; i < ConditionBits::kOrdered; ++i)
+                    out.order[i] = static_cast<uint8_t>(meta >> (8 * i));
+            }
             out.beyond = (meta >> 48) & 1;
             out.count = static_cast<uint16_t>(meta >> 56);
             return;

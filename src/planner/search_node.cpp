@@ -1,5 +1,7 @@
 #include "planner/search_node.h"
 
+#include <algorithm>
+
 #include "planner/oruvel_log.h"
 #include "planner/shared_pool.h"
 
@@ -29,8 +31,10 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
     record.Next = nullptr;
     record.Settings = nullptr;
     const std::vector<IActuator*>& actions = brain->GetActionsSet();
+    // The actions are asked one after another; their objects are fetched together.
+    for (IActuator* action : actions) __builtin_prefetch(action);
     words_ = static_cast<int>((actions.size() + 63) / 64);
-    // Clear leaves every word zero.
+    // Clear left every word zero.
     achievers_.resize(size_t{2} * kKeyBitsCapacity * static_cast<size_t>(words_));
     for (size_t a = 0; a < actions.size(); ++a) {
         IActuator* action = actions[a];
@@ -53,8 +57,20 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
         f.preconditions = action->GetPrecondition(record);
         f.effects = action->GetEffects(record);
         f.cost = action->GetCost(record);
+        // The states' bits are read in the next pass, by when these have arrived.
+        __builtin_prefetch(f.preconditions);
+        __builtin_prefetch(f.effects);
+    }
+    for (size_t i = 0; i < fixedCount_; ++i) {
+        Fixed& f = fixed_[i];
         if (f.preconditions) f.preconditions->ReadBits(f.preconditionBits);
         if (f.effects) f.effects->ReadBits(f.effectBits);
+    }
+    // What follows from the bits, in a pass of its own: read back right after they were written word
+    // by word, they would stall on the stores still under way.
+    for (size_t a = 0; a < entries_.size(); ++a) {
+        if (entries_[a].fixed < 0) continue;
+        Fixed& f = fixed_[static_cast<size_t>(entries_[a].fixed)];
         f.asBits = (!f.preconditions || f.preconditionBits.Replayable()) && (!f.effects || f.effectBits.Replayable());
         if (!f.effects) continue;
         const KeyBits setTrue = f.effectBits.bools & f.effectBits.values;
@@ -70,17 +86,7 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
 }
 
 void ActionTable::Clear() {
-    // Back to zero only the words Read set, rather than all of them.
-    for (size_t a = 0; a < entries_.size(); ++a) {
-        if (entries_[a].fixed < 0) continue;
-        const Fixed& f = fixed_[static_cast<size_t>(entries_[a].fixed)];
-        if (!f.effects || !f.variantCount) continue;
-        const size_t word = a / 64;
-        f.effectBits.bools.ForEach([&](uint32_t k) {
-            achievers_[size_t{k} * 2 * static_cast<size_t>(words_) + word] = 0;
-            achievers_[(size_t{k} * 2 + 1) * static_cast<size_t>(words_) + word] = 0;
-        });
-    }
+    std::fill(achievers_.begin(), achievers_.end(), 0);
     brain_ = nullptr;
     world_ = nullptr;
     entries_.clear();
@@ -177,13 +183,15 @@ void Node::Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node
     }
 
     // The goal starts as a copy of newGoal. When that is the parent's goal held as bits, the copy
-    // stays unmade: the parent's goal with nothing dropped or set; the start node's goal, when its bits
-    // list every entry, is made from them when read.
+    // stays unmade: the parent's goal with nothing dropped or set. When no action is asked, no step
+    // is likely to read the start node's goal, so when its bits list every entry it is made from them
+    // only if read.
     if (parentGoal && parent->bitGoal_) {
         bitGoal_ = true;
         goalKeys_ = parent->goalKeys_;
         goalValues_ = parent->goalValues_;
-    } else if (!parent && newGoal && (newGoal->ReadBits(goalSetBits_), goalSetBits_.Replayable())) {
+    } else if (!parent && table && table->AllFixed() && newGoal &&
+               (newGoal->ReadBits(goalSetBits_), goalSetBits_.Replayable())) {
         bitGoal_ = true;
         hasGoalSetBits_ = true;
         goalKeys_ = goalSetBits_.keys;
@@ -431,7 +439,7 @@ const std::vector<Node*>& Node::Expand() {
     return expandList_;
 }
 
-void Node::ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits& effectBits,
+inline void Node::ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits& effectBits,
                         ConditionBits& preconditionBits) {
     action->Precalculate(record);
     settingsScratch_.clear();
