@@ -80,13 +80,15 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
         if (!f.variantCount) continue;
         const size_t word = a / 64;
         const uint64_t bit = uint64_t{1} << (a % 64);
+        indexed_ = true;
         setTrue.ForEach([&](uint32_t k) { achievers_[(size_t{k} * 2 + 1) * words_ + word] |= bit; });
         setFalse.ForEach([&](uint32_t k) { achievers_[size_t{k} * 2 * words_ + word] |= bit; });
     }
 }
 
 void ActionTable::Clear() {
-    std::fill(achievers_.begin(), achievers_.end(), 0);
+    if (indexed_) std::fill(achievers_.begin(), achievers_.end(), 0);
+    indexed_ = false;
     brain_ = nullptr;
     world_ = nullptr;
     entries_.clear();
@@ -464,7 +466,7 @@ inline void Node::ExpandAction(IActuator* action, ActuatorStack& record, Conditi
     }
 }
 
-void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achieving,
+inline void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achieving,
                        const ConditionBits* world) {
     if (!f.effects || !f.variantCount) return;
     if (bitGoal_) {
@@ -485,7 +487,7 @@ void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achi
     }
 }
 
-void Node::SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed& f,
+inline void Node::SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed& f,
                        const Precondition* settings, const ConditionBits* world) {
     // Setup's steps for this case, less what a free node already is (no states, no children, every
     // flag clear).

@@ -100,6 +100,7 @@ private:
     std::vector<uint64_t> achievers_;
     KeyBits achievedTrue_, achievedFalse_;
     int words_ = 0;
+    bool indexed_ = false;  // some word of achievers_ is set
     bool allFixed_ = false;
     bool keepsNodes_ = false;
     bool fixedWithoutVariants_ = false;
