@@ -422,7 +422,7 @@ const std::vector<Node*>& Node::Expand() {
         return expandList_;
     }
     const std::vector<ActionTable::Entry>& entries = table_->Entries();
-    if (bitGoal_ && table_->World()) {
+    if (bitGoal_ && table_->World() && table_->HasFixed()) {
         table_->World()->ReadSets(world);
         worldBits = &world;
     }

@@ -65,6 +65,7 @@ public:
     Precondition* Variant(uint32_t index) const { return variants_[index]; }
     // Every action is fixed: none is asked anything during the searches.
     bool AllFixed() const { return allFixed_; }
+    bool HasFixed() const { return fixedCount_ > 0; }
     // No action is asked anything during the searches and no node outlives the plan, so the start
     // node's state (the world state as the search began) is never read: it need not be made.
     bool DefersStartState() const { return allFixed_ && !keepsNodes_; }

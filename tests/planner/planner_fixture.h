@@ -48,9 +48,17 @@ struct Owned {
 };
 
 class TestAction : public Oruvel::IActuator {
+    // What the planning operations read comes first, on the object's first cache line with the
+    // virtual table's pointer: a search asks every action at every expansion.
+    // The states themselves, as an actuator component holds its settings: a search hands them out at
+    // every expansion.
+    std::vector<Precondition*> variants_;
+    Owned pre_, eff_;
+    float cost_;
+
 public:
     TestAction(std::string name, Pairs pre, Pairs eff, float cost = 1)
-        : name_(std::move(name)), pre_(pre), eff_(eff), cost_(cost) {
+        : pre_(pre), eff_(eff), cost_(cost), name_(std::move(name)) {
         variants_.push_back(State());
     }
     ~TestAction() override { RecycleVariants(); }
@@ -71,14 +79,14 @@ public:
     void GetSettings(Oruvel::ActuatorStack& stack, Oruvel::SettingsList& out) override {
         // One worker plans a brain at a time, so the count has one writer; others only read it.
         settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        if (onSettings) onSettings(stack);
         for (Precondition* v : variants_) out.push_back(v);
+        if (onSettings) [[unlikely]] Watched(onSettings, stack);
     }
     bool IsActive() override { return true; }
     bool IsInterruptable() override { return true; }
     void AskForInterruption() override {}
     Precondition* GetPrecondition(Oruvel::ActuatorStack& stack) override {
-        if (onPrecondition) onPrecondition(stack);
+        if (onPrecondition) [[unlikely]] Watched(onPrecondition, stack);
         return pre_.get();
     }
     Precondition* GetEffects(Oruvel::ActuatorStack&) override { return eff_.get(); }
@@ -95,17 +103,17 @@ public:
                    Oruvel::ActionCallback) override {}
 
 private:
+    // Out of line, so that the planning operations stay small when nobody watches.
+    [[gnu::noinline]] static void Watched(const std::function<void(Oruvel::ActuatorStack&)>& hook,
+                                          Oruvel::ActuatorStack& stack) {
+        hook(stack);
+    }
     void RecycleVariants() {
         for (Precondition* v : variants_) v->Recycle();
         variants_.clear();
     }
 
     std::string name_;
-    Owned pre_, eff_;
-    float cost_;
-    // The states themselves, as an actuator component holds its settings: a search hands them out at
-    // every expansion.
-    std::vector<Precondition*> variants_;
 
 public:
     // Last, on a cache line of its own: it is written at every expansion, while the rest of the action
