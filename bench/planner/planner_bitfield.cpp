@@ -94,7 +94,11 @@ void BM_VsBitfield_Crafting(benchmark::State& state) {
 void BM_VsBitfield_Workshop(benchmark::State& state) {
     Compare(state, benchdomains::BooleanWorkshop(), state.range(0) != 0);
 }
-BENCHMARK(BM_VsBitfield_Crafting)->ArgName("fixed")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VsBitfield_Workshop)->ArgName("fixed")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each with the declaration on, then off.
+void FixedOnAndOff(benchmark::internal::Benchmark* b) {
+    b->ArgName("fixed")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_VsBitfield_Crafting)->Apply(FixedOnAndOff);
+BENCHMARK(BM_VsBitfield_Workshop)->Apply(FixedOnAndOff);
 
 }  // namespace

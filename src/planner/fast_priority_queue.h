@@ -19,8 +19,7 @@ template <class T>
 class FastPriorityQueue {
 public:
     explicit FastPriorityQueue(int maxNodes)
-        : nodes_(static_cast<size_t>(std::max(maxNodes, 0)) + 1, nullptr),
-          priorities_(nodes_.size(), 0.0f) {}
+        : nodes_(static_cast<size_t>(std::max(maxNodes, 0)) + 1, nullptr), priorities_(nodes_.size(), 0.0f) {}
 
     int Count() const { return numNodes_; }
     int MaxSize() const { return static_cast<int>(nodes_.size()) - 1; }

@@ -71,7 +71,8 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
     for (size_t a = 0; a < entries_.size(); ++a) {
         if (entries_[a].fixed < 0) continue;
         Fixed& f = fixed_[static_cast<size_t>(entries_[a].fixed)];
-        f.asBits = (!f.preconditions || f.preconditionBits.Replayable()) && (!f.effects || f.effectBits.Replayable());
+        f.asBits = (!f.preconditions || f.preconditionBits.Replayable()) &&
+                   (!f.effects || f.effectBits.Replayable());
         if (!f.effects) continue;
         const KeyBits setTrue = f.effectBits.bools & f.effectBits.values;
         const KeyBits setFalse = AndNot(f.effectBits.bools, f.effectBits.values);
@@ -418,7 +419,8 @@ const std::vector<Node*>& Node::Expand() {
     ConditionBits effectBits, preconditionBits;
     if (!table_) {
         const std::vector<IActuator*>& actions = record.Brain->GetActionsSet();
-        for (size_t a = actions.size(); a-- > 0;) ExpandAction(actions[a], record, effectBits, preconditionBits);
+        for (size_t a = actions.size(); a-- > 0;)
+            ExpandAction(actions[a], record, effectBits, preconditionBits);
         return expandList_;
     }
     const std::vector<ActionTable::Entry>& entries = table_->Entries();
@@ -442,7 +444,7 @@ const std::vector<Node*>& Node::Expand() {
 }
 
 inline void Node::ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits& effectBits,
-                        ConditionBits& preconditionBits) {
+                               ConditionBits& preconditionBits) {
     action->Precalculate(record);
     settingsScratch_.clear();
     action->GetSettings(record, settingsScratch_);
@@ -467,7 +469,7 @@ inline void Node::ExpandAction(IActuator* action, ActuatorStack& record, Conditi
 }
 
 inline void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achieving,
-                       const ConditionBits* world) {
+                              const ConditionBits* world) {
     if (!f.effects || !f.variantCount) return;
     if (bitGoal_) {
         if (!achieving && !AchievesAsBits(f.effectBits)) return;
@@ -488,7 +490,7 @@ inline void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bo
 }
 
 inline void Node::SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed& f,
-                       const Precondition* settings, const ConditionBits* world) {
+                              const Precondition* settings, const ConditionBits* world) {
     // Setup's steps for this case, less what a free node already is (no states, no children, every
     // flag clear).
     planner_ = parent->planner_;

@@ -178,7 +178,8 @@ TEST_P(PlanReferenceTest, RandomDomainsGiveTheReferencesPlans) {
         std::vector<TestAction*> actions;
         for (Oruvel::IActuator* a : brain->GetActionsSet()) actions.push_back(static_cast<TestAction*>(a));
         std::vector<bool> someFixed;
-        for (size_t a = 0; a < actions.size(); ++a) someFixed.push_back(std::bernoulli_distribution(0.5)(declaring));
+        for (size_t a = 0; a < actions.size(); ++a)
+            someFixed.push_back(std::bernoulli_distribution(0.5)(declaring));
         BitPlan reference = BitPlanner(settings).Plan(d.bits);
         Oruvel::Planner planner(settings);
         RecordLog asked[2];

@@ -170,8 +170,9 @@ TEST_P(GoalAndStateShownTest, ActionsReadTheGoalAndStateTheStepsGive) {
               (std::vector<std::string>{"'x':True'y':False'c':False", "'x':True'y':False'c':False'a':True"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoalAndStateShownTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "fixed_neighbours" : "asked_neighbours"; });
+INSTANTIATE_TEST_SUITE_P(Cases, GoalAndStateShownTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "fixed_neighbours" : "asked_neighbours";
+});
 
 // The reachability check warns about an action without settings at every goal it checks, whether the
 // action is asked or its data was read once for the plan.

@@ -80,13 +80,15 @@ public:
         // One worker plans a brain at a time, so the count has one writer; others only read it.
         settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         for (Precondition* v : variants_) out.push_back(v);
-        if (onSettings) [[unlikely]] Watched(onSettings, stack);
+        if (onSettings) [[unlikely]]
+            Watched(onSettings, stack);
     }
     bool IsActive() override { return true; }
     bool IsInterruptable() override { return true; }
     void AskForInterruption() override {}
     Precondition* GetPrecondition(Oruvel::ActuatorStack& stack) override {
-        if (onPrecondition) [[unlikely]] Watched(onPrecondition, stack);
+        if (onPrecondition) [[unlikely]]
+            Watched(onPrecondition, stack);
         return pre_.get();
     }
     Precondition* GetEffects(Oruvel::ActuatorStack&) override { return eff_.get(); }
