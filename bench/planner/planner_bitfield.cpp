@@ -1,6 +1,8 @@
 // One planner on one thread against a plain bitfield planner (bitfield_planner.h: conditions as bits,
 // the same backward search and tie rules) on the same boolean domains, side by side in one run (target:
-// at most 1.25x). Before timing, every agent's plan is checked to be the same from both.
+// at most 1.25x). Before timing, every agent's plan is checked to be the same from both. fixed:1 runs
+// the actions as they are (declaring fixed planning data), fixed:0 with the declaration off, so that
+// the planner asks them at every node.
 //   ours_us, baseline_us   time per plan;  ratio   ours / baseline
 //   nodes_per_plan         nodes the searches of one plan made (the size of the searches)
 #include <benchmark/benchmark.h>
@@ -43,7 +45,7 @@ plannertest::BitPlan ResultOf(const BooleanDomain& d, const plannertest::BitAgen
     return plan;
 }
 
-void Compare(benchmark::State& state, const BooleanDomain& d) {
+void Compare(benchmark::State& state, const BooleanDomain& d, bool fixedData) {
     Oruvel::OruvelLog::Level = Oruvel::DebugLevel::Warn;
     Oruvel::Node::WarmUp(1000);
     Oruvel::Precondition::WarmUp(10000);
@@ -54,7 +56,7 @@ void Compare(benchmark::State& state, const BooleanDomain& d) {
     std::vector<plannertest::BitAgent> agents;
     size_t nodes = 0;
     for (size_t a = 0; a < d.agents.size(); ++a) {
-        brains.push_back(d.Brain(a));
+        brains.push_back(d.Brain(a, fixedData));
         agents.push_back(d.BitAgentOf(a));
         plannertest::BitPlan mine =
             ResultOf(d, agents.back(), ours.Plan(brains.back().get(), nullptr, nullptr, {}));
@@ -87,12 +89,16 @@ void Compare(benchmark::State& state, const BooleanDomain& d) {
 }
 
 void BM_VsBitfield_Crafting(benchmark::State& state) {
-    Compare(state, benchdomains::BooleanCrafting());
+    Compare(state, benchdomains::BooleanCrafting(), state.range(0) != 0);
 }
 void BM_VsBitfield_Workshop(benchmark::State& state) {
-    Compare(state, benchdomains::BooleanWorkshop());
+    Compare(state, benchdomains::BooleanWorkshop(), state.range(0) != 0);
 }
-BENCHMARK(BM_VsBitfield_Crafting)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_VsBitfield_Workshop)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each with the declaration on, then off.
+void FixedOnAndOff(benchmark::internal::Benchmark* b) {
+    b->ArgName("fixed")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_VsBitfield_Crafting)->Apply(FixedOnAndOff);
+BENCHMARK(BM_VsBitfield_Workshop)->Apply(FixedOnAndOff);
 
 }  // namespace

@@ -5,6 +5,7 @@
 //                        as one text-valued condition, twelve conditions no action touches; plans of 4 to 8
 //                        steps (four kinds of agent, k mod 4)
 //   BooleanCrafting()    the same world with every condition a boolean (a place per condition)
+//                        (the boolean worlds' actions declare fixed planning data unless asked not to)
 //   BooleanWorkshop()    a larger boolean world: 56 actions over 48 conditions, products made from
 //                        products, eight agents whose plans take searches of 150 to 1000 nodes
 #pragma once
@@ -131,11 +132,13 @@ struct BooleanDomain {
         return out;
     }
 
-    std::unique_ptr<TestBrain> Brain(size_t agent) const {
+    // The actions declare their planning data fixed, which it is, unless fixedData is false.
+    std::unique_ptr<TestBrain> Brain(size_t agent, bool fixedData = true) const {
         const AgentSetup& setup = agents[agent];
         auto brain = std::make_unique<TestBrain>(PairsOf(setup.world), name + std::to_string(agent));
         for (const ActionSpec& a : actions) {
             plannertest::TestAction& act = brain->Action(a.name, PairsOf(a.pre), PairsOf(a.eff), a.cost);
+            act.fixedPlanningData = fixedData;
             if (a.variants > 1) {
                 std::vector<Pairs> variants(static_cast<size_t>(a.variants));
                 for (int v = 0; v < a.variants; ++v)

@@ -10,8 +10,9 @@
 //   IPlanner        runs the goal loop and the search for one brain at a time
 //
 // The planner calls the planning operations (GetSettings, GetPrecondition, GetEffects,
-// CheckProceduralCondition, GetCost, Precalculate, ToString(stack), GetGoalsSet, GetActionsSet,
-// GetMemory, GetWorldState) from a planner thread; everything else runs on the main thread.
+// CheckProceduralCondition, GetCost, Precalculate, HasFixedPlanningData, ToString(stack), GetGoalsSet,
+// GetActionsSet, GetMemory, GetWorldState) from a planner thread; everything else runs on the main
+// thread.
 #pragma once
 
 #include <functional>
@@ -94,6 +95,13 @@ public:
     virtual float GetCost(ActuatorStack& stackData) = 0;
     // Called once per expansion before the settings are asked for.
     virtual void Precalculate(ActuatorStack& stackData) = 0;
+    // A promise about the planning operations while the action is in its brain's action set during a
+    // plan, whatever the record holds: Precalculate does nothing, GetSettings always yields the same
+    // variants, GetPrecondition and GetEffects always return the same states with the same contents,
+    // GetCost always gives the same cost and CheckProceduralCondition always holds. The planner then
+    // reads that data once per plan and asks the action nothing more during it. An action that
+    // cannot promise all of it keeps the default and is asked at every search node.
+    virtual bool HasFixedPlanningData() const { return false; }
     virtual std::string ToString(ActuatorStack& stackData) = 0;
     virtual std::string ToString() const = 0;
     // The plan holding this action was adopted / dropped.

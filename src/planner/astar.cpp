@@ -24,6 +24,10 @@ void AStar::ReleaseNodes() {
     nodes_.clear();
 }
 
+void AStar::KeepNodesPastPlan() {
+    for (Node* n : nodes_) n->LeavePlan();
+}
+
 Node* AStar::Run(Node* start, const Precondition* goal, int maxIterations, bool earlyExit) {
     ReleaseNodes();
     cancelled_ = false;

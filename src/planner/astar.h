@@ -30,6 +30,8 @@ public:
     Node* Run(Node* start, const Precondition* goal, int maxIterations, bool earlyExit);
     // Gives every node of the last search back to the pool.
     void ReleaseNodes();
+    // The nodes of the last search are kept past the plan they were made for (Node::LeavePlan).
+    void KeepNodesPastPlan();
     // While *cancel reads true, Run stops at its next step and reports none.
     void SetCancelToken(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     bool WasCancelled() const { return cancelled_; }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 
 namespace Oruvel {
@@ -20,6 +21,19 @@ namespace Oruvel {
 constexpr int kKeyWords = 2;
 constexpr int kKeyBitsCapacity = 64 * kKeyWords;  // a key index fits in a byte
 static_assert(kKeyBitsCapacity <= 256);
+
+// Set bits of a word. Without the processor's instruction (the build does not assume it) the
+// library's call would cost more than these few steps.
+inline int PopCount(uint64_t x) {
+#if defined(__POPCNT__)
+    return std::popcount(x);
+#else
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
 
 struct KeyBits {
     uint64_t w[kKeyWords] = {};
@@ -34,10 +48,16 @@ struct KeyBits {
     }
     int Count() const {
         int n = 0;
-        for (int i = 0; i < kKeyWords; ++i) n += std::popcount(w[i]);
+        for (int i = 0; i < kKeyWords; ++i) n += PopCount(w[i]);
         return n;
     }
-    bool operator==(const KeyBits&) const = default;
+    // Word by word: sets are often just written word by word, and reading them back as one wide
+    // value would stall.
+    bool operator==(const KeyBits& other) const {
+        for (int i = 0; i < kKeyWords; ++i)
+            if (w[i] != other.w[i]) return false;
+        return true;
+    }
 
     friend KeyBits operator&(const KeyBits& a, const KeyBits& b) {
         KeyBits r;
@@ -173,8 +193,12 @@ private:
             std::atomic_thread_fence(std::memory_order_acquire);
             if (seq_.load(std::memory_order_relaxed) != before) continue;
             if (words < kWords) return;
-            for (int i = 0; i < ConditionBits::kOrdered; ++i)
-                out.order[i] = static_cast<uint8_t>(meta >> (8 * i));
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out.order, &meta, ConditionBits::kOrdered);  // the low bytes, in one move
+            } else {
+                for (int i = 0; i < ConditionBits::kOrdered; ++i)
+                    out.order[i] = static_cast<uint8_t>(meta >> (8 * i));
+            }
             out.beyond = (meta >> 48) & 1;
             out.count = static_cast<uint16_t>(meta >> 56);
             return;

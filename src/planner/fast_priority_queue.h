@@ -5,7 +5,9 @@
 // slot i in 2i and 2i + 1. Smaller priorities come out first. Equal priorities are broken only by the
 // sifting rules: sifting up passes a parent of equal priority (so a newly queued item rises above the
 // equal items on its path to the root) and sifting down never passes a child of equal priority.
-// The capacity is fixed; nothing allocates after construction except Resize.
+// The capacity is fixed; nothing allocates after construction except Resize. The queue keeps each
+// item's priority (as Enqueue or UpdatePriority set it) in an array beside the slots, so that sifting
+// compares without reading the items themselves.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +19,7 @@ template <class T>
 class FastPriorityQueue {
 public:
     explicit FastPriorityQueue(int maxNodes)
-        : nodes_(static_cast<size_t>(std::max(maxNodes, 0)) + 1, nullptr) {}
+        : nodes_(static_cast<size_t>(std::max(maxNodes, 0)) + 1, nullptr), priorities_(nodes_.size(), 0.0f) {}
 
     int Count() const { return numNodes_; }
     int MaxSize() const { return static_cast<int>(nodes_.size()) - 1; }
@@ -34,9 +36,7 @@ public:
         if (numNodes_ >= MaxSize()) return false;
         node->Priority = priority;
         ++numNodes_;
-        nodes_[numNodes_] = node;
-        node->QueueIndex = numNodes_;
-        SiftUp(node);
+        SiftUp(node, priority, numNodes_);
         return true;
     }
 
@@ -54,16 +54,19 @@ public:
             nodes_[numNodes_--] = nullptr;
             return;
         }
+        // The last item takes the slot (the removed one keeps the last slot's index, as a swap would
+        // leave it) and moves to its place from there.
         T* last = nodes_[numNodes_];
-        Swap(node, last);
+        const float lastPriority = priorities_[numNodes_];
+        node->QueueIndex = numNodes_;
         nodes_[numNodes_--] = nullptr;
-        OnNodeUpdated(last);
+        Place(last, lastPriority, slot);
     }
 
     void UpdatePriority(T* node, float priority) {
         if (!Contains(node)) return;
         node->Priority = priority;
-        OnNodeUpdated(node);
+        Place(node, priority, node->QueueIndex);
     }
 
     void Clear() {
@@ -78,6 +81,7 @@ public:
         int keep = std::min(maxNodes, numNodes_);
         std::copy(nodes_.begin() + 1, nodes_.begin() + 1 + keep, fresh.begin() + 1);
         nodes_.swap(fresh);
+        priorities_.resize(nodes_.size());
         numNodes_ = keep;
     }
 
@@ -93,53 +97,60 @@ public:
     T* const* end() const { return nodes_.data() + 1 + numNodes_; }
 
 private:
-    void Swap(T* a, T* b) {
-        int sa = a->QueueIndex, sb = b->QueueIndex;
-        nodes_[sa] = b;
-        nodes_[sb] = a;
-        a->QueueIndex = sb;
-        b->QueueIndex = sa;
+    void Put(T* node, float priority, int slot) {
+        nodes_[slot] = node;
+        priorities_[slot] = priority;
+        node->QueueIndex = slot;
     }
 
-    void SiftUp(T* node) {
-        while (node->QueueIndex > 1) {
-            T* parent = nodes_[node->QueueIndex / 2];
-            if (parent->Priority < node->Priority) break;
-            Swap(node, parent);
+    // The item moves up from slot while its parent does not have a strictly smaller priority (so it
+    // passes equal ones); each parent passed moves down into the slot left.
+    void SiftUp(T* node, float priority, int slot) {
+        while (slot > 1) {
+            const int parent = slot / 2;
+            if (priorities_[parent] < priority) break;
+            Put(nodes_[parent], priorities_[parent], slot);
+            slot = parent;
         }
+        Put(node, priority, slot);
     }
 
-    void SiftDown(T* node) {
-        int slot = node->QueueIndex;
+    // The item moves down from slot while a child has a strictly smaller priority, the smaller child
+    // (the left one of two equal) moving up.
+    void SiftDown(T* node, float priority, int slot) {
         for (;;) {
             int left = slot * 2;
             if (left > numNodes_) break;
             int best = 0;
-            float bestPriority = node->Priority;
-            if (nodes_[left]->Priority < bestPriority) {
+            float bestPriority = priority;
+            if (priorities_[left] < bestPriority) {
                 best = left;
-                bestPriority = nodes_[left]->Priority;
+                bestPriority = priorities_[left];
             }
             int right = left + 1;
-            if (right <= numNodes_ && nodes_[right]->Priority < bestPriority) best = right;
+            if (right <= numNodes_ && priorities_[right] < bestPriority) {
+                best = right;
+                bestPriority = priorities_[right];
+            }
             if (best == 0) break;
-            nodes_[slot] = nodes_[best];
-            nodes_[slot]->QueueIndex = slot;
+            Put(nodes_[best], bestPriority, slot);
             slot = best;
         }
-        nodes_[slot] = node;
-        node->QueueIndex = slot;
+        Put(node, priority, slot);
     }
 
-    void OnNodeUpdated(T* node) {
-        int parent = node->QueueIndex / 2;
-        if (parent >= 1 && node->Priority < nodes_[parent]->Priority)
-            SiftUp(node);
+    // An item with a new priority, or one moved into slot: up if it is strictly smaller than its
+    // parent's, otherwise down.
+    void Place(T* node, float priority, int slot) {
+        const int parent = slot / 2;
+        if (parent >= 1 && priority < priorities_[parent])
+            SiftUp(node, priority, slot);
         else
-            SiftDown(node);
+            SiftDown(node, priority, slot);
     }
 
     std::vector<T*> nodes_;
+    std::vector<float> priorities_;  // of the item in the same slot
     int numNodes_ = 0;
 };
 

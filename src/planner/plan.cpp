@@ -3,7 +3,11 @@
 namespace Oruvel {
 
 void Plan::Enqueue(IActuator* action, const Precondition* settings) {
-    steps_.emplace_back(action, settings ? settings->Clone() : nullptr);
+    // Most steps' settings are empty; a copy of those is a new empty state, which needs no lock on
+    // the original.
+    Precondition* copy = nullptr;
+    if (settings) copy = settings->LooksEmpty() ? Precondition::Instantiate() : settings->Clone();
+    steps_.emplace_back(action, copy);
 }
 
 ActuatorState Plan::Dequeue() {

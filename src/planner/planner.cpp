@@ -7,6 +7,12 @@ namespace Oruvel {
 
 using GameMain::ECS::Value;
 
+namespace {
+
+const std::vector<ActionTable::Entry> kNoEntries;
+
+}  // namespace
+
 Planner::Planner(const PlannerSetting& settings) : settings_(settings), astar_(settings.MaxIterations) {}
 
 void Planner::SetCancelToken(const std::atomic<bool>* cancel) {
@@ -51,32 +57,47 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
         candidates_[at] = goal;
     }
 
+    bool actionsRead = false;
     for (size_t c = candidates_.size(); c-- > 0;) {
         if (Cancelled()) break;
         IGoal* goal = candidates_[c];
         currentGoal_ = goal;
         Precondition* goalState = goal->GetGoalState();
         if (!goalState) continue;
-        if (!settings_.IsUsingDynamicAdtions && !CanReach(brain, world, goalState)) {
+        if (!actionsRead) {
+            actions_.Read(brain, world, goalState, settings_.IsDebugPlan);
+            actionsRead = true;
+        }
+        if (!settings_.IsUsingDynamicAdtions && !CanReach(world, goalState)) {
             if (OruvelLog::Writes(DebugLevel::Full)) OruvelLog::Inst().Log("无法验证目标");
             continue;
         }
-        Node* start = Node::Instantiate(this, goalState, nullptr, nullptr, nullptr);
-        Node* found =
-            astar_.Run(start, start->Goal(), settings_.MaxIterations, settings_.IsPlanningEarlyExit);
+        Node* start = Node::StartOf(this, goalState, &actions_);
+        // The goal node test does not read its argument.
+        Node* found = astar_.Run(start, goalState, settings_.MaxIterations, settings_.IsPlanningEarlyExit);
         path_.Clear();
         if (found) found->CalculatePath(path_);
-        if (!settings_.IsDebugPlan) astar_.ReleaseNodes();
+        if (settings_.IsDebugPlan)
+            astar_.KeepNodesPastPlan();
+        else
+            astar_.ReleaseNodes();
         if (path_.IsEmpty()) continue;  // no plan, or the goal already holds
         goal->SetPlan(path_);
         path_.Clear();
         LogPlan(brain, world, goal);
+        actions_.Clear();
         return Finish(goal, callback);
     }
+    actions_.Clear();
     currentGoal_ = nullptr;
     if (!Cancelled() && OruvelLog::Writes(DebugLevel::Warn))
         OruvelLog::Inst().Warn("Error while calculating plan.");
     return Finish(nullptr, callback);
+}
+
+void Planner::WarnNoSettings(IActuator* action) {
+    if (OruvelLog::Writes(DebugLevel::Warn))
+        OruvelLog::Inst().Warn("Action {0} offers no settings to plan with", {Value(action->GetName())});
 }
 
 IGoal* Planner::Finish(IGoal* result, const GoalCallback& callback) {
@@ -86,7 +107,7 @@ IGoal* Planner::Finish(IGoal* result, const GoalCallback& callback) {
     return result;
 }
 
-bool Planner::CanReach(IBrain* brain, Precondition* world, Precondition* goalState) {
+bool Planner::CanReach(Precondition* world, Precondition* goalState) {
     // A goal of booleans is followed as bits, as a search would; any other on a copy.
     ConditionBits goal;
     goalState->ReadBits(goal);
@@ -96,15 +117,27 @@ bool Planner::CanReach(IBrain* brain, Precondition* world, Precondition* goalSta
     ActuatorStack record;
     record.CurrentState = world;
     record.GoalState = goalState;
-    record.Brain = brain;
+    record.Brain = actions_.Brain();
     record.Next = nullptr;
     record.Settings = nullptr;
     ConditionBits effectBits;
-    for (IActuator* action : brain->GetActionsSet()) {
+    // What the fixed actions achieve of a goal of booleans is known; the walk is then only for the
+    // actions that are asked, and for the warning about an action without settings.
+    if (asBits) remainingKeys = AndNot(remainingKeys, actions_.FixedAchieved(goal.keys, goal.values));
+    const bool walk = !asBits || !actions_.AllFixed() || actions_.FixedWithoutVariants();
+    for (const ActionTable::Entry& entry : walk ? actions_.Entries() : kNoEntries) {
+        IActuator* action = entry.action;
+        if (entry.fixed >= 0) {
+            // What the action would answer: its first variant, a procedural condition that holds.
+            const ActionTable::Fixed& f = actions_.FixedAt(entry.fixed);
+            if (!f.variantCount) WarnNoSettings(action);
+            record.Settings = f.variantCount ? actions_.Variant(f.firstVariant) : nullptr;
+            if (!asBits && f.effects) remaining->ReplaceWithMissingDifference(*f.effects);
+            continue;
+        }
         settingsScratch_.clear();
         action->GetSettings(record, settingsScratch_);
-        if (settingsScratch_.empty() && OruvelLog::Writes(DebugLevel::Warn))
-            OruvelLog::Inst().Warn("Action {0} offers no settings to plan with", {Value(action->GetName())});
+        if (settingsScratch_.empty()) WarnNoSettings(action);
         record.Settings = settingsScratch_.empty() ? nullptr : settingsScratch_.front();
         if (!action->CheckProceduralCondition(record)) continue;
         Precondition* effects = action->GetEffects(record);

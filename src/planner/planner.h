@@ -39,7 +39,8 @@ private:
     bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
     // Whether the actions' effects, taken one after another, leave nothing of goalState that the
     // world does not already satisfy.
-    bool CanReach(IBrain* brain, Precondition* world, Precondition* goalState);
+    bool CanReach(Precondition* world, Precondition* goalState);
+    static void WarnNoSettings(IActuator* action);
     void LogPlan(IBrain* brain, Precondition* world, IGoal* goal);
 
     PlannerSetting settings_;
@@ -49,6 +50,7 @@ private:
     std::atomic<bool> isPlanning_{true};
     const std::atomic<bool>* cancel_ = nullptr;
     std::vector<IGoal*> candidates_;
+    ActionTable actions_;  // the brain's actions, read at the first goal of a call
     SettingsList settingsScratch_;
     Oruvel::Plan path_;
 };

@@ -1,5 +1,7 @@
 #include "planner/search_node.h"
 
+#include <algorithm>
+
 #include "planner/oruvel_log.h"
 #include "planner/shared_pool.h"
 
@@ -16,6 +18,87 @@ const std::string kNoAction = "NoAction";
 
 }  // namespace
 
+void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalState, bool keepsNodes) {
+    Clear();
+    brain_ = brain;
+    world_ = world;
+    keepsNodes_ = keepsNodes;
+    allFixed_ = true;
+    ActuatorStack record;
+    record.CurrentState = world;
+    record.GoalState = goalState;
+    record.Brain = brain;
+    record.Next = nullptr;
+    record.Settings = nullptr;
+    const std::vector<IActuator*>& actions = brain->GetActionsSet();
+    // The actions are asked one after another; their objects are fetched together.
+    for (IActuator* action : actions) __builtin_prefetch(action);
+    words_ = static_cast<int>((actions.size() + 63) / 64);
+    // Clear left every word zero.
+    achievers_.resize(size_t{2} * kKeyBitsCapacity * static_cast<size_t>(words_));
+    for (size_t a = 0; a < actions.size(); ++a) {
+        IActuator* action = actions[a];
+        if (!action->HasFixedPlanningData()) {
+            entries_.push_back({action, -1});
+            allFixed_ = false;
+            continue;
+        }
+        entries_.push_back({action, static_cast<int32_t>(fixedCount_)});
+        // Entries are reused from plan to plan: every field is written below.
+        if (fixedCount_ == fixed_.size()) fixed_.emplace_back();
+        Fixed& f = fixed_[fixedCount_++];
+        f.firstVariant = static_cast<uint32_t>(variants_.size());
+        action->GetSettings(record, variants_);
+        f.variantCount = static_cast<uint32_t>(variants_.size()) - f.firstVariant;
+        if (f.variantCount)
+            record.Settings = variants_[f.firstVariant];
+        else
+            fixedWithoutVariants_ = true;
+        f.preconditions = action->GetPrecondition(record);
+        f.effects = action->GetEffects(record);
+        f.cost = action->GetCost(record);
+        // The states' bits are read in the next pass, by when these have arrived.
+        __builtin_prefetch(f.preconditions);
+        __builtin_prefetch(f.effects);
+    }
+    for (size_t i = 0; i < fixedCount_; ++i) {
+        Fixed& f = fixed_[i];
+        if (f.preconditions) f.preconditions->ReadBits(f.preconditionBits);
+        if (f.effects) f.effects->ReadBits(f.effectBits);
+    }
+    // What follows from the bits, in a pass of its own: read back right after they were written word
+    // by word, they would stall on the stores still under way.
+    for (size_t a = 0; a < entries_.size(); ++a) {
+        if (entries_[a].fixed < 0) continue;
+        Fixed& f = fixed_[static_cast<size_t>(entries_[a].fixed)];
+        f.asBits = (!f.preconditions || f.preconditionBits.Replayable()) &&
+                   (!f.effects || f.effectBits.Replayable());
+        if (!f.effects) continue;
+        const KeyBits setTrue = f.effectBits.bools & f.effectBits.values;
+        const KeyBits setFalse = AndNot(f.effectBits.bools, f.effectBits.values);
+        achievedTrue_ = achievedTrue_ | setTrue;
+        achievedFalse_ = achievedFalse_ | setFalse;
+        if (!f.variantCount) continue;
+        const size_t word = a / 64;
+        const uint64_t bit = uint64_t{1} << (a % 64);
+        indexed_ = true;
+        setTrue.ForEach([&](uint32_t k) { achievers_[(size_t{k} * 2 + 1) * words_ + word] |= bit; });
+        setFalse.ForEach([&](uint32_t k) { achievers_[size_t{k} * 2 * words_ + word] |= bit; });
+    }
+}
+
+void ActionTable::Clear() {
+    if (indexed_) std::fill(achievers_.begin(), achievers_.end(), 0);
+    indexed_ = false;
+    brain_ = nullptr;
+    world_ = nullptr;
+    entries_.clear();
+    fixedCount_ = 0;
+    variants_.clear();
+    achievedTrue_ = achievedFalse_ = KeyBits();
+    allFixed_ = keepsNodes_ = fixedWithoutVariants_ = false;
+}
+
 Node* Node::FromPool() {
     Node* node = SharedPool<Node>::Pop();
     if (node)
@@ -29,6 +112,12 @@ Node* Node::Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, 
                         const Precondition* settings) {
     Node* node = FromPool();
     node->Init(planner, newGoal, parent, action, settings);
+    return node;
+}
+
+Node* Node::StartOf(IPlanner* planner, Precondition* goal, const ActionTable* table) {
+    Node* node = FromPool();
+    node->Setup(planner, goal, false, nullptr, nullptr, nullptr, nullptr, table);
     return node;
 }
 
@@ -62,56 +151,76 @@ int Node::PoolCount() {
 void Node::Init(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                 const Precondition* settings) {
     const bool parentGoal = parent && parent->states_ && newGoal == &parent->states_->goal;
-    Setup(planner, newGoal, parentGoal, parent, action, settings);
+    Setup(planner, newGoal, parentGoal, parent, action, settings, nullptr, parent ? parent->table_ : nullptr);
 }
 
 void Node::Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node* parent, IActuator* action,
-                 const Precondition* settings) {
+                 const Precondition* settings, const ActionTable::Fixed* fixed, const ActionTable* table) {
     ReleaseStates();
     expandList_.clear();
     planner_ = planner;
     parent_ = parent;
     actuator_ = action;
+    table_ = table;
     effects_ = nullptr;
     preconditions_ = nullptr;
     QueueIndex = 0;
     Priority = 0;
     hasSettings_ = settings != nullptr;
-    // A free node's settings copy is empty already, which is all a copy of most variants is.
-    if (settings && !settings->LooksEmpty()) settings_.CopyFrom(settings);
+    // A fixed action's variant stays as it is during the plan, so the copy waits until it is read. A
+    // free node's settings copy is empty already, which is all a copy of most variants is.
+    if (fixed)
+        settingsSource_ = settings;
+    else if (settings && !settings->LooksEmpty())
+        settings_.CopyFrom(settings);
 
-    Precondition* world = WorldStateOf(planner);
+    Precondition* world = World();
     if (parent) {
         g_ = parent->g_;
     } else {
-        Held().state.CopyFrom(world);
-        stateMade_ = true;
+        if (!table || !table->DefersStartState()) {
+            Held().state.CopyFrom(world);
+            stateMade_ = true;
+        }
         g_ = 0;
     }
 
     // The goal starts as a copy of newGoal. When that is the parent's goal held as bits, the copy
-    // stays unmade: the parent's goal with nothing dropped or set.
+    // stays unmade: the parent's goal with nothing dropped or set. When no action is asked, no step
+    // is likely to read the start node's goal, so when its bits list every entry it is made from them
+    // only if read.
     if (parentGoal && parent->bitGoal_) {
         bitGoal_ = true;
         goalKeys_ = parent->goalKeys_;
         goalValues_ = parent->goalValues_;
+    } else if (!parent && table && table->AllFixed() && newGoal &&
+               (newGoal->ReadBits(goalSetBits_), goalSetBits_.Replayable())) {
+        bitGoal_ = true;
+        hasGoalSetBits_ = true;
+        goalKeys_ = goalSetBits_.keys;
+        goalValues_ = goalSetBits_.values;
     } else {
         Precondition* from = parentGoal ? parent->Goal() : newGoal;
         Held().goal.CopyFrom(from);
         goalMade_ = true;
     }
-    if (action) {
+    if (fixed) {
+        preconditions_ = fixed->preconditions;
+        effects_ = fixed->effects;
+        g_ += fixed->cost;
+        if (!ApplyActionAsBits(&fixed->preconditionBits, &fixed->effectBits)) ApplyAction();
+    } else if (action) {
         ActuatorStack record;
         // Before this node's action: the state of the node it was expanded from.
         record.CurrentState = parent ? JudgedState::OfNode(parent) : JudgedState(&Held().state);
         record.GoalState = JudgedState::GoalOfNode(this);
-        record.Brain = planner ? planner->GetCurrentBrain() : nullptr;
+        record.Brain = table ? table->Brain() : planner ? planner->GetCurrentBrain() : nullptr;
         record.Next = action;
         record.Settings = GetSettings();
         preconditions_ = action->GetPrecondition(record);
         effects_ = action->GetEffects(record);
         g_ += action->GetCost(record);
-        if (!ApplyActionAsBits()) ApplyAction();
+        if (!ApplyActionAsBits(nullptr, nullptr)) ApplyAction();
     }
     if (goalMade_) ReadGoalBits();
 
@@ -120,17 +229,22 @@ void Node::Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node
     MarkGoalTest(world);
 }
 
-bool Node::ApplyActionAsBits() {
+bool Node::ApplyActionAsBits(const ConditionBits* preconditionBits, const ConditionBits* effectBits) {
     // A goal that an action read is made, and from then on changes as a state.
     if (goalMade_ || !parent_) return false;
-    ConditionBits preconditions;
-    if (preconditions_) {
-        preconditions_->ReadBits(preconditions);
-        if (!preconditions.Replayable()) return false;
+    ConditionBits read;
+    if (preconditions_ && !preconditionBits) {
+        preconditions_->ReadBits(read);
+        preconditionBits = &read;
     }
+    if (preconditions_ && !preconditionBits->Replayable()) return false;
     if (effects_) {
-        ConditionBits effects;
-        effects_->ReadBits(effects);
+        ConditionBits readEffects;
+        if (!effectBits) {
+            effects_->ReadBits(readEffects);
+            effectBits = &readEffects;
+        }
+        const ConditionBits& effects = *effectBits;
         // What the effects achieve leaves the goal.
         droppedKeys_ = goalKeys_ & effects.bools & ~(goalValues_ ^ effects.values);
         goalKeys_ = AndNot(goalKeys_, droppedKeys_);
@@ -144,10 +258,11 @@ bool Node::ApplyActionAsBits() {
         }
     }
     if (preconditions_) {
+        const ConditionBits& preconditions = *preconditionBits;
         goalKeys_ = goalKeys_ | preconditions.keys;
         goalValues_ = AndNot(goalValues_, preconditions.keys) | preconditions.values;
-        preconditionBits_ = preconditions;
-        hasPreconditionBits_ = true;
+        goalSetBits_ = preconditions;
+        hasGoalSetBits_ = true;
     }
     return true;
 }
@@ -181,31 +296,48 @@ void Node::MarkGoalTest(const Precondition* world) {
         isGoal_ = GoalMergedWithWorld()->Count() == 0;
         return;
     }
+    ConditionBits held;
+    if (world) world->ReadSets(held);
+    MarkGoalTestAsBits(world ? &held : nullptr);
+}
+
+inline void Node::MarkGoalTestAsBits(const ConditionBits* world) {
     if (!world) {
         isGoal_ = !goalKeys_.Any();
         return;
     }
-    ConditionBits held;
-    world->ReadBits(held);
-    const KeyBits satisfied = goalKeys_ & held.bools & ~(goalValues_ ^ held.values);
+    const KeyBits satisfied = goalKeys_ & world->bools & ~(goalValues_ ^ world->values);
     isGoal_ = !AndNot(goalKeys_, satisfied).Any();
 }
 
 Precondition* Node::Goal() {
     if (!goalMade_) {
-        // An unmade goal has a parent: the start node's is made when it is set up.
         Precondition& goal = Held().goal;
-        goal.CopyFrom(parent_->Goal());
+        goal.CopyFrom(parent_ ? parent_->Goal() : nullptr);
         goal.RemoveKeys(droppedKeys_);
-        if (hasPreconditionBits_) goal.SetFromBits(preconditionBits_);
+        if (hasGoalSetBits_) goal.SetFromBits(goalSetBits_);
         goalMade_ = true;
     }
     return &states_->goal;
 }
 
+Precondition* Node::World() const {
+    return table_ ? table_->World() : WorldStateOf(planner_);
+}
+
+void Node::MakeSettings() {
+    if (!settingsSource_->LooksEmpty()) settings_.CopyFrom(settingsSource_);
+    settingsSource_ = nullptr;
+}
+
+void Node::LeavePlan() {
+    if (settingsSource_) MakeSettings();
+    table_ = nullptr;
+}
+
 Precondition* Node::GoalMergedWithWorld() {
     if (!mergedMade_) {
-        Precondition* world = WorldStateOf(planner_);
+        Precondition* world = World();
         Precondition* goal = Goal();
         Precondition& merged = Held().goalMergedWithWorld;
         merged.Clear();
@@ -220,8 +352,13 @@ Precondition* Node::GoalMergedWithWorld() {
 
 Precondition* Node::GetState() {
     if (!stateMade_) {
-        // A node with an unmade state has a parent: the start node's is made when it is set up.
         Precondition& state = Held().state;
+        if (!parent_) {
+            // A start node whose state no search step reads (ActionTable::DefersStartState).
+            state.CopyFrom(World());
+            stateMade_ = true;
+            return &state;
+        }
         state.CopyFrom(parent_->GetState());
         if (effectsAsBits_)
             state.SetFromBits(effectsBits_);
@@ -254,40 +391,153 @@ inline bool Node::AdmitsAsBits(const ConditionBits& effects, const ConditionBits
 
 const std::vector<Node*>& Node::Expand() {
     expandList_.clear();
+    ConditionBits world;
+    const ConditionBits* worldBits = nullptr;
+    if (table_ && table_->AllFixed() && bitGoal_) {
+        if (table_->World()) {
+            table_->World()->ReadSets(world);
+            worldBits = &world;
+        }
+        // Only the actions that achieve some of the goal, last to first, as the walk below meets them.
+        const std::vector<ActionTable::Entry>& entries = table_->Entries();
+        for (int w = table_->ActionWords(); w-- > 0;)
+            for (uint64_t set = table_->Achievers(goalKeys_, goalValues_, w); set;) {
+                const int bit = 63 - std::countl_zero(set);
+                set &= ~(uint64_t{1} << bit);
+                const ActionTable::Entry& e = entries[static_cast<size_t>(w) * 64 + static_cast<size_t>(bit)];
+                ExpandFixed(e.action, table_->FixedAt(e.fixed), true, worldBits);
+            }
+        return expandList_;
+    }
     ActuatorStack record;
     record.CurrentState = JudgedState::OfNode(this);
     record.GoalState = JudgedState::GoalOfNode(this);
-    record.Brain = planner_ ? planner_->GetCurrentBrain() : nullptr;
+    record.Brain = table_ ? table_->Brain() : planner_ ? planner_->GetCurrentBrain() : nullptr;
     record.Next = actuator_;
     record.Settings = nullptr;
     if (!record.Brain) return expandList_;
-    const std::vector<IActuator*>& actions = record.Brain->GetActionsSet();
     ConditionBits effectBits, preconditionBits;
-    for (size_t a = actions.size(); a-- > 0;) {
-        IActuator* action = actions[a];
-        action->Precalculate(record);
-        settingsScratch_.clear();
-        action->GetSettings(record, settingsScratch_);
-        for (Precondition* variant : settingsScratch_) {
-            record.Settings = variant;
-            Precondition* preconditions = action->GetPrecondition(record);
-            Precondition* effects = action->GetEffects(record);
-            if (!effects) continue;
-            if (bitGoal_) {
-                effects->ReadSets(effectBits);
-                if (!AchievesAsBits(effectBits)) continue;
-                if (preconditions) preconditions->ReadSets(preconditionBits);
-                if (!AdmitsAsBits(effectBits, preconditions ? &preconditionBits : nullptr)) continue;
-            } else if (!Goal()->AdmitsAction(*effects, preconditions)) {
-                continue;
-            }
-            if (!action->CheckProceduralCondition(record)) continue;
-            Node* child = FromPool();
-            child->Setup(planner_, nullptr, true, this, action, variant);
-            expandList_.push_back(child);
+    if (!table_) {
+        const std::vector<IActuator*>& actions = record.Brain->GetActionsSet();
+        for (size_t a = actions.size(); a-- > 0;)
+            ExpandAction(actions[a], record, effectBits, preconditionBits);
+        return expandList_;
+    }
+    const std::vector<ActionTable::Entry>& entries = table_->Entries();
+    if (bitGoal_ && table_->World() && table_->HasFixed()) {
+        table_->World()->ReadSets(world);
+        worldBits = &world;
+    }
+    for (size_t a = entries.size(); a-- > 0;) {
+        const ActionTable::Entry& e = entries[a];
+        if (e.fixed < 0) {
+            ExpandAction(e.action, record, effectBits, preconditionBits);
+            continue;
         }
+        const ActionTable::Fixed& f = table_->FixedAt(e.fixed);
+        // The record an asked action gets next carries the variant this one would have been asked with
+        // last.
+        if (f.variantCount) record.Settings = table_->Variant(f.firstVariant + f.variantCount - 1);
+        ExpandFixed(e.action, f, false, worldBits);
     }
     return expandList_;
+}
+
+inline void Node::ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits& effectBits,
+                               ConditionBits& preconditionBits) {
+    action->Precalculate(record);
+    settingsScratch_.clear();
+    action->GetSettings(record, settingsScratch_);
+    for (Precondition* variant : settingsScratch_) {
+        record.Settings = variant;
+        Precondition* preconditions = action->GetPrecondition(record);
+        Precondition* effects = action->GetEffects(record);
+        if (!effects) continue;
+        if (bitGoal_) {
+            effects->ReadSets(effectBits);
+            if (!AchievesAsBits(effectBits)) continue;
+            if (preconditions) preconditions->ReadSets(preconditionBits);
+            if (!AdmitsAsBits(effectBits, preconditions ? &preconditionBits : nullptr)) continue;
+        } else if (!Goal()->AdmitsAction(*effects, preconditions)) {
+            continue;
+        }
+        if (!action->CheckProceduralCondition(record)) continue;
+        Node* child = FromPool();
+        child->Setup(planner_, nullptr, true, this, action, variant, nullptr, table_);
+        expandList_.push_back(child);
+    }
+}
+
+inline void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bool achieving,
+                              const ConditionBits* world) {
+    if (!f.effects || !f.variantCount) return;
+    if (bitGoal_) {
+        if (!achieving && !AchievesAsBits(f.effectBits)) return;
+        if (!AdmitsAsBits(f.effectBits, f.preconditions ? &f.preconditionBits : nullptr)) return;
+    } else if (!Goal()->AdmitsAction(*f.effects, f.preconditions)) {
+        return;
+    }
+    const bool asBits = bitGoal_ && f.asBits;
+    for (uint32_t v = 0; v < f.variantCount; ++v) {
+        Node* child = FromPool();
+        const Precondition* variant = table_->Variant(f.firstVariant + v);
+        if (asBits)
+            child->SetupAsBits(this, action, f, variant, world);
+        else
+            child->Setup(planner_, nullptr, true, this, action, variant, &f, table_);
+        expandList_.push_back(child);
+    }
+}
+
+inline void Node::SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed& f,
+                              const Precondition* settings, const ConditionBits* world) {
+    // Setup's steps for this case, less what a free node already is (no states, no children, every
+    // flag clear).
+    planner_ = parent->planner_;
+    parent_ = parent;
+    actuator_ = action;
+    table_ = parent->table_;
+    preconditions_ = f.preconditions;
+    effects_ = f.effects;
+    QueueIndex = 0;
+    Priority = 0;
+    hasSettings_ = settings != nullptr;
+    settingsSource_ = settings;
+    g_ = parent->g_ + f.cost;
+    bitGoal_ = true;
+    // Word by word in plain registers: built as whole sets, the compiler stores the words one by one
+    // and reads them back as one wide value, which stalls on every node.
+    const ConditionBits& effects = f.effectBits;
+    const ConditionBits& preconditions = f.preconditionBits;
+    const bool hasEffects = f.effects != nullptr, hasPreconditions = f.preconditions != nullptr;
+    int count = 0;
+    for (int i = 0; i < kKeyWords; ++i) {
+        uint64_t keys = parent->goalKeys_.w[i], values = parent->goalValues_.w[i];
+        if (hasEffects) {
+            const uint64_t dropped = keys & effects.bools.w[i] & ~(values ^ effects.values.w[i]);
+            droppedKeys_.w[i] = dropped;
+            keys &= ~dropped;
+            values &= ~dropped;
+        }
+        if (hasPreconditions) {
+            keys |= preconditions.keys.w[i];
+            values = (values & ~preconditions.keys.w[i]) | preconditions.values.w[i];
+        }
+        goalKeys_.w[i] = keys;
+        goalValues_.w[i] = values;
+        count += PopCount(keys);
+    }
+    if (hasEffects) {
+        effectsBits_ = effects;
+        effectsAsBits_ = true;
+    }
+    if (hasPreconditions) {
+        goalSetBits_ = preconditions;
+        hasGoalSetBits_ = true;
+    }
+    h_ = static_cast<float>(count);
+    cost_ = g_ + heuristicMultiplier_ * h_;
+    MarkGoalTestAsBits(world);
 }
 
 Plan Node::CalculatePath() const {
@@ -297,8 +547,10 @@ Plan Node::CalculatePath() const {
 }
 
 void Node::CalculatePath(Plan& result) const {
-    for (const Node* n = this; n && n->parent_; n = n->parent_)
-        result.Enqueue(n->actuator_, n->hasSettings_ ? &n->settings_ : nullptr);
+    for (const Node* n = this; n && n->parent_; n = n->parent_) {
+        const Precondition* settings = n->settingsSource_ ? n->settingsSource_ : &n->settings_;
+        result.Enqueue(n->actuator_, n->hasSettings_ ? settings : nullptr);
+    }
 }
 
 int Node::CompareTo(const Node& other) const {
@@ -327,7 +579,8 @@ void Node::Recycle() {
 }
 
 void Node::ReleaseStates() {
-    if (hasSettings_) settings_.Clear();
+    // A copy that was never made left settings_ empty.
+    if (hasSettings_ && !settingsSource_) settings_.Clear();
     if (states_) {
         if (stateMade_) states_->state.Clear();
         if (effectsCopied_) states_->effectsApplied.Clear();
@@ -336,8 +589,10 @@ void Node::ReleaseStates() {
         SharedPool<States>::Push(states_);
         states_ = nullptr;
     }
-    stateMade_ = effectsAsBits_ = effectsCopied_ = goalMade_ = bitGoal_ = hasPreconditionBits_ = false;
+    stateMade_ = effectsAsBits_ = effectsCopied_ = goalMade_ = bitGoal_ = hasGoalSetBits_ = false;
     hasSettings_ = mergedMade_ = false;
+    settingsSource_ = nullptr;
+    table_ = nullptr;
     droppedKeys_ = KeyBits();
 }
 

@@ -33,11 +33,88 @@
 
 namespace Oruvel {
 
+// A plan's view of its brain's actions, read once per plan by the planner and shared by the nodes of
+// its searches; the action list must not change during a plan, as for every request.
+class ActionTable {
+public:
+    // What an action with fixed planning data answers.
+    struct Fixed {
+        Precondition* preconditions;
+        Precondition* effects;
+        float cost;
+        uint32_t firstVariant, variantCount;  // in Variant()
+        bool asBits;  // both states (when given) are booleans that their bits list in order
+        ConditionBits preconditionBits, effectBits;
+    };
+    struct Entry {
+        IActuator* action;
+        int32_t fixed;  // index in FixedAt(), or -1 for an action that is asked
+    };
+
+    // The actions of brain. A fixed action is asked once, with the record {world, goalState, brain, no
+    // next action, the variant used last (then its first)}. keepsNodes: the searches' nodes outlive the
+    // plan (PlannerSetting::IsDebugPlan).
+    void Read(IBrain* brain, Precondition* world, Precondition* goalState, bool keepsNodes);
+    // Forgets every action (nodes made from the table must not be used with it afterwards).
+    void Clear();
+
+    IBrain* Brain() const { return brain_; }
+    Precondition* World() const { return world_; }
+    const std::vector<Entry>& Entries() const { return entries_; }
+    const Fixed& FixedAt(int32_t index) const { return fixed_[static_cast<size_t>(index)]; }
+    Precondition* Variant(uint32_t index) const { return variants_[index]; }
+    // Every action is fixed: none is asked anything during the searches.
+    bool AllFixed() const { return allFixed_; }
+    bool HasFixed() const { return fixedCount_ > 0; }
+    // No action is asked anything during the searches and no node outlives the plan, so the start
+    // node's state (the world state as the search began) is never read: it need not be made.
+    bool DefersStartState() const { return allFixed_ && !keepsNodes_; }
+    // Some fixed action offers no variant (which the reachability check warns about).
+    bool FixedWithoutVariants() const { return fixedWithoutVariants_; }
+    // The keys of a goal of booleans (keys, values) that some fixed action's effects set to the wanted
+    // value.
+    KeyBits FixedAchieved(const KeyBits& keys, const KeyBits& values) const {
+        return (keys & values & achievedTrue_) | (AndNot(keys, values) & achievedFalse_);
+    }
+    // Words of a set of actions by their index in Entries().
+    int ActionWords() const { return words_; }
+    // Word w of the set of fixed actions that can make a child (effects and a variant) and whose
+    // effects achieve some entry of the goal of booleans (keys, values).
+    uint64_t Achievers(const KeyBits& keys, const KeyBits& values, int w) const {
+        uint64_t set = 0;
+        keys.ForEach([&](uint32_t k) {
+            set |= achievers_[(size_t{k} * 2 + (values.Test(k) ? 1 : 0)) * static_cast<size_t>(words_) +
+                              static_cast<size_t>(w)];
+        });
+        return set;
+    }
+
+private:
+    IBrain* brain_ = nullptr;
+    Precondition* world_ = nullptr;
+    std::vector<Entry> entries_;
+    std::vector<Fixed> fixed_;  // the first fixedCount_ in use
+    size_t fixedCount_ = 0;
+    SettingsList variants_;
+    // For key k and value v, word w of the set of fixed actions whose effects set k to v, at
+    // (k * 2 + v) * words_ + w.
+    std::vector<uint64_t> achievers_;
+    KeyBits achievedTrue_, achievedFalse_;
+    int words_ = 0;
+    bool indexed_ = false;  // some word of achievers_ is set
+    bool allFixed_ = false;
+    bool keepsNodes_ = false;
+    bool fixedWithoutVariants_ = false;
+};
+
 class Node {
 public:
     // A node from the pool (or a new one) set up by Init.
     static Node* Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                              const Precondition* settings);
+    // The start node of a search for goal that reads the brain's actions from table (which must stay
+    // as it is while the search's nodes are used).
+    static Node* StartOf(IPlanner* planner, Precondition* goal, const ActionTable* table);
     // Replaces the pool's free nodes (and this thread's own) by `count` new ones.
     static void WarmUp(int count);
     // Free nodes in the pool and in this thread's own share.
@@ -67,7 +144,13 @@ public:
     IActuator* GetActuator() const { return actuator_; }
     void SetActuator(IActuator* action) { actuator_ = action; }
     // The copy of the settings variant, or none.
-    Precondition* GetSettings() { return hasSettings_ ? &settings_ : nullptr; }
+    Precondition* GetSettings() {
+        if (settingsSource_) MakeSettings();
+        return hasSettings_ ? &settings_ : nullptr;
+    }
+    // The node outlives its plan: it takes its own copy of what it still shares with the actions and
+    // leaves the plan's table.
+    void LeavePlan();
     // The world state after the actions from this node to the goal, made when first asked for.
     Precondition* GetState();
     Node* GetParent() const { return parent_; }
@@ -89,14 +172,29 @@ public:
     int64_t InsertionIndex = 0;
 
 private:
-    // Init, with the goal given as the parent's own (parentGoal) or as newGoal.
+    // Init, with the goal given as the parent's own (parentGoal) or as newGoal, and the action's data
+    // from its table entry when it is fixed (else from the action).
     void Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node* parent, IActuator* action,
-               const Precondition* settings);
+               const Precondition* settings, const ActionTable::Fixed* fixed, const ActionTable* table);
     static Node* FromPool();
-    // The goal and the effects from the action's states: as bits when they allow it (true), else by
-    // the general steps.
-    bool ApplyActionAsBits();
+    // The children one action gives, asking it; record.Settings is left at the last variant offered.
+    // The bits are scratch space.
+    void ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits& effectBits,
+                      ConditionBits& preconditionBits);
+    // The children of a fixed action, when it qualifies (achieving: it is known to achieve some of
+    // the goal); world: the world state's bits, when there is one.
+    void ExpandFixed(IActuator* action, const ActionTable::Fixed& fixed, bool achieving,
+                     const ConditionBits* world);
+    // Setup for a child of a node whose goal is bits, by a fixed action whose states are bits (the node
+    // is a free one, which holds nothing).
+    void SetupAsBits(Node* parent, IActuator* action, const ActionTable::Fixed& fixed,
+                     const Precondition* settings, const ConditionBits* world);
+    // The goal and the effects from the action's states, with their bits when the table holds them: as
+    // bits when they allow it (true), else by the general steps.
+    bool ApplyActionAsBits(const ConditionBits* preconditionBits, const ConditionBits* effectBits);
     void ApplyAction();
+    void MakeSettings();
+    Precondition* World() const;
     // Takes the goal's bits from the made goal when its entries allow it.
     void ReadGoalBits();
     // The action filter on bits (see Precondition::AdmitsAction): the effects achieve some of the
@@ -104,6 +202,7 @@ private:
     bool AchievesAsBits(const ConditionBits& effects) const;
     bool AdmitsAsBits(const ConditionBits& effects, const ConditionBits* preconditions) const;
     void MarkGoalTest(const Precondition* world);
+    void MarkGoalTestAsBits(const ConditionBits* world);
     // Empties what the last use made, so that every state of a free node is empty.
     void ReleaseStates();
 
@@ -125,16 +224,20 @@ private:
     bool effectsCopied_ = false;
     bool goalMade_ = false;
     bool bitGoal_ = false;  // goalKeys_ and goalValues_ hold the goal: every entry a boolean
-    bool hasPreconditionBits_ = false;
+    bool hasGoalSetBits_ = false;
     bool mergedMade_ = false;
     bool inPool_ = false;
     KeyBits goalKeys_, goalValues_;
-    // An unmade goal is the parent's goal without droppedKeys_ and with preconditionBits_ set (when
-    // hasPreconditionBits_).
+    // An unmade goal is the parent's goal (for the start node, an empty one) without droppedKeys_ and
+    // with goalSetBits_ set (when hasGoalSetBits_): the action's preconditions, or the start node's
+    // goal as the search began.
     KeyBits droppedKeys_;
-    ConditionBits preconditionBits_;
+    ConditionBits goalSetBits_;
     // What the action's effects held when the node was set up: as bits, or as a copy.
     ConditionBits effectsBits_;
+    const ActionTable* table_ = nullptr;
+    // The variant of a fixed action, copied into settings_ only when read.
+    const Precondition* settingsSource_ = nullptr;
     std::vector<Node*> expandList_;
     SettingsList settingsScratch_;
     Precondition settings_;

@@ -1,6 +1,10 @@
 // The frontier heap: order, the tie-break rules, removal and the fixed capacity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,43 @@ TEST(Frontier, RemoveAndUpdatePriorityKeepTheHeap) {
     EXPECT_TRUE(q.IsValidQueue());
     EXPECT_EQ(q.First(), &items[0]);
     EXPECT_EQ(Drain(q), "abce");
+}
+
+// Random queueing, removal and new priorities (all distinct, so that the order is the priorities'):
+// whatever moves items around keeps their slots and priorities together.
+TEST(Frontier, RandomChangesDequeueInPriorityOrder) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Item> items(40);
+        Queue q(40);
+        std::map<float, Item*> expected;
+        std::vector<int> unused(200);
+        std::iota(unused.begin(), unused.end(), 0);
+        std::shuffle(unused.begin(), unused.end(), rng);
+        auto fresh = [&] {
+            const float p = static_cast<float>(unused.back());
+            unused.pop_back();
+            return p;
+        };
+        for (int step = 0; step < 120; ++step) {
+            Item& item = items[std::uniform_int_distribution<size_t>(0, items.size() - 1)(rng)];
+            const float priority = fresh();
+            if (!q.Contains(&item)) {
+                ASSERT_TRUE(q.Enqueue(&item, priority));
+            } else if (std::bernoulli_distribution(0.5)(rng)) {
+                expected.erase(item.Priority);
+                q.Remove(&item);
+                continue;
+            } else {
+                expected.erase(item.Priority);
+                q.UpdatePriority(&item, priority);
+            }
+            expected[priority] = &item;
+        }
+        ASSERT_TRUE(q.IsValidQueue());
+        for (const auto& [priority, item] : expected) ASSERT_EQ(q.Dequeue(), item) << "round " << round;
+        EXPECT_EQ(q.Count(), 0);
+    }
 }
 
 TEST(Frontier, FullQueueRefusesAndResizeKeepsTheFirstSlots) {

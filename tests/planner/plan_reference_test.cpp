@@ -4,6 +4,11 @@
 // lets the search run dry. The same domains also run with conditions written as the integers 0 and 1
 // (all or some of them), which compare the same way but keep the planner off its bit sets, and with
 // names spread over hundreds of keys, many past the keys that have bits.
+//
+// Every case runs three times: no action declaring fixed planning data, every one, and a random part
+// of them. The three plans must be the reference's, and the actions still asked (those the last run
+// leaves undeclared) must be shown the same records in the first and the last run: the variant carried
+// from the action before, and the goal and state their nodes make.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -133,6 +138,24 @@ std::string Text(const BitPlan& p) {
     return s;
 }
 
+// What the actions in `asked` are shown at every GetSettings and GetPrecondition, in order.
+struct RecordLog {
+    std::vector<std::string> lines;
+
+    static std::string Text(const Oruvel::JudgedState& s) { return s.get() ? s->ToString() : "none"; }
+    void Watch(TestAction& action) {
+        const std::string name = action.GetName();
+        action.onSettings = [this, name](Oruvel::ActuatorStack& r) {
+            lines.push_back(name + " settings after " + (r.Settings ? r.Settings->ToString() : "none"));
+        };
+        action.onPrecondition = [this, name](Oruvel::ActuatorStack& r) {
+            lines.push_back(name + " goal " + Text(r.GoalState) + " state " + Text(r.CurrentState) +
+                            " settings " + (r.Settings ? r.Settings->ToString() : "none") + " next " +
+                            (r.Next ? r.Next->GetName() : "none"));
+        };
+    }
+};
+
 class PlanReferenceTest : public ::testing::TestWithParam<Encoding> {};
 
 TEST_P(PlanReferenceTest, RandomDomainsGiveTheReferencesPlans) {
@@ -141,6 +164,7 @@ TEST_P(PlanReferenceTest, RandomDomainsGiveTheReferencesPlans) {
     Oruvel::Node::WarmUp(1000);
     Oruvel::Precondition::WarmUp(2000);
     std::mt19937 rng(20261230);
+    std::mt19937 declaring(7);  // apart, so that the domains stay those of rng's series
     const int budgets[] = {2, 3, 5, 10, 40, 200, 1000};
     int planned = 0;
     for (int i = 0; i < encoding.cases; ++i) {
@@ -149,12 +173,29 @@ TEST_P(PlanReferenceTest, RandomDomainsGiveTheReferencesPlans) {
         settings.MaxIterations = budgets[std::uniform_int_distribution<int>(0, 6)(rng)];
         settings.IsPlanningEarlyExit = std::bernoulli_distribution(0.3)(rng);
         settings.IsUsingDynamicAdtions = std::bernoulli_distribution(0.3)(rng);
+        settings.IsDebugPlan = std::bernoulli_distribution(0.2)(declaring);
         auto brain = BrainOf(d);
-        Oruvel::Planner planner(settings);
-        BitPlan ours = ResultOf(d, planner.Plan(brain.get(), nullptr, nullptr, {}));
+        std::vector<TestAction*> actions;
+        for (Oruvel::IActuator* a : brain->GetActionsSet()) actions.push_back(static_cast<TestAction*>(a));
+        std::vector<bool> someFixed;
+        for (size_t a = 0; a < actions.size(); ++a)
+            someFixed.push_back(std::bernoulli_distribution(0.5)(declaring));
         BitPlan reference = BitPlanner(settings).Plan(d.bits);
-        ASSERT_EQ(Text(ours), Text(reference)) << "case " << i;
-        if (!ours.steps.empty()) ++planned;
+        Oruvel::Planner planner(settings);
+        RecordLog asked[2];
+        // None declared, every one, some: the first and the last watch the actions the last one asks.
+        for (int run = 0; run < 3; ++run) {
+            for (size_t a = 0; a < actions.size(); ++a) {
+                actions[a]->fixedPlanningData = run == 1 || (run == 2 && someFixed[a]);
+                actions[a]->onSettings = nullptr;
+                actions[a]->onPrecondition = nullptr;
+                if (run != 1 && !someFixed[a]) asked[run / 2].Watch(*actions[a]);
+            }
+            BitPlan ours = ResultOf(d, planner.Plan(brain.get(), nullptr, nullptr, {}));
+            ASSERT_EQ(Text(ours), Text(reference)) << "case " << i << ", run " << run;
+            if (run == 0 && !ours.steps.empty()) ++planned;
+        }
+        ASSERT_EQ(asked[0].lines, asked[1].lines) << "case " << i;
     }
     Oruvel::OruvelLog::Level = Oruvel::DebugLevel::Full;
     EXPECT_GT(planned, encoding.cases / 8);  // a good part of the cases find a plan

@@ -146,11 +146,14 @@ TEST(PlanSearch, BrainWithoutWorldStateIsAnErrorNotACrash) {
 }
 
 // Boolean goals are searched as bits and made only when an action reads them: what it reads is what
-// the steps on the states give, entries in the same order.
-TEST(PlanSearch, ActionsReadTheGoalAndStateTheStepsGive) {
+// the steps on the states give, entries in the same order, also when the nodes it is shown were made
+// by actions with fixed planning data, which the search does not ask.
+class GoalAndStateShownTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GoalAndStateShownTest, ActionsReadTheGoalAndStateTheStepsGive) {
     TestBrain brain({{"x", true}, {"y", false}, {"c", false}});
-    brain.Action("B", {}, {{"b", true}});
-    brain.Action("A", {{"c", false}, {"x", true}, {"b", true}}, {{"a", true}});
+    brain.Action("B", {}, {{"b", true}}).fixedPlanningData = GetParam();
+    brain.Action("A", {{"c", false}, {"x", true}, {"b", true}}, {{"a", true}}).fixedPlanningData = GetParam();
     TestAction& observer = brain.Action("Observer", {}, {{"never", true}});
     std::vector<std::string> goals, states;
     observer.onPrecondition = [&](Oruvel::ActuatorStack& stack) {
@@ -165,6 +168,55 @@ TEST(PlanSearch, ActionsReadTheGoalAndStateTheStepsGive) {
               (std::vector<std::string>{"'x':True'a':True'y':False", "'x':True'y':False'c':False'b':True"}));
     EXPECT_EQ(states,
               (std::vector<std::string>{"'x':True'y':False'c':False", "'x':True'y':False'c':False'a':True"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoalAndStateShownTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "fixed_neighbours" : "asked_neighbours";
+});
+
+// The reachability check warns about an action without settings at every goal it checks, whether the
+// action is asked or its data was read once for the plan.
+class NoSettingsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NoSettingsTest, ActionWithoutSettingsIsWarnedAboutAtEveryCheck) {
+    qbtest::LogCapture log;
+    TestBrain brain({{"a", false}, {"b", false}});
+    TestAction& empty = brain.Action("Empty", {}, {{"a", true}});
+    empty.SetVariants({});
+    empty.fixedPlanningData = GetParam();
+    brain.Action("MakeB", {}, {{"b", true}}).fixedPlanningData = GetParam();
+    brain.Goal("WantA", {{"a", true}}, 5);
+    TestGoal& wantB = brain.Goal("WantB", {{"b", true}}, 1);
+    Planner planner;
+    // WantA passes the check (the effects count without settings) but gets no step; WantB is next.
+    ASSERT_EQ(planner.Plan(&brain, nullptr, nullptr, {}), &wantB);
+    EXPECT_EQ(log.Count("[Oruvel]Action Empty offers no settings to plan with"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoSettingsTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "fixed" : "asked"; });
+
+// Nodes kept past their plan (IsDebugPlan) hold the settings they were planned with, though a fixed
+// action's variant is copied into its node only when read, and the action may change it once the plan
+// is over.
+TEST(PlanSearch, KeptNodesKeepTheSettingsTheyWerePlannedWith) {
+    TestBrain brain({{"has", false}});
+    TestAction& get = brain.Action("Get", {}, {{"has", true}});
+    get.SetVariants({{{"shop", "near"}}, {{"shop", "far"}}});
+    get.fixedPlanningData = true;
+    TestGoal& goal = brain.Goal("Have", {{"has", true}});
+    PlannerSetting settings;
+    settings.IsDebugPlan = true;
+    Planner planner(settings);
+    ASSERT_EQ(planner.Plan(&brain, nullptr, nullptr, {}), &goal);
+    Oruvel::ActuatorStack record;
+    Oruvel::SettingsList variants;
+    get.GetSettings(record, variants);
+    for (Precondition* v : variants) v->Set("shop", "elsewhere");
+    std::vector<std::string> kept;
+    for (Oruvel::Node* n : planner.Engine().Frontier()) kept.push_back(n->GetSettings()->ToString());
+    EXPECT_EQ(kept, std::vector<std::string>{"'shop':near"});  // the first child was the goal node
+    EXPECT_EQ(goal.plan.Steps()[0].Settings->ToString(), "'shop':far");
 }
 
 TEST(ActionFilter, EffectsAgainstTheGoalNeverQualifyButRepairedPreconditionsDo) {

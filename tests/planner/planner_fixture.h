@@ -1,7 +1,8 @@
 // Small stand-ins for the agent side, for tests of the search and the workers without scene objects.
 //
 //   State(...)     a pooled state from key/value pairs (the test owns it; Owned recycles it)
-//   TestAction     an action with fixed preconditions, effects, settings variants and cost
+//   TestAction     an action with fixed preconditions, effects, settings variants and cost (declared as
+//                  fixed planning data when a test sets fixedPlanningData)
 //   TestGoal       a goal with a state and a priority
 //   TestBrain      a brain with a world state, goals and actions
 #pragma once
@@ -47,9 +48,17 @@ struct Owned {
 };
 
 class TestAction : public Oruvel::IActuator {
+    // What the planning operations read comes first, on the object's first cache line with the
+    // virtual table's pointer: a search asks every action at every expansion.
+    // The states themselves, as an actuator component holds its settings: a search hands them out at
+    // every expansion.
+    std::vector<Precondition*> variants_;
+    Owned pre_, eff_;
+    float cost_;
+
 public:
     TestAction(std::string name, Pairs pre, Pairs eff, float cost = 1)
-        : name_(std::move(name)), pre_(pre), eff_(eff), cost_(cost) {
+        : pre_(pre), eff_(eff), cost_(cost), name_(std::move(name)) {
         variants_.push_back(State());
     }
     ~TestAction() override { RecycleVariants(); }
@@ -59,27 +68,34 @@ public:
         for (const Pairs& v : variants) variants_.push_back(State(v));
     }
     bool procedural = true;
-    // Called with the record at every GetPrecondition, for tests of what actions are shown.
-    std::function<void(Oruvel::ActuatorStack&)> onPrecondition;
+    // Declares the planning data fixed (truthfully, unless a test changes the action during a plan).
+    bool fixedPlanningData = false;
+    // Called with the record at every GetPrecondition and every GetSettings, for tests of what actions
+    // are shown.
+    std::function<void(Oruvel::ActuatorStack&)> onPrecondition, onSettings;
 
     const std::string& GetName() const override { return name_; }
     void SetName(std::string name) override { name_ = std::move(name); }
-    void GetSettings(Oruvel::ActuatorStack&, Oruvel::SettingsList& out) override {
+    void GetSettings(Oruvel::ActuatorStack& stack, Oruvel::SettingsList& out) override {
         // One worker plans a brain at a time, so the count has one writer; others only read it.
         settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         for (Precondition* v : variants_) out.push_back(v);
+        if (onSettings) [[unlikely]]
+            Watched(onSettings, stack);
     }
     bool IsActive() override { return true; }
     bool IsInterruptable() override { return true; }
     void AskForInterruption() override {}
     Precondition* GetPrecondition(Oruvel::ActuatorStack& stack) override {
-        if (onPrecondition) onPrecondition(stack);
+        if (onPrecondition) [[unlikely]]
+            Watched(onPrecondition, stack);
         return pre_.get();
     }
     Precondition* GetEffects(Oruvel::ActuatorStack&) override { return eff_.get(); }
     bool CheckProceduralCondition(Oruvel::ActuatorStack&) override { return procedural; }
     float GetCost(Oruvel::ActuatorStack&) override { return cost_; }
     void Precalculate(Oruvel::ActuatorStack&) override {}
+    bool HasFixedPlanningData() const override { return fixedPlanningData; }
     std::string ToString(Oruvel::ActuatorStack&) override { return "Action('" + name_ + "')"; }
     std::string ToString() const override { return name_; }
     void OnEnter(IActuator*, IActuator*, Precondition*, Precondition*) override {}
@@ -89,17 +105,17 @@ public:
                    Oruvel::ActionCallback) override {}
 
 private:
+    // Out of line, so that the planning operations stay small when nobody watches.
+    [[gnu::noinline]] static void Watched(const std::function<void(Oruvel::ActuatorStack&)>& hook,
+                                          Oruvel::ActuatorStack& stack) {
+        hook(stack);
+    }
     void RecycleVariants() {
         for (Precondition* v : variants_) v->Recycle();
         variants_.clear();
     }
 
     std::string name_;
-    Owned pre_, eff_;
-    float cost_;
-    // The states themselves, as an actuator component holds its settings: a search hands them out at
-    // every expansion.
-    std::vector<Precondition*> variants_;
 
 public:
     // Last, on a cache line of its own: it is written at every expansion, while the rest of the action
