@@ -274,6 +274,7 @@ TEST(SearchLimits, FrontierOfTwoFailsBeforeTheFirstDequeue) {
     qbtest::LogCapture log;
     TestBrain brain({{"has", false}});
     TestAction& get = brain.Action("Get", {}, {{"has", true}});
+    get.countSettings = true;
     brain.Goal("Have", {{"has", true}});
     PlannerSetting settings;
     settings.MaxIterations = 2;

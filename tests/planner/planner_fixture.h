@@ -78,7 +78,8 @@ public:
     void SetName(std::string name) override { name_ = std::move(name); }
     void GetSettings(Oruvel::ActuatorStack& stack, Oruvel::SettingsList& out) override {
         // One worker plans a brain at a time, so the count has one writer; others only read it.
-        settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (countSettings) [[unlikely]]
+            settingsCalls.store(settingsCalls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         for (Precondition* v : variants_) out.push_back(v);
         if (onSettings) [[unlikely]]
             Watched(onSettings, stack);
@@ -118,8 +119,11 @@ private:
     std::string name_;
 
 public:
-    // Last, on a cache line of its own: it is written at every expansion, while the rest of the action
-    // is only read, by whichever worker plans the brain next.
+    // GetSettings calls, counted only when a test sets countSettings: a count written at every
+    // expansion moves its cache line to whichever worker plans the brain next, and the workers'
+    // benchmark, which plans with these actions, would measure that instead of the planner. On a
+    // cache line of its own, apart from what the planning operations read.
+    bool countSettings = false;
     alignas(64) std::atomic<int> settingsCalls{0};
 };
 

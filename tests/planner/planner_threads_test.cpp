@@ -48,7 +48,7 @@ std::unique_ptr<TestBrain> HungryBrain(std::string name) {
 // A brain whose search never closes; only its budget or a cancellation ends it.
 std::unique_ptr<TestBrain> EndlessBrain() {
     auto brain = std::make_unique<TestBrain>(Pairs{}, "endless");
-    brain->Action("A", {{"h", true}}, {{"g", true}});
+    brain->Action("A", {{"h", true}}, {{"g", true}}).countSettings = true;  // read by AwaitSearch
     brain->Action("B", {{"g", true}}, {{"h", true}});
     brain->Goal("G", {{"g", true}});
     return brain;
