@@ -35,11 +35,12 @@ void Component::set_enabled(bool enabled) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return {};  // as on the phone: inactive objects run none
+    ownsRoutines_ = true;
     return gameObject_->world()->routines().Start(std::move(routine), this);
 }
 
 void Component::StopAllCoroutines() {
-    if (gameObject_) gameObject_->world()->routines().StopOwnedBy(this);
+    if (gameObject_ && ownsRoutines_) gameObject_->world()->routines().StopOwnedBy(this);
 }
 
 std::string MessageArg::text() const {

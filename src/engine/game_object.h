@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -57,14 +58,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CastTo<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -94,6 +95,10 @@ private:
     friend class ObjectCopier;
     GameObject(World* world, std::string name);
     void Attach(std::unique_ptr<Component> component);
+    // Transform is final, so only its own bases are found in it: a look-up of any other type passes
+    // over it without a cast.
+    template <class T>
+    T* CastTo(Component* c) const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -113,6 +118,13 @@ private:
 #include "engine/transform.h"
 
 namespace engine {
+
+template <class T>
+T* GameObject::CastTo(Component* c) const {
+    if constexpr (!std::is_base_of_v<T, Transform>)
+        if (c == transform_) return nullptr;
+    return dynamic_cast<T*>(c);
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

@@ -84,6 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
 
+    gameObject()->world()->BeforeChildrenChange();
     auto& oldList = SiblingList();
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
     parent_ = parent;
@@ -146,6 +147,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    gameObject()->world()->BeforeChildrenChange();
     auto& list = SiblingList();
     list.erase(std::find(list.begin(), list.end(), this));
     index = std::clamp(index, 0, static_cast<int>(list.size()));
