@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -96,7 +97,8 @@ private:
     GameObject(World* world, std::string name);
     void Attach(std::unique_ptr<Component> component);
     // Transform is final, so only its own bases are found in it: a look-up of any other type passes
-    // over it without a cast.
+    // over it without a cast. An object of a final type is one exactly when its dynamic type is that
+    // type, which a type-info comparison tells without the cast's walk of the class tree.
     template <class T>
     T* CastTo(Component* c) const;
 
@@ -123,7 +125,10 @@ template <class T>
 T* GameObject::CastTo(Component* c) const {
     if constexpr (!std::is_base_of_v<T, Transform>)
         if (c == transform_) return nullptr;
-    return dynamic_cast<T*>(c);
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
 }
 
 template <class T>
