@@ -35,7 +35,7 @@ void Component::set_enabled(bool enabled) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return {};  // as on the phone: inactive objects run none
-    ownsRoutines_ = true;
+    gameObject_->world()->StartsOwningRoutines(this);
     return gameObject_->world()->routines().Start(std::move(routine), this);
 }
 

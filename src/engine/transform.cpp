@@ -87,7 +87,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject()->world()->BeforeChildrenChange();
     auto& oldList = SiblingList();
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
+    if (parent_) parent_->CountWalked(-walkedComponents_);
     parent_ = parent;
+    if (parent_) parent_->CountWalked(walkedComponents_);
     SiblingList().push_back(this);
     ++changeCount_;
 

@@ -106,6 +106,14 @@ private:
     friend class GameObject;
     friend class World;
     std::vector<Transform*>& SiblingList();
+    // Moves walkedComponents_ of this transform and of every one above it.
+    void CountWalked(int delta) {
+        for (Transform* t = this; t; t = t->parent_) t->walkedComponents_ += delta;
+    }
+
+    // Components at or below this object that an activation walk has to reach (World::Walked): a walk
+    // passes over a child whose count is zero, as nothing below it would wake or go to sleep.
+    int walkedComponents_ = 0;
 
     static inline uint64_t changeCount_ = 0;
     Transform* parent_ = nullptr;

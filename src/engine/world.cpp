@@ -94,7 +94,15 @@ void World::SetScreenSize(int width, int height) {
 
 void World::OnAttached(Component* c) {
     if (!TakesLifecycleCalls(c)) return;
+    c->gameObject_->transform_->CountWalked(1);
     if (c->gameObject_->activeInHierarchy() && !c->gameObject_->destroyPending_) Activate(c);
+}
+
+void World::StartsOwningRoutines(Component* c) {
+    if (c->ownsRoutines_) return;
+    const bool walked = Walked(c);
+    c->ownsRoutines_ = true;
+    if (!walked) c->gameObject_->transform_->CountWalked(1);
 }
 
 void World::Activate(Component* c) {
@@ -145,7 +153,8 @@ void World::Delist(Component* c) {
 }
 
 // The children as they were when the walk reached them (a component's OnEnable or OnDisable may move
-// or destroy them). Until something changes a children list, the list itself is what it was.
+// or destroy them), those with something to walk below them. Until something changes a children list,
+// the list itself is what it was.
 template <class Fn>
 void World::ForChildrenAsTheyAre(GameObject* go, Fn&& fn) {
     const std::vector<Transform*>& children = go->transform_->children_;
@@ -158,11 +167,14 @@ void World::ForChildrenAsTheyAre(GameObject* go, Fn&& fn) {
         ~Leave() { w.walkTop_ = level.outer; }
     } leave{*this, level};
     // Once copied, `children` may be gone.
-    while (!level.copied && level.next < children.size()) fn(children[level.next++]->gameObject());
+    while (!level.copied && level.next < children.size()) {
+        Transform* child = children[level.next++];
+        if (child->walkedComponents_) fn(child->gameObject());
+    }
     if (!level.copied) return;
     const size_t to = walkCopies_.size();
     for (size_t i = level.copyFrom; i < to; ++i)
-        if (Transform* child = walkCopies_[i].get()) fn(child->gameObject());
+        if (Transform* child = walkCopies_[i].get(); child && child->walkedComponents_) fn(child->gameObject());
     walkCopies_.resize(level.copyFrom);
 }
 
@@ -252,6 +264,7 @@ void World::DestroyNow(Component* c) {
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != go->components_.end()) {
+        if (Walked(c)) go->transform_->CountWalked(-1);
         go->components_.erase(it);
         ++go->componentsVersion_;
     }
@@ -282,6 +295,7 @@ void World::DestroyNow(GameObject* go) {
             if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
             StopRoutinesOf(c);
         }
+    if (Transform* parent = go->transform_->parent_) parent->CountWalked(-go->transform_->walkedComponents_);
     DestroyTree(go);
 }
 

@@ -153,6 +153,10 @@ private:
     void StopRoutinesOf(const Component* c) {
         if (c->ownsRoutines_) routines_.StopOwnedBy(c);
     }
+    // What an activation walk has to reach: every component but the objects' own transforms, which it
+    // reaches only to stop their routines.
+    static bool Walked(const Component* c) { return TakesLifecycleCalls(c) || c->ownsRoutines_; }
+    void StartsOwningRoutines(Component* c);
     void OnHierarchyActivated(GameObject* go);
     void OnHierarchyDeactivated(GameObject* go);
     template <class Fn>

@@ -300,4 +300,75 @@ TEST_F(Lifecycle, ActivationWalksTheChildrenAsTheyWereWhenItReachedThem) {
     }
 }
 
+// Bare objects R{A{A1, A2{A21}}, B}: a walk passes over what has nothing to wake below it, so it must
+// still find the components that arrive, move or stay behind.
+struct BareTree {
+    GameObject *R, *A, *A1, *A2, *A21, *B;
+};
+
+TEST_F(Lifecycle, ActivationReachesTheComponentsBelowHoweverTheyCameThere) {
+    struct Case {
+        const char* what;
+        std::function<GameObject*(World&, const BareTree&)> arrange;  // returns the object to switch
+        std::vector<std::string> expected;
+    };
+    auto record = [](GameObject* go, const char* tag) { go->AddComponent<Recorder>()->tag = tag; };
+    const Case cases[] = {
+        {"a component added far below",
+         [&](World&, const BareTree& t) {
+             record(t.A21, "A21");
+             return t.R;
+         },
+         {"A21.OnDisable", "A21.OnEnable"}},
+        {"an object moved in from outside",
+         [&](World& w, const BareTree& t) {
+             GameObject* x = w.CreateGameObject("X");
+             record(x, "X");
+             x->transform()->SetParent(t.A1->transform());
+             return t.R;
+         },
+         {"X.OnDisable", "X.OnEnable"}},
+        {"a subtree moved to another parent",
+         [&](World& w, const BareTree& t) {
+             record(t.A21, "A21");
+             GameObject* y = w.CreateGameObject("Y");
+             t.A2->transform()->SetParent(w.CreateGameObject("Y1", y->transform())->transform());
+             return y;
+         },
+         {"A21.OnDisable", "A21.OnEnable"}},
+        {"one of two components destroyed",
+         [&](World&, const BareTree& t) {
+             record(t.A1, "A1a");
+             record(t.A1, "A1b");
+             DestroyImmediate(t.A1->GetComponent<Recorder>());
+             return t.R;
+         },
+         {"A1b.OnDisable", "A1b.OnEnable"}},
+        {"a sibling subtree destroyed",
+         [&](World&, const BareTree& t) {
+             record(t.A1, "A1");
+             record(t.A21, "A21");
+             DestroyImmediate(t.A2);
+             return t.R;
+         },
+         {"A1.OnDisable", "A1.OnEnable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BareTree t{};
+        t.R = world.CreateGameObject("R");
+        t.A = world.CreateGameObject("A", t.R->transform());
+        t.A1 = world.CreateGameObject("A1", t.A->transform());
+        t.A2 = world.CreateGameObject("A2", t.A->transform());
+        t.A21 = world.CreateGameObject("A21", t.A2->transform());
+        t.B = world.CreateGameObject("B", t.R->transform());
+        GameObject* switched = c.arrange(world, t);
+        journal.clear();
+        switched->SetActive(false);
+        switched->SetActive(true);
+        EXPECT_EQ(journal, c.expected);
+        for (Transform* root : std::vector<Transform*>(world.roots())) DestroyImmediate(root->gameObject());
+    }
+}
+
 }  // namespace
