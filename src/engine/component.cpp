@@ -24,7 +24,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!gameObject_ || destroyPending_) return;
+    if (!gameObject_ || destroyPending_ || !World::TakesLifecycleCalls(this)) return;
     World* w = gameObject_->world();
     if (enabled && gameObject_->activeInHierarchy()) {
         w->Activate(this);

@@ -191,18 +191,28 @@ void World::CopyWalkedChildren(WalkLevel* level) {
 void World::OnHierarchyActivated(GameObject* go) {
     // Objects below an inactive child stay inactive.
     if (!go->activeSelf_) return;
+    const Ref<GameObject> self = go;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        if (!c->destroyPending_ && TakesLifecycleCalls(c)) Activate(c);
+        if (c->destroyPending_ || !TakesLifecycleCalls(c)) continue;
+        Activate(c);
+        if (!self) return;  // Awake or OnEnable destroyed the object, and the walk below it with it
     }
     ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyActivated(child); });
 }
 
 void World::OnHierarchyDeactivated(GameObject* go) {
+    const Ref<GameObject> self = go;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        Deactivate(c);
-        StopRoutinesOf(c);
+        // Read first: OnDisable may destroy the component (its routines stop with it), and an inactive
+        // object starts none.
+        const bool ownsRoutines = c->ownsRoutines_;
+        if (TakesLifecycleCalls(c)) {
+            Deactivate(c);
+            if (!self) return;  // OnDisable destroyed the object, and the walk below it with it
+        }
+        if (ownsRoutines) routines_.StopOwnedBy(c);
     }
     ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyDeactivated(child); });
 }
