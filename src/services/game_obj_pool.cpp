@@ -68,10 +68,10 @@ void GameObjPool::LoadTemplate(const std::string& templatePath) {
 }
 
 GameObjPool::IdleQueue& GameObjPool::QueueOf(const std::string& templatePath) {
-    if (lastQueue_ && *lastQueuePath_ == templatePath) return *lastQueue_;
+    if (m_lastQueue && *m_lastQueuePath == templatePath) return *m_lastQueue;
     auto it = m_dicQueue.try_emplace(templatePath).first;
-    lastQueuePath_ = &it->first;
-    lastQueue_ = &it->second;
+    m_lastQueuePath = &it->first;
+    m_lastQueue = &it->second;
     return it->second;
 }
 
@@ -177,8 +177,8 @@ void GameObjPool::FrameClearPooledObjects() {
         }
     }
     m_dicQueue.clear();
-    lastQueuePath_ = nullptr;
-    lastQueue_ = nullptr;
+    m_lastQueuePath = nullptr;
+    m_lastQueue = nullptr;
     m_isClearing = false;
 }
 

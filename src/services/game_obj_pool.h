@@ -125,8 +125,8 @@ private:
     std::map<std::string, IdleQueue, std::less<>> m_dicQueue;
     // The queue found last, and its key in m_dicQueue: hand-outs and recycles come in runs of one path,
     // and the tree's string comparisons were most of a look-up. Forgotten when m_dicQueue is emptied.
-    const std::string* lastQueuePath_ = nullptr;
-    IdleQueue* lastQueue_ = nullptr;
+    const std::string* m_lastQueuePath = nullptr;
+    IdleQueue* m_lastQueue = nullptr;
     std::unordered_map<int, engine::Ref<engine::Component>> m_componentMap;
     bool m_isClearing = false;
 };
