@@ -24,7 +24,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!gameObject_ || destroyPending_) return;
+    if (!gameObject_ || destroyPending_ || !World::TakesLifecycleCalls(this)) return;
     World* w = gameObject_->world();
     if (enabled && gameObject_->activeInHierarchy()) {
         w->Activate(this);
@@ -35,11 +35,12 @@ void Component::set_enabled(bool enabled) {
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return {};  // as on the phone: inactive objects run none
+    gameObject_->world()->StartsOwningRoutines(this);
     return gameObject_->world()->routines().Start(std::move(routine), this);
 }
 
 void Component::StopAllCoroutines() {
-    if (gameObject_) gameObject_->world()->routines().StopOwnedBy(this);
+    if (gameObject_ && ownsRoutines_) gameObject_->world()->routines().StopOwnedBy(this);
 }
 
 std::string MessageArg::text() const {

@@ -112,6 +112,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyPending_ = false;
+    bool ownsRoutines_ = false;  // started a routine once (it may have ended since)
     int32_t listIndex_[4] = {-1, -1, -1, -1};
 };
 

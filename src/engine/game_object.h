@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/component.h"
@@ -57,14 +59,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CastTo<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -94,6 +96,11 @@ private:
     friend class ObjectCopier;
     GameObject(World* world, std::string name);
     void Attach(std::unique_ptr<Component> component);
+    // Transform is final, so only its own bases are found in it: a look-up of any other type passes
+    // over it without a cast. An object of a final type is one exactly when its dynamic type is that
+    // type, which a type-info comparison tells without the cast's walk of the class tree.
+    template <class T>
+    T* CastTo(Component* c) const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -113,6 +120,16 @@ private:
 #include "engine/transform.h"
 
 namespace engine {
+
+template <class T>
+T* GameObject::CastTo(Component* c) const {
+    if constexpr (!std::is_base_of_v<T, Transform>)
+        if (c == transform_) return nullptr;
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

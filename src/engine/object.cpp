@@ -1,6 +1,8 @@
 #include "engine/object.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -12,23 +14,30 @@ size_t gLive = 0;
 }  // namespace
 
 void ObjectTable::Acquire(Object* object, uint32_t& slot, uint32_t& generation) {
-    auto& table = slots();
     if (!gFreeSlots.empty()) {
         slot = gFreeSlots.back();
         gFreeSlots.pop_back();
     } else {
-        slot = static_cast<uint32_t>(table.size());
-        table.push_back({nullptr, 0});
+        if (size_ == capacity_) {
+            // The table lives as long as the process: handles may be read by static destructors.
+            const uint32_t grown = capacity_ * 2;
+            Slot* table = new Slot[grown];
+            std::copy(slots_, slots_ + size_, table);
+            if (slots_ != &nullSlot_) delete[] slots_;
+            slots_ = table;
+            capacity_ = grown;
+        }
+        slot = size_++;
+        slots_[slot] = {nullptr, 0};
     }
-    table[slot].object = object;
-    generation = ++table[slot].generation;
+    slots_[slot].object = object;
+    generation = ++slots_[slot].generation;
     ++gLive;
 }
 
 void ObjectTable::Release(uint32_t slot) {
-    auto& table = slots();
-    table[slot].object = nullptr;
-    ++table[slot].generation;  // every handle still holding the old generation now misses
+    slots_[slot].object = nullptr;
+    ++slots_[slot].generation;  // every handle still holding the old generation now misses
     gFreeSlots.push_back(slot);
     --gLive;
 }

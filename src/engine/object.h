@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
-#include <vector>
 
 namespace engine {
 
@@ -47,21 +46,24 @@ public:
         uint32_t generation;
     };
 
+    // Inline: every handle read goes through here.
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        const Slot& s = slots()[slot];
+        const Slot& s = slots_[slot];
         return s.generation == generation ? s.object : nullptr;
     }
     static size_t LiveCount();
 
 private:
     friend class Object;
-    // Inline: every handle read goes through here.
-    static std::vector<Slot>& slots() {
-        static std::vector<Slot> table = {{nullptr, 0}};
-        return table;
-    }
     static void Acquire(Object* object, uint32_t& slot, uint32_t& generation);
     static void Release(uint32_t slot);
+
+    // Constant-initialised, so objects made during static initialisation find the table ready and a
+    // handle read needs no first-use check; slot 0 (null handles) is the static one until it grows.
+    static inline constinit Slot nullSlot_{nullptr, 0};
+    static inline constinit Slot* slots_ = &nullSlot_;
+    static inline constinit uint32_t size_ = 1;
+    static inline constinit uint32_t capacity_ = 1;
 };
 
 template <class T>

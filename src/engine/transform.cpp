@@ -12,7 +12,7 @@ Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(l
 
 void Transform::set_position(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++changeCount_;
+    Touch();
 }
 
 Quaternion Transform::rotation() const {
@@ -23,7 +23,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::set_rotation(Quaternion q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
-    ++changeCount_;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -33,10 +33,22 @@ Vector3 Transform::lossyScale() const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    for (const Transform* t = parent_; t; t = t->parent_)
-        m = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_) * m;
-    return m;
+    if (!CacheCurrent(worldAt_)) {
+        Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        for (const Transform* t = parent_; t; t = t->parent_)
+            m = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_) * m;
+        world_ = m;
+        worldAt_ = changeCount_ + 1;
+    }
+    return world_;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    if (!CacheCurrent(inverseAt_)) {
+        inverse_ = localToWorldMatrix().inverse();
+        inverseAt_ = changeCount_ + 1;
+    }
+    return inverse_;
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -47,7 +59,7 @@ void Transform::Rotate(Vector3 eulerDeg, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulerDeg);
     if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
-        ++changeCount_;
+        Touch();
     } else {
         set_rotation(r * rotation());
     }
@@ -80,22 +92,30 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     bool wasActive = gameObject()->activeInHierarchy();
-    Vector3 worldPos = position();
-    Quaternion worldRot = rotation();
-    Vector3 worldScale = lossyScale();
+    Vector3 worldPos, worldScale;
+    Quaternion worldRot;
+    if (worldPositionStays) {
+        worldPos = position();
+        worldRot = rotation();
+        worldScale = lossyScale();
+    }
 
+    gameObject()->world()->BeforeChildrenChange();
     auto& oldList = SiblingList();
     oldList.erase(std::find(oldList.begin(), oldList.end(), this));
+    if (parent_) parent_->CountWalked(-walkedComponents_);
     parent_ = parent;
+    if (parent_) parent_->CountWalked(walkedComponents_);
     SiblingList().push_back(this);
-    ++changeCount_;
+    Touch();
 
     if (worldPositionStays) {
-        set_position(worldPos);
-        set_rotation(worldRot);
+        // The scale first: set_position and set_rotation then mark every placement cache below stale.
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        set_position(worldPos);
+        set_rotation(worldRot);
     }
 
     bool nowActive = gameObject()->activeInHierarchy();
@@ -146,6 +166,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    gameObject()->world()->BeforeChildrenChange();
     auto& list = SiblingList();
     list.erase(std::find(list.begin(), list.end(), this));
     index = std::clamp(index, 0, static_cast<int>(list.size()));

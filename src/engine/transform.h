@@ -1,7 +1,8 @@
 // Transform: a scene object's place in the tree and in space.
 //
 // Children keep their scene order (sibling index). Local values are stored; world values are computed
-// through the parents on demand, so they are always current. Find() takes a child name or a '/' path.
+// through the parents on demand, so they are always current (the world matrix is kept until something
+// on the way up changes). Find() takes a child name or a '/' path.
 // Every change of a placement or a parent, anywhere, moves changeCount() on: a reader that derived
 // something from world placements (the physics world's shapes) knows when to look again.
 #pragma once
@@ -27,22 +28,22 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void set_localPosition(Vector3 p) {
         localPosition_ = p;
-        ++changeCount_;
+        Touch();
     }
     Quaternion localRotation() const { return localRotation_; }
     void set_localRotation(Quaternion q) {
         localRotation_ = q.normalized();
-        ++changeCount_;
+        Touch();
     }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(Vector3 e) {
         localRotation_ = Quaternion::Euler(e);
-        ++changeCount_;
+        Touch();
     }
     Vector3 localScale() const { return localScale_; }
     void set_localScale(Vector3 s) {
         localScale_ = s;
-        ++changeCount_;
+        Touch();
     }
     // Moves on with every placement or parent change of any transform (main thread only).
     static uint64_t changeCount() { return changeCount_; }
@@ -67,7 +68,7 @@ public:
     void set_forward(Vector3 f) { set_rotation(Quaternion::LookRotation(f)); }
 
     Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -106,6 +107,22 @@ private:
     friend class GameObject;
     friend class World;
     std::vector<Transform*>& SiblingList();
+    // A placement or the parent changed: the caches of this transform and of those below it are stale.
+    void Touch() { stamp_ = ++changeCount_; }
+    // A cache made when changeCount_ read `at - 1` is current while nothing on the way up changed since.
+    bool CacheCurrent(uint64_t at) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->stamp_ >= at) return false;
+        return true;
+    }
+    // Moves walkedComponents_ of this transform and of every one above it.
+    void CountWalked(int delta) {
+        for (Transform* t = this; t; t = t->parent_) t->walkedComponents_ += delta;
+    }
+
+    // Components at or below this object that an activation walk has to reach (World::Walked): a walk
+    // passes over a child whose count is zero, as nothing below it would wake or go to sleep.
+    int walkedComponents_ = 0;
 
     static inline uint64_t changeCount_ = 0;
     Transform* parent_ = nullptr;
@@ -113,6 +130,13 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
+    uint64_t stamp_ = 0;  // changeCount_ after this transform's last change
+
+    // The world matrix and its inverse, computed as they always are and kept while current: a
+    // placement read against a parent (re-parenting, world positions of children) builds neither
+    // again. Made at changeCount_ + 1; 0 is never current.
+    mutable uint64_t worldAt_ = 0, inverseAt_ = 0;
+    mutable Matrix4x4 world_, inverse_;
 };
 
 }  // namespace engine

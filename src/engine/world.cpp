@@ -93,7 +93,16 @@ void World::SetScreenSize(int width, int height) {
 // ---- lifecycle --------------------------------------------------------------------------------------
 
 void World::OnAttached(Component* c) {
+    if (!TakesLifecycleCalls(c)) return;
+    c->gameObject_->transform_->CountWalked(1);
     if (c->gameObject_->activeInHierarchy() && !c->gameObject_->destroyPending_) Activate(c);
+}
+
+void World::StartsOwningRoutines(Component* c) {
+    if (c->ownsRoutines_) return;
+    const bool walked = Walked(c);
+    c->ownsRoutines_ = true;
+    if (!walked) c->gameObject_->transform_->CountWalked(1);
 }
 
 void World::Activate(Component* c) {
@@ -124,6 +133,7 @@ void World::Deactivate(Component* c) {
 
 void World::Enlist(Component* c) {
     static const uint32_t kMasks[kListCount] = {kCallUpdate, kCallLateUpdate, kCallFixedUpdate, kCallGUI};
+    if (!(c->callbacks_ & kCallAll)) return;  // transforms and other passive components
     for (int id = 0; id < kListCount; ++id) {
         if (!(c->callbacks_ & kMasks[id]) || c->listIndex_[id] >= 0) continue;
         c->listIndex_[id] = static_cast<int32_t>(lists_[id].items.size());
@@ -132,6 +142,8 @@ void World::Enlist(Component* c) {
 }
 
 void World::Delist(Component* c) {
+    // Every index negative (the usual case for passive components): in no list.
+    if ((c->listIndex_[0] & c->listIndex_[1] & c->listIndex_[2] & c->listIndex_[3]) < 0) return;
     for (int id = 0; id < kListCount; ++id) {
         if (c->listIndex_[id] < 0) continue;
         lists_[id].items[c->listIndex_[id]] = nullptr;
@@ -141,32 +153,66 @@ void World::Delist(Component* c) {
 }
 
 // The children as they were when the walk reached them (a component's OnEnable or OnDisable may move
-// or destroy them), held on one stack that every level of the walk shares.
+// or destroy them), those with something to walk below them. Until something changes a children list,
+// the list itself is what it was.
 template <class Fn>
 void World::ForChildrenAsTheyAre(GameObject* go, Fn&& fn) {
-    const size_t from = walkStack_.size();
-    walkStack_.insert(walkStack_.end(), go->transform_->children_.begin(), go->transform_->children_.end());
-    const size_t to = walkStack_.size();
-    for (size_t i = from; i < to; ++i)
-        if (Transform* child = walkStack_[i].get()) fn(child->gameObject());
-    walkStack_.resize(from);
+    const std::vector<Transform*>& children = go->transform_->children_;
+    if (children.empty()) return;
+    WalkLevel level{&children, 0, 0, false, walkTop_};
+    walkTop_ = &level;
+    struct Leave {
+        World& w;
+        WalkLevel& level;
+        ~Leave() { w.walkTop_ = level.outer; }
+    } leave{*this, level};
+    // Once copied, `children` may be gone.
+    while (!level.copied && level.next < children.size()) {
+        Transform* child = children[level.next++];
+        if (child->walkedComponents_) fn(child->gameObject());
+    }
+    if (!level.copied) return;
+    const size_t to = walkCopies_.size();
+    for (size_t i = level.copyFrom; i < to; ++i)
+        if (Transform* child = walkCopies_[i].get(); child && child->walkedComponents_) fn(child->gameObject());
+    walkCopies_.resize(level.copyFrom);
+}
+
+void World::CopyWalkedChildren(WalkLevel* level) {
+    // Outer levels first, so each level's copy is dropped before those of the levels around it.
+    if (!level || level->copied) return;
+    CopyWalkedChildren(level->outer);
+    level->copyFrom = walkCopies_.size();
+    walkCopies_.insert(walkCopies_.end(), level->children->begin() + static_cast<long>(level->next),
+                       level->children->end());
+    level->copied = true;
 }
 
 void World::OnHierarchyActivated(GameObject* go) {
     // Objects below an inactive child stay inactive.
     if (!go->activeSelf_) return;
+    const Ref<GameObject> self = go;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        if (!c->destroyPending_) Activate(c);
+        if (c->destroyPending_ || !TakesLifecycleCalls(c)) continue;
+        Activate(c);
+        if (!self) return;  // Awake or OnEnable destroyed the object, and the walk below it with it
     }
     ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyActivated(child); });
 }
 
 void World::OnHierarchyDeactivated(GameObject* go) {
+    const Ref<GameObject> self = go;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        Deactivate(c);
-        routines_.StopOwnedBy(c);
+        // Read first: OnDisable may destroy the component (its routines stop with it), and an inactive
+        // object starts none.
+        const bool ownsRoutines = c->ownsRoutines_;
+        if (TakesLifecycleCalls(c)) {
+            Deactivate(c);
+            if (!self) return;  // OnDisable destroyed the object, and the walk below it with it
+        }
+        if (ownsRoutines) routines_.StopOwnedBy(c);
     }
     ForChildrenAsTheyAre(go, [this](GameObject* child) { OnHierarchyDeactivated(child); });
 }
@@ -222,12 +268,13 @@ void World::DestroyNow(Component* c) {
     GameObject* go = c->gameObject_;
     c->destroyPending_ = true;
     Deactivate(c);
-    routines_.StopOwnedBy(c);
+    StopRoutinesOf(c);
     if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-    routines_.StopOwnedBy(c);  // OnDestroy may have started one
+    StopRoutinesOf(c);  // OnDestroy may have started one
     auto it = std::find_if(go->components_.begin(), go->components_.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != go->components_.end()) {
+        if (Walked(c)) go->transform_->CountWalked(-1);
         go->components_.erase(it);
         ++go->componentsVersion_;
     }
@@ -250,22 +297,24 @@ void World::DestroyNow(GameObject* go) {
             Component* c = g->components_[i].get();
             c->destroyPending_ = true;
             Deactivate(c);
-            routines_.StopOwnedBy(c);
+            StopRoutinesOf(c);
         }
     for (GameObject* g : tree)
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             if (c->awoken_) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-            routines_.StopOwnedBy(c);
+            StopRoutinesOf(c);
         }
+    if (Transform* parent = go->transform_->parent_) parent->CountWalked(-go->transform_->walkedComponents_);
     DestroyTree(go);
 }
 
 void World::DestroyTree(GameObject* go) {
+    BeforeChildrenChange();
     while (!go->transform_->children_.empty()) DestroyTree(go->transform_->children_.back()->gameObject());
     for (auto& c : go->components_) {
         Delist(c.get());
-        routines_.StopOwnedBy(c.get());
+        StopRoutinesOf(c.get());
     }
     // From the back: the last sibling is the one usually going (children and the world's teardown).
     auto& siblings = go->transform_->SiblingList();

@@ -146,10 +146,26 @@ private:
     void Deactivate(Component* c);  // OnDisable
     void Enlist(Component* c);
     void Delist(Component* c);
+    // A transform overrides none of the lifecycle calls (the class is final), so it is never awoken,
+    // enabled or queued to start: activating a tree costs only its other components.
+    static bool TakesLifecycleCalls(const Component* c) { return c != c->gameObject_->transform_; }
+    // Only a component that ever started a routine can own one.
+    void StopRoutinesOf(const Component* c) {
+        if (c->ownsRoutines_) routines_.StopOwnedBy(c);
+    }
+    // What an activation walk has to reach: every component but the objects' own transforms, which it
+    // reaches only to stop their routines.
+    static bool Walked(const Component* c) { return TakesLifecycleCalls(c) || c->ownsRoutines_; }
+    void StartsOwningRoutines(Component* c);
     void OnHierarchyActivated(GameObject* go);
     void OnHierarchyDeactivated(GameObject* go);
     template <class Fn>
     void ForChildrenAsTheyAre(GameObject* go, Fn&& fn);
+    // Called before anything changes a children list or destroys an object: the walks under way stop
+    // reading the lists they are in and go on through copies of what they had not reached yet.
+    void BeforeChildrenChange() {
+        if (walkTop_ && !walkTop_->copied) CopyWalkedChildren(walkTop_);
+    }
     void DestroyNow(GameObject* go);
     void DestroyNow(Component* c);
     void DestroyTree(GameObject* go);
@@ -179,7 +195,19 @@ private:
     std::vector<Delayed> delayedDestroy_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> serviceOrder_;
-    std::vector<Ref<Transform>> walkStack_;  // ForChildrenAsTheyAre's children, all levels
+    // ForChildrenAsTheyAre's place in a children list, one per level of the walk, on the stack of the
+    // call. A level reads the live list while nothing changes (no copy per object walked); once copied,
+    // it reads its copy in walkCopies_, where the copies of inner levels lie above those of outer ones.
+    struct WalkLevel {
+        const std::vector<Transform*>* children;
+        size_t next;      // the next child to visit in *children
+        size_t copyFrom;  // where the level's copy starts in walkCopies_, once copied
+        bool copied;      // outer levels of a copied one are copied too
+        WalkLevel* outer;
+    };
+    void CopyWalkedChildren(WalkLevel* level);
+    WalkLevel* walkTop_ = nullptr;  // the innermost level under way
+    std::vector<Ref<Transform>> walkCopies_;
     bool quitRequested_ = false;
     double lastWallTime_ = -1;
     double nextFrameDeadline_ = -1;

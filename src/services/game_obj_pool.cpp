@@ -67,26 +67,32 @@ void GameObjPool::LoadTemplate(const std::string& templatePath) {
     if (std::find(m_loadingRes.begin(), m_loadingRes.end(), templatePath) != m_loadingRes.end()) return;
 }
 
+GameObjPool::IdleQueue& GameObjPool::QueueOf(const std::string& templatePath) {
+    if (m_lastQueue && *m_lastQueuePath == templatePath) return *m_lastQueue;
+    auto it = m_dicQueue.try_emplace(templatePath).first;
+    m_lastQueuePath = &it->first;
+    m_lastQueue = &it->second;
+    return it->second;
+}
+
 engine::GameObject* GameObjPool::GetPooledObject(const std::string& templatePath) {
-    auto& queue = m_dicQueue[templatePath];
+    IdleQueue& queue = QueueOf(templatePath);
     // A copy destroyed behind the pool's back (with a scene, or by a caller) cannot be handed out.
-    while (!queue.empty() && !queue.front()) queue.pop_front();
-    PooledSceneObject* pooled;
-    if (queue.empty()) {
-        engine::GameObject* created = CreatePooledObject(templatePath);
-        if (!created) return nullptr;
+    PooledSceneObject* pooled = nullptr;
+    while (!queue.empty() && !(pooled = queue.front().get())) queue.pop_front();
+    if (!pooled) {
+        pooled = CreatePooledObject(templatePath);
+        if (!pooled) return nullptr;
         ScriptLog::Inst().Log("创建新的");
-        pooled = created->GetComponent<PooledSceneObject>();
     } else {
         ScriptLog::Inst().Log("存下 继续使用");
-        pooled = queue.front().get();
         queue.pop_front();
     }
     pooled->OnUse();
     return pooled->gameObject();
 }
 
-engine::GameObject* GameObjPool::CreatePooledObject(const std::string& templatePath) {
+PooledSceneObject* GameObjPool::CreatePooledObject(const std::string& templatePath) {
     auto it = m_cacheLoaded.find(templatePath);
     if (it == m_cacheLoaded.end()) {
         ScriptLog::Inst().Warn("GameObjPool: the template is not in the cache, preload it first: {0}",
@@ -98,11 +104,12 @@ engine::GameObject* GameObjPool::CreatePooledObject(const std::string& templateP
         ScriptLog::Inst().Warn("GameObjPool: the template was destroyed: {0}", {templatePath});
         return nullptr;
     }
-    engine::GameObject* copy =
-        engine::Instantiate(it->second.get(), m_poolRoot ? m_poolRoot->transform() : nullptr);
+    engine::GameObject* root = m_poolRoot.get();
+    engine::GameObject* copy = engine::Instantiate(it->second.get(), root ? root->transform() : nullptr);
     if (!copy) return nullptr;
-    copy->AddComponent<PooledSceneObject>()->set_templatePath(templatePath);
-    return copy;
+    auto* pooled = copy->AddComponent<PooledSceneObject>();
+    pooled->set_templatePath(templatePath);
+    return pooled;
 }
 
 void GameObjPool::RecyclePooledObject(engine::GameObject* go) {
@@ -113,9 +120,10 @@ void GameObjPool::RecyclePooledObject(engine::GameObject* go) {
         return;
     }
     if (!pooled->IsUsed()) return;
-    m_dicQueue[pooled->templatePath()].emplace_back(pooled);
+    QueueOf(pooled->templatePath()).emplace_back(pooled);
     pooled->OnRecycle();
-    go->transform()->SetParent(m_poolRoot ? m_poolRoot->transform() : nullptr, true);
+    engine::GameObject* root = m_poolRoot.get();
+    go->transform()->SetParent(root ? root->transform() : nullptr, true);
 }
 
 bool GameObjPool::UsableCacheEntry(engine::GameObject* go, bool autoAdd, engine::Component*& out) const {
@@ -169,6 +177,8 @@ void GameObjPool::FrameClearPooledObjects() {
         }
     }
     m_dicQueue.clear();
+    m_lastQueuePath = nullptr;
+    m_lastQueue = nullptr;
     m_isClearing = false;
 }
 

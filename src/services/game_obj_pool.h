@@ -34,7 +34,7 @@ public:
     virtual void OnRecycle() = 0;
 };
 
-class PooledSceneObject : public engine::Component {
+class PooledSceneObject final : public engine::Component {
     ENGINE_COMPONENT("Scripts.PooledSceneObject")
 
 public:
@@ -110,7 +110,10 @@ private:
     // Caches the look-up's result; a component the look-up added is registered with the object's
     // PooledSceneObject.
     void StoreCacheEntry(engine::GameObject* go, engine::Component* found, bool added);
-    engine::GameObject* CreatePooledObject(const std::string& templatePath);
+    using IdleQueue = std::deque<engine::Ref<PooledSceneObject>>;
+    // The idle queue of a path, made when missing.
+    IdleQueue& QueueOf(const std::string& templatePath);
+    PooledSceneObject* CreatePooledObject(const std::string& templatePath);
     void LoadTemplate(const std::string& templatePath);
     void FrameClearPooledObjects();
     void ClearCachedObject();
@@ -119,7 +122,11 @@ private:
     std::deque<std::string> m_needLoadRes;
     std::vector<std::string> m_loadingRes;
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> m_cacheLoaded;
-    std::map<std::string, std::deque<engine::Ref<PooledSceneObject>>, std::less<>> m_dicQueue;
+    std::map<std::string, IdleQueue, std::less<>> m_dicQueue;
+    // The queue found last, and its key in m_dicQueue: hand-outs and recycles come in runs of one path,
+    // and the tree's string comparisons were most of a look-up. Forgotten when m_dicQueue is emptied.
+    const std::string* m_lastQueuePath = nullptr;
+    IdleQueue* m_lastQueue = nullptr;
     std::unordered_map<int, engine::Ref<engine::Component>> m_componentMap;
     bool m_isClearing = false;
 };

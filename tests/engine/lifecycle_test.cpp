@@ -1,6 +1,7 @@
 // The frame loop's order of calls, deferred destruction and handles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,23 @@ public:
         if (method != "OnVideoFinish") return false;
         got = arg.text();
         return true;
+    }
+};
+
+// Changes the tree from inside its OnEnable or OnDisable, once.
+class TreeChanger : public Component {
+    ENGINE_COMPONENT("Tests.TreeChanger")
+public:
+    std::function<void()> onEnable, onDisable;
+    void OnEnable() override { RunOnce(onEnable); }
+    void OnDisable() override { RunOnce(onDisable); }
+
+private:
+    static void RunOnce(std::function<void()>& change) {
+        if (!change) return;
+        auto run = std::move(change);
+        change = nullptr;
+        run();
     }
 };
 
@@ -211,6 +229,146 @@ TEST_F(Lifecycle, SendMessageReachesHandlersByName) {
     EXPECT_TRUE(go->SendMessage("OnVideoFinish", "1"));
     EXPECT_FALSE(go->SendMessage("Unknown"));
     EXPECT_EQ(r->got, "1");
+}
+
+}  // namespace
+
+namespace {
+
+// R{A{A1}, B{B1}, C}, every object with a Recorder named after it.
+struct Tree {
+    GameObject *R, *A, *A1, *B, *B1, *C;
+};
+
+Tree MakeTree(World& world) {
+    auto make = [&world](const char* name, GameObject* parent) {
+        GameObject* go = world.CreateGameObject(name, parent ? parent->transform() : nullptr);
+        go->AddComponent<Recorder>()->tag = name;
+        return go;
+    };
+    Tree t{};
+    t.R = make("R", nullptr);
+    t.A = make("A", t.R);
+    t.A1 = make("A1", t.A);
+    t.B = make("B", t.R);
+    t.B1 = make("B1", t.B);
+    t.C = make("C", t.R);
+    return t;
+}
+
+TEST_F(Lifecycle, ActivationWalksTheChildrenAsTheyWereWhenItReachedThem) {
+    struct Case {
+        const char* what;
+        bool activate;                        // the walk switches R on (else off)
+        GameObject* Tree::*at;                // whose OnEnable/OnDisable changes the tree
+        std::function<void(const Tree&)> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a later sibling destroyed from a grandchild", false, &Tree::A1,
+         [](const Tree& t) { DestroyImmediate(t.B); },
+         {"R.OnDisable", "A.OnDisable", "A1.OnDisable", "B.OnDisable", "B1.OnDisable", "B.OnDestroy",
+          "B1.OnDestroy", "C.OnDisable"}},
+        {"a later sibling moved to the front", true, &Tree::A,
+         [](const Tree& t) { t.C->transform()->SetAsFirstSibling(); },
+         {"R.OnEnable", "A.OnEnable", "A1.OnEnable", "B.OnEnable", "B1.OnEnable", "C.OnEnable"}},
+        {"a visited sibling moved to the back", false, &Tree::B,
+         [](const Tree& t) { t.A->transform()->SetAsLastSibling(); },
+         {"R.OnDisable", "A.OnDisable", "A1.OnDisable", "B.OnDisable", "B1.OnDisable", "C.OnDisable"}},
+        {"a later sibling taken out of the tree is still visited", false, &Tree::A1,
+         [](const Tree& t) { t.C->transform()->SetParent(nullptr); },
+         {"R.OnDisable", "A.OnDisable", "A1.OnDisable", "B.OnDisable", "B1.OnDisable", "C.OnDisable"}},
+        {"a later sibling moved below the object being walked", true, &Tree::A,
+         [](const Tree& t) { t.C->transform()->SetParent(t.A->transform()); },
+         {"R.OnEnable", "A.OnEnable", "A1.OnEnable", "C.OnEnable", "B.OnEnable", "B1.OnEnable"}},
+        {"the walked root destroyed from a grandchild", false, &Tree::A1,
+         [](const Tree& t) { DestroyImmediate(t.R); },
+         {"R.OnDisable", "A.OnDisable", "A1.OnDisable", "B.OnDisable", "B1.OnDisable", "C.OnDisable", "R.OnDestroy",
+          "A.OnDestroy", "A1.OnDestroy", "B.OnDestroy", "B1.OnDestroy", "C.OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t = MakeTree(world);
+        if (c.activate) t.R->SetActive(false);
+        auto* changer = (t.*c.at)->AddComponent<TreeChanger>();
+        (c.activate ? changer->onEnable : changer->onDisable) = [&c, t] { c.change(t); };
+        journal.clear();
+        t.R->SetActive(c.activate);
+        EXPECT_EQ(journal, c.expected);
+        // The next case starts from an empty scene.
+        for (Transform* root : std::vector<Transform*>(world.roots())) DestroyImmediate(root->gameObject());
+    }
+}
+
+// Bare objects R{A{A1, A2{A21}}, B}: a walk passes over what has nothing to wake below it, so it must
+// still find the components that arrive, move or stay behind.
+struct BareTree {
+    GameObject *R, *A, *A1, *A2, *A21, *B;
+};
+
+TEST_F(Lifecycle, ActivationReachesTheComponentsBelowHoweverTheyCameThere) {
+    struct Case {
+        const char* what;
+        std::function<GameObject*(World&, const BareTree&)> arrange;  // returns the object to switch
+        std::vector<std::string> expected;
+    };
+    auto record = [](GameObject* go, const char* tag) { go->AddComponent<Recorder>()->tag = tag; };
+    const Case cases[] = {
+        {"a component added far below",
+         [&](World&, const BareTree& t) {
+             record(t.A21, "A21");
+             return t.R;
+         },
+         {"A21.OnDisable", "A21.OnEnable"}},
+        {"an object moved in from outside",
+         [&](World& w, const BareTree& t) {
+             GameObject* x = w.CreateGameObject("X");
+             record(x, "X");
+             x->transform()->SetParent(t.A1->transform());
+             return t.R;
+         },
+         {"X.OnDisable", "X.OnEnable"}},
+        {"a subtree moved to another parent",
+         [&](World& w, const BareTree& t) {
+             record(t.A21, "A21");
+             GameObject* y = w.CreateGameObject("Y");
+             t.A2->transform()->SetParent(w.CreateGameObject("Y1", y->transform())->transform());
+             return y;
+         },
+         {"A21.OnDisable", "A21.OnEnable"}},
+        {"one of two components destroyed",
+         [&](World&, const BareTree& t) {
+             record(t.A1, "A1a");
+             record(t.A1, "A1b");
+             DestroyImmediate(t.A1->GetComponent<Recorder>());
+             return t.R;
+         },
+         {"A1b.OnDisable", "A1b.OnEnable"}},
+        {"a sibling subtree destroyed",
+         [&](World&, const BareTree& t) {
+             record(t.A1, "A1");
+             record(t.A21, "A21");
+             DestroyImmediate(t.A2);
+             return t.R;
+         },
+         {"A1.OnDisable", "A1.OnEnable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BareTree t{};
+        t.R = world.CreateGameObject("R");
+        t.A = world.CreateGameObject("A", t.R->transform());
+        t.A1 = world.CreateGameObject("A1", t.A->transform());
+        t.A2 = world.CreateGameObject("A2", t.A->transform());
+        t.A21 = world.CreateGameObject("A21", t.A2->transform());
+        t.B = world.CreateGameObject("B", t.R->transform());
+        GameObject* switched = c.arrange(world, t);
+        journal.clear();
+        switched->SetActive(false);
+        switched->SetActive(true);
+        EXPECT_EQ(journal, c.expected);
+        for (Transform* root : std::vector<Transform*>(world.roots())) DestroyImmediate(root->gameObject());
+    }
 }
 
 }  // namespace

@@ -134,6 +134,18 @@ TEST_F(Routines, RoutinesStopWithTheirComponentAndOnDeactivation) {
     EXPECT_FALSE(other->StartCoroutine(other->Forever(alive)));
 }
 
+TEST_F(Routines, ARoutineOfATransformStopsWhenAnObjectAboveIsDeactivated) {
+    // Nothing else below P takes part in activation: the transform's routine alone must be reached.
+    GameObject* p = world.CreateGameObject("P");
+    GameObject* c = world.CreateGameObject("C", world.CreateGameObject("M", p->transform())->transform());
+    auto alive = std::make_shared<int>(0);
+    RoutineHandle h = c->transform()->StartCoroutine(host->Forever(alive));
+    world.RunFrames(1);
+    p->SetActive(false);
+    EXPECT_TRUE(h.done());
+    EXPECT_EQ(*alive, 0);
+}
+
 TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
     qbtest::LogCapture log;
     RoutineHandle failing = host->StartCoroutine(host->Throws());

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "support/test_world.h"
 
@@ -110,6 +113,77 @@ TEST_F(Transforms, LookAtFacesTheTarget) {
     qbtest::ExpectNear(t->forward(), {0, 0, 1}, 1e-4f);
     t->LookAt(Vector3{5, 0, 1});
     qbtest::ExpectNear(t->forward(), {1, 0, 0}, 1e-4f);
+}
+
+// The world matrix from the local placements as they are now, with nothing kept from earlier reads.
+Matrix4x4 Afresh(const Transform* t) {
+    Matrix4x4 m = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    for (const Transform* p = t->parent(); p; p = p->parent())
+        m = Matrix4x4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    return m;
+}
+
+void ExpectSame(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(a.m[i], b.m[i]) << "element " << i;
+}
+
+TEST_F(Transforms, WorldPlacementsFollowEveryChangeOnTheWayUp) {
+    struct Case {
+        const char* what;
+        std::function<void(Transform* g, Transform* p, Transform* c, Transform* o)> change;
+    };
+    const Case cases[] = {
+        {"grandparent moved", [](Transform* g, Transform*, Transform*, Transform*) { g->set_localPosition({4, 0, 1}); }},
+        {"grandparent turned", [](Transform* g, Transform*, Transform*, Transform*) { g->set_localEulerAngles({10, 0, 0}); }},
+        {"grandparent turned by a quaternion",
+         [](Transform* g, Transform*, Transform*, Transform*) { g->set_localRotation(Quaternion::Euler(0, 0, 70)); }},
+        {"grandparent scaled", [](Transform* g, Transform*, Transform*, Transform*) { g->set_localScale({1, 3, 1}); }},
+        {"grandparent turned about a point",
+         [](Transform* g, Transform*, Transform*, Transform*) { g->RotateAround({1, 1, 1}, {0, 1, 0}, 25); }},
+        {"parent turned in place", [](Transform*, Transform* p, Transform*, Transform*) { p->Rotate({0, 30, 0}); }},
+        {"parent turned in the world",
+         [](Transform*, Transform* p, Transform*, Transform*) { p->Rotate({0, 30, 0}, Space::World); }},
+        {"parent placed in the world", [](Transform*, Transform* p, Transform*, Transform*) { p->set_position({-2, 2, 7}); }},
+        {"parent's world rotation set",
+         [](Transform*, Transform* p, Transform*, Transform*) { p->set_rotation(Quaternion::Euler(5, 6, 7)); }},
+        {"parent turned towards a point", [](Transform*, Transform* p, Transform*, Transform*) { p->LookAt({9, 1, 0}); }},
+        {"parent moved under another, keeping its world placement",
+         [](Transform*, Transform* p, Transform*, Transform* o) { p->SetParent(o, true); }},
+        {"parent moved under another, keeping its local values",
+         [](Transform*, Transform* p, Transform*, Transform* o) { p->SetParent(o, false); }},
+        {"parent let go of", [](Transform* g, Transform*, Transform*, Transform*) { g->DetachChildren(); }},
+        {"child taken to the root", [](Transform*, Transform*, Transform* c, Transform*) { c->SetParent(nullptr, false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Transform* g = Make("G");
+        g->set_localPosition({1, 2, 3});
+        g->set_localEulerAngles({0, 40, 0});
+        g->set_localScale({2, 2, 2});
+        Transform* p = Make("P", g);
+        p->set_localPosition({0, 1, -1});
+        p->set_localEulerAngles({20, 0, 0});
+        Transform* c = Make("C", p);
+        c->set_localPosition({0.5f, 0, 2});
+        Transform* o = Make("O");
+        o->set_localPosition({-3, 0, 0});
+        o->set_localEulerAngles({0, 0, 15});
+        // Read everything once, so whatever is kept from these reads would be stale after the change.
+        for (Transform* t : {g, p, c, o}) {
+            t->localToWorldMatrix();
+            t->worldToLocalMatrix();
+            t->position();
+        }
+        k.change(g, p, c, o);
+        for (Transform* t : {g, p, c, o}) {
+            SCOPED_TRACE(t->name());
+            ExpectSame(t->localToWorldMatrix(), Afresh(t));
+            ExpectSame(t->worldToLocalMatrix(), Afresh(t).inverse());
+        }
+        const Vector3 expected = c->parent() ? Afresh(c->parent()).MultiplyPoint3x4(c->localPosition()) : c->localPosition();
+        EXPECT_EQ(c->position(), expected);
+        for (Transform* root : std::vector<Transform*>(world.roots())) world.DestroyImmediate(root->gameObject());
+    }
 }
 
 }  // namespace

@@ -156,9 +156,11 @@ TEST_F(ObjectPool, ClearDestroysOneIdleObjectPerFrame) {
     EXPECT_FALSE(pool->isClearing());
     EXPECT_EQ(pool->IdleCount("Coin"), 0u);
 
-    // The copy that was out when the clear began is destroyed when it comes back during a clear only.
+    // The copy that was out when the clear began is destroyed when it comes back during a clear only;
+    // afterwards it goes to a new idle queue.
     pool->RecyclePooledObject(inUse);
     EXPECT_FALSE(inUse->destroyPending());
+    EXPECT_EQ(pool->IdleCount("Coin"), 1u);
 }
 
 TEST_F(ObjectPool, ARecycleDuringAClearDestroysTheCopy) {
