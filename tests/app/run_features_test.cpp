@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,10 +61,12 @@ protected:
 
 std::string* RunFeatures::package_ = nullptr;
 
+// Whole nanoseconds: the file holds them as microseconds, and added as doubles a span's end could land a
+// rounding step past the next span's start.
 struct Span {
     std::string name;
     int tid;
-    double start, end;
+    int64_t start, end;
     bool Holds(const Span& o) const { return tid == o.tid && start <= o.start && o.end <= end; }
 };
 
@@ -75,8 +78,9 @@ TEST_F(RunFeatures, TheTraceHoldsEveryFrameWithItsPhasesAndTheScriptCallsInside)
     std::vector<Span> spans;
     for (const auto& e : trace.at("traceEvents"))
         if (e.at("ph") == "X")
-            spans.push_back({e.at("name"), e.at("tid"), e.at("ts").get<double>(),
-                             e.at("ts").get<double>() + e.at("dur").get<double>()});
+            spans.push_back({e.at("name"), e.at("tid"), std::llround(e.at("ts").get<double>() * 1000),
+                             std::llround(e.at("ts").get<double>() * 1000) +
+                                 std::llround(e.at("dur").get<double>() * 1000)});
     auto named = [&](const std::string& name) {
         std::vector<const Span*> out;
         for (const Span& s : spans)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -18,7 +19,7 @@ namespace {
 struct Span {
     std::string name;
     int tid;
-    double start, end;
+    int64_t start, end;  // nanoseconds
 };
 
 struct TraceFile {
@@ -52,7 +53,10 @@ TraceFile Read(const std::string& path) {
             continue;
         }
         EXPECT_EQ(e.at("ph"), "X");
-        const double ts = e.at("ts").get<double>(), dur = e.at("dur").get<double>();
+        // The file holds whole nanoseconds as microseconds; added as doubles, a span's end could
+        // land a rounding step past the next span's start.
+        const int64_t ts = std::llround(e.at("ts").get<double>() * 1000),
+                      dur = std::llround(e.at("dur").get<double>() * 1000);
         EXPECT_GE(dur, 0);
         file.spans.push_back({e.at("name").get<std::string>(), e.at("tid").get<int>(), ts, ts + dur});
     }
@@ -113,7 +117,7 @@ TEST(Trace, EachFrameHoldsItsPhasesInOrder) {
     const char* order[] = {"Input",     "Start",      "Update", "AsyncPoll", "Routines",   "Tweens",
                            "Animators", "LateUpdate", "OnGUI",  "Draw",      "EndOfFrame", "Destroy"};
     for (const Span* frame : trace.Named("Frame")) {
-        double last = frame->start;
+        int64_t last = frame->start;
         for (const char* phase : order) {
             SCOPED_TRACE(phase);
             const Span* found = nullptr;
