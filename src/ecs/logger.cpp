@@ -5,6 +5,7 @@
 namespace GameMain::ECS {
 
 void WriteLine(engine::LogLevel level, std::string_view prefix, std::string_view format, const ValueList& arguments) {
+    if (!engine::Log::HasListeners()) return;  // formatting a line nobody reads is most of its cost
     std::string line;
     line.reserve(prefix.size() + format.size() + 16);
     line.append(prefix);

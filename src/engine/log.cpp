@@ -110,9 +110,13 @@ const char* LogLevelName(LogLevel level) {
     return "Info";
 }
 
+bool Log::HasListeners() {
+    return State().count.load(std::memory_order_acquire) != 0;
+}
+
 void Log::Write(LogLevel level, std::string_view message, std::string_view stackTrace) {
     // A line nobody listens to goes nowhere: it is not even built.
-    if (State().count.load(std::memory_order_acquire) == 0) return;
+    if (!HasListeners()) return;
     // Written by a listener, the line waits in a fresh entry: the thread's own is being delivered.
     LogEntry fresh;
     LogEntry& entry = tDelivering ? fresh : tEntry;

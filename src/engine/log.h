@@ -46,6 +46,8 @@ public:
     // Returns an id for RemoveListener. Listeners are called in the order they were added.
     static int AddListener(LogListener listener);
     static void RemoveListener(int id);
+    // Whether anybody listens: a caller that formats its line can skip the work when nobody does.
+    static bool HasListeners();
 
     // Attach the native stack to error entries too (exceptions and assertions always carry it).
     static void SetStackTraceOnErrors(bool on);
