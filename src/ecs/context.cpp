@@ -119,22 +119,28 @@ GroupPtr Context::GetGroup(const MatcherPtr& matcher) {
     groups_.emplace(matcher.get(), group);
     groupOrder_.push_back(group);
     for (const std::string& name : matcher->Indices()) {
-        auto& list = groupsByComponent_[name];
-        if (list.empty() || list.back() != group) list.push_back(group);  // a name listed twice counts once
+        const uint32_t type = TypeNumber(name);
+        if (type >= groupsByType_.size()) groupsByType_.resize(type + 1);
+        auto& list = groupsByType_[type];
+        if (list.empty() || list.back() != group.get()) list.push_back(group.get());  // a name listed twice counts once
     }
     onGroupCreated_.Raise("OnGroupCreated", *this, CtxGroupChangedEvtArgs::Create(this, group.get()));
     return group;
 }
 
 void Context::OnComponentChanged(IEntity& e, const EntityChangedEvtArgs& args) {
-    auto it = groupsByComponent_.find(args.ComType);
-    if (it == groupsByComponent_.end()) return;
-    // The entity is held for the walk: a group event may drop every other holder.
-    EntityPtr keep = e.heldByGroups_ ? e.heldByGroups_ : e.shared_from_this();
-    // By index into a list that stays where it is (map entries do not move): a group event may create
-    // groups, and the context never drops one.
-    const std::vector<std::shared_ptr<Group>>& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) list[i]->HandleChange(e, args.ComType, args.Component);
+    const uint32_t type =
+        args.ComTypeNumber != kNoTypeNumber ? args.ComTypeNumber : FindTypeNumber(args.ComType);
+    if (type >= groupsByType_.size() || groupsByType_[type].empty()) return;
+    // A listed entity is held by the context whatever the group events do: they may take it out of
+    // the list, but then it waits in the retained list or on the reusable stack. Any other is held
+    // for the walk, as a group event may drop every other holder.
+    EntityPtr keep;
+    if (e.contextSlot_ < 0) keep = e.heldByGroups_ ? e.heldByGroups_ : e.shared_from_this();
+    // By index, reading the list anew each time: a group event may create groups (which the context
+    // never drops), and the new ones are told too.
+    for (size_t i = 0; i < groupsByType_[type].size(); ++i)
+        groupsByType_[type][i]->HandleChange(e, args.ComType, args.Component);
 }
 
 void Context::PushReusable(const EntityPtr& e) {

@@ -21,6 +21,7 @@ void AutoRefCounter::Release(OwnerId owner) {
 void Entity::Initialize(int32_t creationIndex, int32_t, const AutoRefCounterPtr& arc) {
     instId_ = creationIndex;
     refCounter_ = arc ? arc : std::make_shared<AutoRefCounter>(this);
+    plainCounter_ = dynamic_cast<AutoRefCounter*>(refCounter_.get());
 }
 
 bool Entity::IsLeaving(const engine::Component* c) const {
@@ -53,6 +54,16 @@ size_t Entity::UpdateNames(engine::GameObject* go) const {
     return n;
 }
 
+void Entity::NoteAttached(engine::GameObject* go, engine::Component* c, uint32_t type) const {
+    const size_t n = go->componentCount();
+    if (go->GetInstanceID() != namesObject_ || go->componentsVersion() != namesVersion_ + 1 ||
+        n != names_.size() + 1 || go->componentAt(n - 1) != c || !SamePrefix(go, names_.size(), 0))
+        return;  // more has changed: the next look reads it all
+    namesVersion_ = go->componentsVersion();
+    names_.push_back({c, type});
+    if (type < 64) typeMask_ |= uint64_t{1} << type;
+}
+
 // Whether the count entries of names_ from `at + skip` hold the components of go from `at`.
 bool Entity::SamePrefix(engine::GameObject* go, size_t count, size_t skip, size_t at) const {
     for (size_t i = at; i < at + count; ++i)
@@ -78,9 +89,9 @@ void Entity::UpdateTypeMask() const {
             typeMask_ |= uint64_t{1} << known.type;
 }
 
-int Entity::IndexOf(std::string_view comType, size_t n) const {
-    const uint32_t type = FindTypeNumber(comType);
+int Entity::IndexOf(uint32_t type, size_t n) const {
     if (type == kNoTypeNumber) return -1;  // a name no component has had
+    if (type < 64 && !((typeMask_ >> type) & 1)) return -1;
     for (size_t i = 0; i < n; ++i) {
         const KnownName& known = names_[i];
         if (known.type == type && (leaving_.empty() || !IsLeaving(known.component))) return static_cast<int>(i);
@@ -96,24 +107,23 @@ bool Entity::HasTypeAbove63(uint32_t type, size_t n) const {
     return false;
 }
 
-engine::Component* Entity::Find(std::string_view comType) const {
-    size_t n = RefreshNames();
-    int i = IndexOf(comType, n);
-    return i < 0 ? nullptr : names_[i].component;
+int Entity::IndexOfName(std::string_view comType) const {
+    const size_t n = RefreshNames();
+    return IndexOf(FindTypeNumber(comType), n);
 }
 
 // One pass over the components, then the names against the list.
 bool Entity::IsHasComponents(const std::vector<std::string>& indices) const {
     size_t n = RefreshNames();
     for (const std::string& name : indices)
-        if (IndexOf(name, n) < 0) return false;
+        if (IndexOf(FindTypeNumber(name), n) < 0) return false;
     return true;
 }
 
 bool Entity::IsHasAnyComponent(const std::vector<std::string>& indices) const {
     size_t n = RefreshNames();
     for (const std::string& name : indices)
-        if (IndexOf(name, n) >= 0) return true;
+        if (IndexOf(FindTypeNumber(name), n) >= 0) return true;
     return false;
 }
 
@@ -132,10 +142,10 @@ bool Entity::IsHasAnyComponentType(const TypeNumberList& types) const {
 }
 
 engine::Component* Entity::AddComponent(std::string_view comType) {
-    return AddNewComponent(comType, nullptr);
+    return AddNewComponent(comType, kNoTypeNumber, nullptr);
 }
 
-engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMaker make) {
+engine::Component* Entity::AddNewComponent(std::string_view comType, uint32_t type, ComponentMaker make) {
     if (!enabled_) {
         ECSLog::Inst().Error("component's enabled is false");
         return nullptr;
@@ -146,20 +156,26 @@ engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMa
         return nullptr;
     }
     std::erase_if(leaving_, [](const engine::Ref<engine::Component>& r) { return !r; });
-    if (Find(comType)) {
+    if ((make ? IndexOfType(type) : IndexOfName(comType)) >= 0) {
         ECSLog::Inst().Error("component is already exist, type:{0}", {comType});
         return nullptr;
     }
     IComponent* ic = nullptr;
     engine::Component* c = make ? make(go, ic) : go->AddComponent(comType);
     if (!c) return nullptr;  // an unknown type name; the engine said so
-    if (!make) ic = dynamic_cast<IComponent*>(c);
+    if (make) {
+        NoteAttached(go, c, type);
+    } else {
+        ic = dynamic_cast<IComponent*>(c);
+    }
     if (ic) {
         ic->Initialize(shared_from_this());
         if (IStorage* storage = ic->AsStorage()) storage->ReadFromLocalStorage();
     }
     // Every component counts for the groups, not only entity components: a matcher may name any type.
-    onComponentAdded_.Raise("OnComponentAdded", *this, EntityChangedEvtArgs::Create(this, c->TypeName(), c));
+    if (onComponentAdded_.HasSubscribers())
+        onComponentAdded_.Raise("OnComponentAdded", *this,
+                                EntityChangedEvtArgs::Create(this, c->TypeName(), c, type));
     return c;
 }
 
@@ -171,16 +187,19 @@ engine::Component* Entity::GetComponent(std::string_view comType) const {
 
 void Entity::RemoveComponent(std::string_view comType) {
     if (!enabled_) return;
-    engine::Component* c = Find(comType);
-    if (!c) {
+    const int i = IndexOfName(comType);
+    if (i < 0) {
         ECSLog::Inst().Error("component type is not exist, type:{0}", {comType});
         return;
     }
+    engine::Component* c = names_[i].component;
+    const uint32_t type = names_[i].type;
     // The engine destroys it at the end of the frame; for the groups it is gone from now on.
     leaving_.emplace_back(c);
     UpdateTypeMask();
-    onComponentRemoved_.Raise("OnComponentRemoved", *this,
-                              EntityChangedEvtArgs::Create(this, c->TypeName(), c));
+    if (onComponentRemoved_.HasSubscribers())
+        onComponentRemoved_.Raise("OnComponentRemoved", *this,
+                                  EntityChangedEvtArgs::Create(this, c->TypeName(), c, type));
     if (engine::World* w = c->world()) w->Destroy(c);
 }
 
@@ -207,18 +226,26 @@ void Entity::InternalDestroy() {
 }
 
 EntityPtr Entity::Retain(OwnerId owner) {
-    if (refCounter_) refCounter_->Retain(owner);
+    Hold(owner);
     return shared_from_this();
 }
 
 // Only the release that takes the count to 0 raises the event: releasing for an owner that holds
 // nothing changes nothing, and must not release the entity a second time.
 void Entity::Release(OwnerId owner) {
-    if (!refCounter_) return;
-    int32_t before = refCounter_->Count();
-    refCounter_->Release(owner);
-    if (before > 0 && refCounter_->Count() == 0)
-        onEntityReleased_.Raise("OnEntityReleased", *this, EntityReleasedEvtArgs::Create(this));
+    bool last;
+    if (plainCounter_) {
+        const int32_t before = plainCounter_->Count();
+        plainCounter_->Release(owner);
+        last = before > 0 && plainCounter_->Count() == 0;
+    } else if (refCounter_) {
+        const int32_t before = refCounter_->Count();
+        refCounter_->Release(owner);
+        last = before > 0 && refCounter_->Count() == 0;
+    } else {
+        return;
+    }
+    if (last) onEntityReleased_.Raise("OnEntityReleased", *this, EntityReleasedEvtArgs::Create(this));
 }
 
 }  // namespace GameMain::ECS

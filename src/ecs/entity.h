@@ -74,11 +74,16 @@ struct EntityChangedEvtArgs : BaseEvtArgs {
     IEntity* Entity = nullptr;
     std::string_view ComType;  // a component's full type name (static text)
     engine::Component* Component = nullptr;
-    static EntityChangedEvtArgs Create(IEntity* entity, std::string_view comType, engine::Component* com) {
+    // ComType's number (type_number.h) when the entity had it at hand, so that the context finds the
+    // groups to tell without hashing the name; kNoTypeNumber otherwise.
+    uint32_t ComTypeNumber = kNoTypeNumber;
+    static EntityChangedEvtArgs Create(IEntity* entity, std::string_view comType, engine::Component* com,
+                                       uint32_t comTypeNumber = kNoTypeNumber) {
         EntityChangedEvtArgs a;
         a.Entity = entity;
         a.ComType = comType;
         a.Component = com;
+        a.ComTypeNumber = comTypeNumber;
         return a;
     }
 };
@@ -127,8 +132,9 @@ public:
     virtual engine::Component* AddComponent(std::string_view comType) = 0;
     template <class T>
     T* AddComponent() {
+        static const uint32_t type = TypeNumber(T::kTypeName);
         return static_cast<T*>(AddNewComponent(
-            T::kTypeName, [](engine::GameObject* go, IComponent*& asEntityPart) -> engine::Component* {
+            T::kTypeName, type, [](engine::GameObject* go, IComponent*& asEntityPart) -> engine::Component* {
                 T* made = go->AddComponent<T>();
                 if constexpr (std::is_base_of_v<IComponent, T>)
                     asEntityPart = made;
@@ -152,11 +158,16 @@ public:
     virtual void Release(OwnerId owner) = 0;
 
 protected:
-    // Makes the component on go and says whether it is an IComponent (known when its type is).
+    // Makes the component on go and says whether it is an IComponent (known when its type is). The
+    // typed AddComponent knows the type's number too; by name it is kNoTypeNumber.
     using ComponentMaker = engine::Component* (*)(engine::GameObject* go, IComponent*& asEntityPart);
-    virtual engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) = 0;
+    virtual engine::Component* AddNewComponent(std::string_view comType, uint32_t type,
+                                               ComponentMaker make) = 0;
     // Retain without yielding the entity, for holders that already have it.
     virtual void Hold(OwnerId owner) = 0;
+    // The numbers below 64 of the component types it has now, as bits: what a matcher whose names all
+    // have such numbers reads (CompoundMatcher::MatchesBits).
+    virtual uint64_t ComponentTypeBits() const = 0;
 
 private:
     // Book-keeping of the context and the groups that hold this entity.
@@ -213,13 +224,28 @@ public:
     void Release(OwnerId owner) override;
 
 protected:
-    engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) override;
+    engine::Component* AddNewComponent(std::string_view comType, uint32_t type, ComponentMaker make) override;
     void Hold(OwnerId owner) override {
-        if (refCounter_) refCounter_->Retain(owner);
+        if (plainCounter_) {
+            plainCounter_->Retain(owner);
+        } else if (refCounter_) {
+            refCounter_->Retain(owner);
+        }
+    }
+    uint64_t ComponentTypeBits() const override {
+        RefreshNames();
+        return typeMask_;
     }
 
 private:
-    engine::Component* Find(std::string_view comType) const;
+    // The position in names_ of a present component of that type, or -1. By name, the object's
+    // components are numbered first: a name gets its number when some component of it is seen.
+    int IndexOfName(std::string_view comType) const;
+    int IndexOfType(uint32_t type) const { return IndexOf(type, RefreshNames()); }
+    engine::Component* Find(std::string_view comType) const {
+        const int i = IndexOfName(comType);
+        return i < 0 ? nullptr : names_[i].component;
+    }
     // Brings names_ up to the scene object's components (count first); 0 without a scene object.
     // Every group that watches a component type asks on every change of it, and most asks find the
     // list as it was.
@@ -231,11 +257,14 @@ private:
         return UpdateNames(go);
     }
     size_t UpdateNames(engine::GameObject* go) const;
+    // names_ after c of that type was attached at the end of go's list, when that is the only change
+    // since the last look: the type is known, so its name is not looked up.
+    void NoteAttached(engine::GameObject* go, engine::Component* c, uint32_t type) const;
     size_t RebuildNames(engine::GameObject* go) const;
     bool SamePrefix(engine::GameObject* go, size_t count, size_t skip, size_t at = 0) const;
     void UpdateTypeMask() const;
     // The position of a present (not removed) component of that type among the first n, or -1.
-    int IndexOf(std::string_view comType, size_t n) const;
+    int IndexOf(uint32_t type, size_t n) const;
     // Whether a present component has that type number, after RefreshNames gave n.
     bool HasType(uint32_t type, size_t n) const {
         return type < 64 ? (typeMask_ >> type) & 1 : HasTypeAbove63(type, n);
@@ -261,6 +290,9 @@ private:
     bool enabled_ = true;
     int32_t instId_ = 0;
     AutoRefCounterPtr refCounter_;
+    // refCounter_ when it is the stock counter, whose calls need no dispatch (every group member is
+    // retained and released once per group).
+    AutoRefCounter* plainCounter_ = nullptr;
     EntityChangedEvent onComponentAdded_, onComponentRemoved_;
     EntityReleasedEvent onEntityReleased_, onEntityDestroy_;
     // Removed components the engine has not destroyed yet.

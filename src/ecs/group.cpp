@@ -30,13 +30,6 @@ Group::~Group() {
     }
 }
 
-int Group::LinkOf(const IEntity& e) const {
-    const auto& links = e.groupLinks_;
-    for (size_t i = 0; i < links.size(); ++i)
-        if (links[i].group == this) return static_cast<int>(i);
-    return -1;
-}
-
 bool Group::ContainsEntity(const IEntity& e) const {
     return LinkOf(e) >= 0;
 }
@@ -117,7 +110,7 @@ EntityPtr Group::GetFirstEntity() {
 
 void Group::HandleEntitySilently(const EntityPtr& e) {
     if (!e) return;
-    if (matcher_->Matches(*e)) {
+    if (Matches(*e)) {
         AddSilently(*e);
     } else {
         RemoveSilently(*e);
@@ -129,10 +122,10 @@ void Group::HandleEntity(const EntityPtr& e, std::string_view comType, engine::C
 }
 
 void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component) {
-    if (matcher_->Matches(e)) {
-        if (AddSilently(e))
+    if (Matches(e)) {
+        if (AddSilently(e) && onAdded_.HasSubscribers())
             onAdded_.Raise("OnEntityAdded", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
-    } else if (RemoveSilently(e)) {
+    } else if (RemoveSilently(e) && onRemoved_.HasSubscribers()) {
         onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
     }
 }

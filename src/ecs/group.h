@@ -91,7 +91,8 @@ using GroupPtr = std::shared_ptr<IGroup>;
 
 class Group final : public IGroup, public std::enable_shared_from_this<Group> {
 public:
-    explicit Group(MatcherPtr matcher) : matcher_(std::move(matcher)) {}
+    explicit Group(MatcherPtr matcher)
+        : matcher_(std::move(matcher)), compound_(dynamic_cast<const CompoundMatcher*>(matcher_.get())) {}
     ~Group() override;
 
     GroupChangedEvent& OnEntityAdded() override { return onAdded_; }
@@ -117,13 +118,24 @@ private:
     friend class Context;
     // HandleEntity for the context, which has the entity at hand but not a reference to it.
     void HandleChange(IEntity& e, std::string_view comType, engine::Component* component);
+    bool Matches(const IEntity& e) const {
+        if (compound_ && compound_->MatchesByBits()) return compound_->MatchesBits(e.ComponentTypeBits());
+        return matcher_->Matches(e);
+    }
     bool AddSilently(IEntity& e);
     bool RemoveSilently(IEntity& e);
-    int LinkOf(const IEntity& e) const;
+    int LinkOf(const IEntity& e) const {
+        const auto& links = e.groupLinks_;
+        for (size_t i = 0; i < links.size(); ++i)
+            if (links[i].group == this) return static_cast<int>(i);
+        return -1;
+    }
 
     void Compact();
 
     MatcherPtr matcher_;
+    // The matcher when it is a CompoundMatcher, which can match by the entity's type bits.
+    const CompoundMatcher* compound_;
     // A member keeps its place until it leaves; the place is then free for the next one, so leaving
     // touches no other member. Compact() closes the gaps when they are many.
     std::vector<IEntity*> members_;
