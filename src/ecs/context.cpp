@@ -139,8 +139,9 @@ void Context::OnComponentChanged(IEntity& e, const EntityChangedEvtArgs& args) {
     if (e.contextSlot_ < 0) keep = e.heldByGroups_ ? e.heldByGroups_ : e.shared_from_this();
     // By index, reading the list anew each time: a group event may create groups (which the context
     // never drops), and the new ones are told too.
+    Group::TypeBits types;
     for (size_t i = 0; i < groupsByType_[type].size(); ++i)
-        groupsByType_[type][i]->HandleChange(e, args.ComType, args.Component);
+        groupsByType_[type][i]->HandleChange(e, args.ComType, args.Component, types);
 }
 
 void Context::PushReusable(const EntityPtr& e) {

@@ -232,7 +232,7 @@ EntityPtr Entity::Retain(OwnerId owner) {
 
 // Only the release that takes the count to 0 raises the event: releasing for an owner that holds
 // nothing changes nothing, and must not release the entity a second time.
-void Entity::Release(OwnerId owner) {
+bool Entity::Drop(OwnerId owner) {
     bool last;
     if (plainCounter_) {
         const int32_t before = plainCounter_->Count();
@@ -243,9 +243,13 @@ void Entity::Release(OwnerId owner) {
         refCounter_->Release(owner);
         last = before > 0 && refCounter_->Count() == 0;
     } else {
-        return;
+        return true;
     }
-    if (last) onEntityReleased_.Raise("OnEntityReleased", *this, EntityReleasedEvtArgs::Create(this));
+    if (last && onEntityReleased_.HasSubscribers()) {
+        onEntityReleased_.Raise("OnEntityReleased", *this, EntityReleasedEvtArgs::Create(this));
+        return false;
+    }
+    return plainCounter_ != nullptr;
 }
 
 }  // namespace GameMain::ECS

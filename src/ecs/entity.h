@@ -163,8 +163,11 @@ protected:
     using ComponentMaker = engine::Component* (*)(engine::GameObject* go, IComponent*& asEntityPart);
     virtual engine::Component* AddNewComponent(std::string_view comType, uint32_t type,
                                                ComponentMaker make) = 0;
-    // Retain without yielding the entity, for holders that already have it.
-    virtual void Hold(OwnerId owner) = 0;
+    // Retain and Release for holders that already have the entity (its context, its groups). Both
+    // say whether only the stock counter ran: a counter of someone else's, or the release event that
+    // Drop raises at 0, runs code that may change the entity.
+    virtual bool Hold(OwnerId owner) = 0;
+    virtual bool Drop(OwnerId owner) = 0;
     // The numbers below 64 of the component types it has now, as bits: what a matcher whose names all
     // have such numbers reads (CompoundMatcher::MatchesBits).
     virtual uint64_t ComponentTypeBits() const = 0;
@@ -221,17 +224,19 @@ public:
     void Reactivate() override { enabled_ = true; }
     EntityPtr Retain(OwnerId owner) override;
     // Raises OnEntityReleased when the count falls to 0.
-    void Release(OwnerId owner) override;
+    void Release(OwnerId owner) override { Drop(owner); }
 
 protected:
     engine::Component* AddNewComponent(std::string_view comType, uint32_t type, ComponentMaker make) override;
-    void Hold(OwnerId owner) override {
+    bool Hold(OwnerId owner) override {
         if (plainCounter_) {
             plainCounter_->Retain(owner);
-        } else if (refCounter_) {
-            refCounter_->Retain(owner);
+            return true;
         }
+        if (refCounter_) refCounter_->Retain(owner);
+        return !refCounter_;
     }
+    bool Drop(OwnerId owner) override;
     uint64_t ComponentTypeBits() const override {
         RefreshNames();
         return typeMask_;

@@ -34,8 +34,20 @@ bool Group::ContainsEntity(const IEntity& e) const {
     return LinkOf(e) >= 0;
 }
 
-bool Group::AddSilently(IEntity& e) {
-    if (!e.IsEnabled() || LinkOf(e) >= 0) return false;
+bool Group::Matches(const IEntity& e, TypeBits& types) const {
+    if (compound_ && compound_->MatchesByBits()) {
+        if (!types.known) {
+            types.bits = e.ComponentTypeBits();
+            types.known = true;
+        }
+        return compound_->MatchesBits(types.bits);
+    }
+    if (!compound_) types.known = false;
+    return matcher_->Matches(e);
+}
+
+Group::Change Group::AddSilently(IEntity& e) {
+    if (!e.IsEnabled() || LinkOf(e) >= 0) return Change::None;
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -49,13 +61,12 @@ bool Group::AddSilently(IEntity& e) {
     e.groupLinks_.push_back({this, index});
     entitiesCache_.reset();
     firstCache_.reset();
-    e.Hold(this);
-    return true;
+    return e.Hold(this) ? Change::Done : Change::DoneForeign;
 }
 
-bool Group::RemoveSilently(IEntity& e) {
+Group::Change Group::RemoveSilently(IEntity& e) {
     int li = LinkOf(e);
-    if (li < 0) return false;
+    if (li < 0) return Change::None;
     uint32_t index = e.groupLinks_[li].index;
     members_[index] = nullptr;
     free_.push_back(index);
@@ -65,8 +76,7 @@ bool Group::RemoveSilently(IEntity& e) {
     EntityPtr keep = e.groupLinks_.empty() ? std::move(e.heldByGroups_) : nullptr;
     entitiesCache_.reset();
     firstCache_.reset();
-    e.Release(this);
-    return true;
+    return e.Drop(this) ? Change::Done : Change::DoneForeign;
 }
 
 void Group::Compact() {
@@ -110,7 +120,8 @@ EntityPtr Group::GetFirstEntity() {
 
 void Group::HandleEntitySilently(const EntityPtr& e) {
     if (!e) return;
-    if (Matches(*e)) {
+    TypeBits types;
+    if (Matches(*e, types)) {
         AddSilently(*e);
     } else {
         RemoveSilently(*e);
@@ -118,20 +129,23 @@ void Group::HandleEntitySilently(const EntityPtr& e) {
 }
 
 void Group::HandleEntity(const EntityPtr& e, std::string_view comType, engine::Component* component) {
-    if (e) HandleChange(*e, comType, component);
+    TypeBits types;
+    if (e) HandleChange(*e, comType, component, types);
 }
 
-void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component) {
-    if (Matches(e)) {
-        if (AddSilently(e) && onAdded_.HasSubscribers())
-            onAdded_.Raise("OnEntityAdded", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
-    } else if (RemoveSilently(e) && onRemoved_.HasSubscribers()) {
-        onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
-    }
+void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component, TypeBits& types) {
+    const bool joins = Matches(e, types);
+    const Change change = joins ? AddSilently(e) : RemoveSilently(e);
+    if (change == Change::None) return;
+    GroupChangedEvent& event = joins ? onAdded_ : onRemoved_;
+    if (change == Change::DoneForeign || event.HasSubscribers()) types.known = false;
+    if (event.HasSubscribers())
+        event.Raise(joins ? "OnEntityAdded" : "OnEntityRemoved", *this,
+                    GroupChangedEvtArgs::Create(this, &e, comType, component));
 }
 
 void Group::RemoveDestroyedEntity(IEntity& e) {
-    if (RemoveSilently(e))
+    if (RemoveSilently(e) != Change::None)
         onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, &e, {}, nullptr));
 }
 

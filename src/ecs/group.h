@@ -116,14 +116,20 @@ public:
 
 private:
     friend class Context;
+    // The entity's type bits as the groups told of one change read them: once, and again after code
+    // of others ran (a group event's subscriber, a release event, a counter or a matcher of someone
+    // else's), which may have changed the entity's components.
+    struct TypeBits {
+        uint64_t bits = 0;
+        bool known = false;
+    };
     // HandleEntity for the context, which has the entity at hand but not a reference to it.
-    void HandleChange(IEntity& e, std::string_view comType, engine::Component* component);
-    bool Matches(const IEntity& e) const {
-        if (compound_ && compound_->MatchesByBits()) return compound_->MatchesBits(e.ComponentTypeBits());
-        return matcher_->Matches(e);
-    }
-    bool AddSilently(IEntity& e);
-    bool RemoveSilently(IEntity& e);
+    void HandleChange(IEntity& e, std::string_view comType, engine::Component* component, TypeBits& types);
+    bool Matches(const IEntity& e, TypeBits& types) const;
+    // What a silent join or leave did; Foreign: the entity's counter ran code of others (Hold, Drop).
+    enum class Change { None, Done, DoneForeign };
+    Change AddSilently(IEntity& e);
+    Change RemoveSilently(IEntity& e);
     int LinkOf(const IEntity& e) const {
         const auto& links = e.groupLinks_;
         for (size_t i = 0; i < links.size(); ++i)
