@@ -40,6 +40,7 @@ Context::~Context() {
         e->OnComponentRemoved().Remove(componentChanged_);
         e->OnEntityReleased().Remove(released_);
         e->OnEntityDestroy().Remove(destroyed_);
+        if (!e->groupLinks_.empty() && !e->heldByGroups_) e->heldByGroups_ = e;  // groups may outlive us
         e->contextSlot_ = -1;
         e->reusable_ = false;
     };
@@ -165,7 +166,10 @@ void Context::HandleRelease(IEntity& e) {
 
 void Context::Unlist(IEntity& e) {
     if (e.contextSlot_ < 0) return;
-    entities_[e.contextSlot_] = nullptr;
+    EntityPtr& slot = entities_[e.contextSlot_];
+    // Its groups hold it from now on.
+    if (!e.groupLinks_.empty() && !e.heldByGroups_) e.heldByGroups_ = std::move(slot);
+    slot = nullptr;
     e.contextSlot_ = -1;
     ++holes_;
     entitiesCache_.reset();

@@ -181,8 +181,8 @@ private:
         uint32_t index;  // position in the group's member list
     };
     std::vector<GroupLink> groupLinks_;
-    // Held while the entity is a member of some group: the groups keep it alive through this one
-    // reference rather than one each, and hand it out when asked for their members.
+    // Held while the entity is a member of some group and not in its context's list (which holds it
+    // otherwise): the groups keep it alive through this one reference rather than one each.
     EntityPtr heldByGroups_;
     int32_t contextSlot_ = -1;  // position in the context's entity list
     bool reusable_ = false;     // waiting on the context's reusable stack

@@ -18,6 +18,10 @@ std::string GroupEventTypeName(GroupEventType type) {
     return std::to_string(static_cast<int>(type));
 }
 
+EntityPtr Group::Shared(IEntity* member) {
+    return member->heldByGroups_ ? member->heldByGroups_ : member->shared_from_this();
+}
+
 Group::~Group() {
     // Entities outlive a group only when someone else holds them; they must not keep a link to it.
     std::vector<IEntity*> members = std::move(members_);
@@ -57,7 +61,7 @@ Group::Change Group::AddSilently(IEntity& e) {
         index = static_cast<uint32_t>(members_.size());
         members_.push_back(&e);
     }
-    if (e.groupLinks_.empty()) e.heldByGroups_ = e.shared_from_this();
+    if (e.contextSlot_ < 0 && !e.heldByGroups_) e.heldByGroups_ = e.shared_from_this();
     e.groupLinks_.push_back({this, index});
     entitiesCache_.reset();
     firstCache_.reset();
@@ -101,7 +105,7 @@ EntityArray Group::GetEntities() {
         Compact();
         auto all = std::make_shared<std::vector<EntityPtr>>();
         all->reserve(members_.size());
-        for (IEntity* e : members_) all->push_back(e->heldByGroups_);
+        for (IEntity* e : members_) all->push_back(Shared(e));
         entitiesCache_ = std::move(all);
     }
     return entitiesCache_;
@@ -111,7 +115,7 @@ EntityPtr Group::GetFirstEntity() {
     if (!firstCache_) {
         for (IEntity* e : members_)
             if (e) {
-                firstCache_ = e->heldByGroups_;
+                firstCache_ = Shared(e);
                 break;
             }
     }

@@ -130,6 +130,9 @@ private:
     enum class Change { None, Done, DoneForeign };
     Change AddSilently(IEntity& e);
     Change RemoveSilently(IEntity& e);
+    // A member for the arrays handed out: the reference it holds on itself, or a new one while its
+    // context's list holds it.
+    static EntityPtr Shared(IEntity* member);
     int LinkOf(const IEntity& e) const {
         const auto& links = e.groupLinks_;
         for (size_t i = 0; i < links.size(); ++i)
