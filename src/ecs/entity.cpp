@@ -10,12 +10,20 @@
 namespace GameMain::ECS {
 
 void AutoRefCounter::Release(OwnerId owner) {
-    auto it = std::find(owners_.begin(), owners_.end(), owner);
-    if (it == owners_.end()) {
+    size_t i = 0;
+    while (i < size_ && At(i) != owner) ++i;
+    if (i == size_) {
         Exception("Entity AutoRefCounter Release exception");
         return;
     }
-    owners_.erase(it);
+    for (; i + 1 < size_; ++i) At(i) = At(i + 1);
+    if (--size_ >= kNear) far_.pop_back();
+}
+
+std::vector<OwnerId> AutoRefCounter::Owners() const {
+    std::vector<OwnerId> all(near_, near_ + std::min<size_t>(size_, kNear));
+    all.insert(all.end(), far_.begin(), far_.end());
+    return all;
 }
 
 void Entity::Initialize(int32_t creationIndex, int32_t, const AutoRefCounterPtr& arc) {
@@ -25,9 +33,41 @@ void Entity::Initialize(int32_t creationIndex, int32_t, const AutoRefCounterPtr&
 }
 
 bool Entity::IsLeaving(const engine::Component* c) const {
-    for (const auto& ref : leaving_)
+    return leaving_.Contains(c);
+}
+
+bool Entity::Leaving::Contains(const engine::Component* c) const {
+    for (uint32_t i = 0; i < inline_; ++i)
+        if (first_[i].get() == c) return true;
+    for (const auto& ref : more_)
         if (ref.get() == c) return true;
     return false;
+}
+
+void Entity::Leaving::Add(engine::Component* c) {
+    if (inline_ < 2) {
+        first_[inline_++] = c;
+    } else {
+        more_.emplace_back(c);
+    }
+}
+
+// In place: each kept entry moves to a place at or before its own.
+void Entity::Leaving::Prune() {
+    const size_t total = inline_ + more_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < total; ++i) {
+        const engine::Ref<engine::Component> ref = i < 2 ? first_[i] : more_[i - 2];
+        if (!ref) continue;
+        if (kept < 2) {
+            first_[kept] = ref;
+        } else {
+            more_[kept - 2] = ref;
+        }
+        ++kept;
+    }
+    inline_ = static_cast<uint32_t>(kept < 2 ? kept : 2);
+    more_.resize(kept > 2 ? kept - 2 : 0);
 }
 
 // One change since the last look (the version moved by one) is an attach at the end or one
@@ -155,7 +195,7 @@ engine::Component* Entity::AddNewComponent(std::string_view comType, uint32_t ty
         ECSLog::Inst().Error("component's scene object is missing, type:{0}", {comType});
         return nullptr;
     }
-    std::erase_if(leaving_, [](const engine::Ref<engine::Component>& r) { return !r; });
+    leaving_.Prune();
     if ((make ? IndexOfType(type) : IndexOfName(comType)) >= 0) {
         ECSLog::Inst().Error("component is already exist, type:{0}", {comType});
         return nullptr;
@@ -195,7 +235,7 @@ void Entity::RemoveComponent(std::string_view comType) {
     engine::Component* c = names_[i].component;
     const uint32_t type = names_[i].type;
     // The engine destroys it at the end of the frame; for the groups it is gone from now on.
-    leaving_.emplace_back(c);
+    leaving_.Add(c);
     UpdateTypeMask();
     if (onComponentRemoved_.HasSubscribers())
         onComponentRemoved_.Raise("OnComponentRemoved", *this,

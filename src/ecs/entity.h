@@ -52,17 +52,32 @@ class AutoRefCounter final : public IAutoRefCounter, public Node {
 public:
     explicit AutoRefCounter(IEntity* entity) : entity_(entity) {}
 
-    int32_t Count() const override { return static_cast<int32_t>(owners_.size()); }
+    int32_t Count() const override { return static_cast<int32_t>(size_); }
     // Appends; one owner may hold several times.
-    void Retain(OwnerId owner) override { owners_.push_back(owner); }
+    void Retain(OwnerId owner) override {
+        if (size_ < kNear) {
+            near_[size_] = owner;
+        } else {
+            far_.push_back(owner);
+        }
+        ++size_;
+    }
     // Takes out the first occurrence; an owner that holds nothing is an exception line.
     void Release(OwnerId owner) override;
-    const std::vector<OwnerId>& Owners() const { return owners_; }
+    // In the order they retained.
+    std::vector<OwnerId> Owners() const;
     IEntity* Entity() const { return entity_; }
 
 private:
+    OwnerId& At(size_t i) { return i < kNear ? near_[i] : far_[i - kNear]; }
+
     IEntity* entity_;
-    std::vector<OwnerId> owners_;
+    // An entity's owners are its context and a few groups, read on every retain and release: the
+    // first ones are kept here, on the counter's own lines, and only the rest in a list elsewhere.
+    static constexpr size_t kNear = 10;
+    uint32_t size_ = 0;
+    OwnerId near_[kNear];
+    std::vector<OwnerId> far_;
 };
 
 struct BaseEvtArgs {
@@ -277,31 +292,49 @@ private:
     bool HasTypeAbove63(uint32_t type, size_t n) const;
     bool IsLeaving(const engine::Component* c) const;
 
+    // Removed components the engine has not destroyed yet: mostly none or one, so the first two are
+    // kept here rather than in a list of their own, which would be one more line to read per change.
+    class Leaving {
+    public:
+        bool empty() const { return inline_ == 0; }  // more_ is used only when both places are
+        bool Contains(const engine::Component* c) const;
+        void Add(engine::Component* c);
+        // Forgets the components the engine has destroyed.
+        void Prune();
+
+    private:
+        engine::Ref<engine::Component> first_[2];
+        uint32_t inline_ = 0;
+        std::vector<engine::Ref<engine::Component>> more_;
+    };
+
     // The type numbers of the scene object's components by position, kept in step with the object's
     // component list by its version, so a type name is read from its component once.
     struct KnownName {
         engine::Component* component;
         uint32_t type;
     };
-    mutable std::vector<KnownName> names_;
+
+    // What every component change reads comes first, next to the base's group links; the rest after.
+    //
     // The object and its component list's version that names_ was last brought up to, and the type
     // numbers below 64 of its components that are not leaving, as bits.
     mutable int namesObject_ = 0;
     mutable uint32_t namesVersion_ = 0;
     mutable uint64_t typeMask_ = 0;
-
     engine::Ref<engine::GameObject> sceneObject_;
-    std::string id_;
     bool enabled_ = true;
-    int32_t instId_ = 0;
-    AutoRefCounterPtr refCounter_;
     // refCounter_ when it is the stock counter, whose calls need no dispatch (every group member is
     // retained and released once per group).
     AutoRefCounter* plainCounter_ = nullptr;
     EntityChangedEvent onComponentAdded_, onComponentRemoved_;
+    mutable std::vector<KnownName> names_;
+    Leaving leaving_;
+
+    std::string id_;
+    int32_t instId_ = 0;
+    AutoRefCounterPtr refCounter_;
     EntityReleasedEvent onEntityReleased_, onEntityDestroy_;
-    // Removed components the engine has not destroyed yet.
-    std::vector<engine::Ref<engine::Component>> leaving_;
 };
 
 class COMPONENT {
