@@ -138,11 +138,7 @@ void Context::OnComponentChanged(IEntity& e, const EntityChangedEvtArgs& args) {
     // for the walk, as a group event may drop every other holder.
     EntityPtr keep;
     if (e.contextSlot_ < 0) keep = e.heldByGroups_ ? e.heldByGroups_ : e.shared_from_this();
-    // By index, reading the list anew each time: a group event may create groups (which the context
-    // never drops), and the new ones are told too.
-    Group::TypeBits types;
-    for (size_t i = 0; i < groupsByType_[type].size(); ++i)
-        groupsByType_[type][i]->HandleChange(e, args.ComType, args.Component, types);
+    Group::TellChange(groupsByType_, type, e, args.ComType, args.Component);
 }
 
 void Context::PushReusable(const EntityPtr& e) {

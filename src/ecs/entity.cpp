@@ -10,14 +10,24 @@
 namespace GameMain::ECS {
 
 void AutoRefCounter::Release(OwnerId owner) {
+    const size_t nearCount = std::min<size_t>(size_, kNear);
     size_t i = 0;
-    while (i < size_ && At(i) != owner) ++i;
-    if (i == size_) {
-        Exception("Entity AutoRefCounter Release exception");
-        return;
+    while (i < nearCount && near_[i] != owner) ++i;
+    if (i == nearCount) {
+        auto it = std::find(far_.begin(), far_.end(), owner);
+        if (it == far_.end()) {
+            Exception("Entity AutoRefCounter Release exception");
+            return;
+        }
+        far_.erase(it);
+    } else {
+        std::copy(near_ + i + 1, near_ + nearCount, near_ + i);
+        if (!far_.empty()) {
+            near_[kNear - 1] = far_.front();
+            far_.erase(far_.begin());
+        }
     }
-    for (; i + 1 < size_; ++i) At(i) = At(i + 1);
-    if (--size_ >= kNear) far_.pop_back();
+    --size_;
 }
 
 std::vector<OwnerId> AutoRefCounter::Owners() const {

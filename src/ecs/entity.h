@@ -69,8 +69,6 @@ public:
     IEntity* Entity() const { return entity_; }
 
 private:
-    OwnerId& At(size_t i) { return i < kNear ? near_[i] : far_[i - kNear]; }
-
     IEntity* entity_;
     // An entity's owners are its context and a few groups, read on every retain and release: the
     // first ones are kept here, on the counter's own lines, and only the rest in a list elsewhere.
@@ -183,6 +181,8 @@ protected:
     // Drop raises at 0, runs code that may change the entity.
     virtual bool Hold(OwnerId owner) = 0;
     virtual bool Drop(OwnerId owner) = 0;
+    // The counter when it is the stock one, which QuickHold and QuickDrop call without dispatch.
+    AutoRefCounter* plainCounter_ = nullptr;
     // The numbers below 64 of the component types it has now, as bits: what a matcher whose names all
     // have such numbers reads (CompoundMatcher::MatchesBits).
     virtual uint64_t ComponentTypeBits() const = 0;
@@ -191,6 +191,18 @@ private:
     // Book-keeping of the context and the groups that hold this entity.
     friend class Group;
     friend class Context;
+    // Hold and Drop as every group join and leave makes them; a release that leaves the stock counter
+    // other owners raises nothing.
+    bool QuickHold(OwnerId owner) {
+        if (!plainCounter_) return Hold(owner);
+        plainCounter_->Retain(owner);
+        return true;
+    }
+    bool QuickDrop(OwnerId owner) {
+        if (!plainCounter_ || plainCounter_->Count() <= 1) return Drop(owner);
+        plainCounter_->Release(owner);
+        return true;
+    }
     struct GroupLink {
         Group* group;
         uint32_t index;  // position in the group's member list
@@ -324,9 +336,6 @@ private:
     mutable uint64_t typeMask_ = 0;
     engine::Ref<engine::GameObject> sceneObject_;
     bool enabled_ = true;
-    // refCounter_ when it is the stock counter, whose calls need no dispatch (every group member is
-    // retained and released once per group).
-    AutoRefCounter* plainCounter_ = nullptr;
     EntityChangedEvent onComponentAdded_, onComponentRemoved_;
     mutable std::vector<KnownName> names_;
     Leaving leaving_;

@@ -38,20 +38,21 @@ bool Group::ContainsEntity(const IEntity& e) const {
     return LinkOf(e) >= 0;
 }
 
-bool Group::Matches(const IEntity& e, TypeBits& types) const {
+bool Group::Matches(const IEntity& e, Look& look) const {
     if (compound_ && compound_->MatchesByBits()) {
-        if (!types.known) {
-            types.bits = e.ComponentTypeBits();
-            types.known = true;
+        if (!look.known) {
+            look.bits = e.ComponentTypeBits();
+            look.enabled = e.IsEnabled();
+            look.known = true;
         }
-        return compound_->MatchesBits(types.bits);
+        return compound_->MatchesBits(look.bits);
     }
-    if (!compound_) types.known = false;
+    if (!compound_) look.known = false;
     return matcher_->Matches(e);
 }
 
-Group::Change Group::AddSilently(IEntity& e) {
-    if (!e.IsEnabled() || LinkOf(e) >= 0) return Change::None;
+Group::Change Group::AddSilently(IEntity& e, bool enabled) {
+    if (!enabled || LinkOf(e) >= 0) return Change::None;
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -63,9 +64,8 @@ Group::Change Group::AddSilently(IEntity& e) {
     }
     if (e.contextSlot_ < 0 && !e.heldByGroups_) e.heldByGroups_ = e.shared_from_this();
     e.groupLinks_.push_back({this, index});
-    entitiesCache_.reset();
-    firstCache_.reset();
-    return e.Hold(this) ? Change::Done : Change::DoneForeign;
+    DropCaches();
+    return e.QuickHold(this) ? Change::Done : Change::DoneForeign;
 }
 
 Group::Change Group::RemoveSilently(IEntity& e) {
@@ -78,9 +78,8 @@ Group::Change Group::RemoveSilently(IEntity& e) {
     e.groupLinks_.pop_back();
     // Holds it until it has been released.
     EntityPtr keep = e.groupLinks_.empty() ? std::move(e.heldByGroups_) : nullptr;
-    entitiesCache_.reset();
-    firstCache_.reset();
-    return e.Drop(this) ? Change::Done : Change::DoneForeign;
+    DropCaches();
+    return e.QuickDrop(this) ? Change::Done : Change::DoneForeign;
 }
 
 void Group::Compact() {
@@ -124,28 +123,35 @@ EntityPtr Group::GetFirstEntity() {
 
 void Group::HandleEntitySilently(const EntityPtr& e) {
     if (!e) return;
-    TypeBits types;
-    if (Matches(*e, types)) {
-        AddSilently(*e);
+    Look look;
+    if (Matches(*e, look)) {
+        AddSilently(*e, e->IsEnabled());
     } else {
         RemoveSilently(*e);
     }
 }
 
 void Group::HandleEntity(const EntityPtr& e, std::string_view comType, engine::Component* component) {
-    TypeBits types;
-    if (e) HandleChange(*e, comType, component, types);
+    Look look;
+    if (e) HandleChange(*e, comType, component, look);
 }
 
-void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component, TypeBits& types) {
-    const bool joins = Matches(e, types);
-    const Change change = joins ? AddSilently(e) : RemoveSilently(e);
+void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component, Look& look) {
+    const bool joins = Matches(e, look);
+    const Change change = joins ? AddSilently(e, look.known ? look.enabled : e.IsEnabled()) : RemoveSilently(e);
     if (change == Change::None) return;
     GroupChangedEvent& event = joins ? onAdded_ : onRemoved_;
-    if (change == Change::DoneForeign || event.HasSubscribers()) types.known = false;
+    if (change == Change::DoneForeign || event.HasSubscribers()) look.known = false;
     if (event.HasSubscribers())
         event.Raise(joins ? "OnEntityAdded" : "OnEntityRemoved", *this,
                     GroupChangedEvtArgs::Create(this, &e, comType, component));
+}
+
+void Group::TellChange(const std::vector<std::vector<Group*>>& groupsByType, uint32_t type, IEntity& e,
+                       std::string_view comType, engine::Component* component) {
+    Look look;
+    for (size_t i = 0; i < groupsByType[type].size(); ++i)
+        groupsByType[type][i]->HandleChange(e, comType, component, look);
 }
 
 void Group::RemoveDestroyedEntity(IEntity& e) {

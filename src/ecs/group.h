@@ -116,19 +116,25 @@ public:
 
 private:
     friend class Context;
-    // The entity's type bits as the groups told of one change read them: once, and again after code
-    // of others ran (a group event's subscriber, a release event, a counter or a matcher of someone
-    // else's), which may have changed the entity's components.
-    struct TypeBits {
+    // Tells the groups listed for a component type of a change of that type, in list order; the
+    // list is read anew at each step, as a group event may create groups (which are told too).
+    static void TellChange(const std::vector<std::vector<Group*>>& groupsByType, uint32_t type, IEntity& e,
+                           std::string_view comType, engine::Component* component);
+
+    // What the groups told of one change know of the entity, its type bits and whether it is enabled:
+    // read once, and again after code of others ran (a group event's subscriber, a release event, a
+    // counter or a matcher of someone else's), which may have changed it.
+    struct Look {
         uint64_t bits = 0;
+        bool enabled = false;
         bool known = false;
     };
     // HandleEntity for the context, which has the entity at hand but not a reference to it.
-    void HandleChange(IEntity& e, std::string_view comType, engine::Component* component, TypeBits& types);
-    bool Matches(const IEntity& e, TypeBits& types) const;
+    void HandleChange(IEntity& e, std::string_view comType, engine::Component* component, Look& look);
+    bool Matches(const IEntity& e, Look& look) const;
     // What a silent join or leave did; Foreign: the entity's counter ran code of others (Hold, Drop).
     enum class Change { None, Done, DoneForeign };
-    Change AddSilently(IEntity& e);
+    Change AddSilently(IEntity& e, bool enabled);
     Change RemoveSilently(IEntity& e);
     // A member for the arrays handed out: the reference it holds on itself, or a new one while its
     // context's list holds it.
@@ -141,6 +147,10 @@ private:
     }
 
     void Compact();
+    void DropCaches() {
+        if (entitiesCache_) entitiesCache_.reset();
+        if (firstCache_) firstCache_.reset();
+    }
 
     MatcherPtr matcher_;
     // The matcher when it is a CompoundMatcher, which can match by the entity's type bits.
