@@ -246,7 +246,8 @@ void Entity::RemoveComponent(std::string_view comType) {
     const uint32_t type = names_[i].type;
     // The engine destroys it at the end of the frame; for the groups it is gone from now on.
     leaving_.Add(c);
-    UpdateTypeMask();
+    // It was the first present one of its type; the type stays while another is present.
+    if (type < 64 && IndexOf(type, names_.size()) < 0) typeMask_ &= ~(uint64_t{1} << type);
     if (onComponentRemoved_.HasSubscribers())
         onComponentRemoved_.Raise("OnComponentRemoved", *this,
                                   EntityChangedEvtArgs::Create(this, c->TypeName(), c, type));
