@@ -9,25 +9,24 @@
 
 namespace GameMain::ECS {
 
-void AutoRefCounter::Release(OwnerId owner) {
-    const size_t nearCount = std::min<size_t>(size_, kNear);
-    size_t i = 0;
-    while (i < nearCount && near_[i] != owner) ++i;
-    if (i == nearCount) {
-        auto it = std::find(far_.begin(), far_.end(), owner);
-        if (it == far_.end()) {
-            Exception("Entity AutoRefCounter Release exception");
-            return;
-        }
-        far_.erase(it);
-    } else {
-        std::copy(near_ + i + 1, near_ + nearCount, near_ + i);
-        if (!far_.empty()) {
-            near_[kNear - 1] = far_.front();
-            far_.erase(far_.begin());
-        }
+void AutoRefCounter::RetainFar(OwnerId owner) {
+    far_.push_back(owner);
+    ++size_;
+}
+
+void AutoRefCounter::ReleaseFar(OwnerId owner) {
+    auto it = std::find(far_.begin(), far_.end(), owner);
+    if (it == far_.end()) {
+        Exception("Entity AutoRefCounter Release exception");
+        return;
     }
+    far_.erase(it);
     --size_;
+}
+
+void AutoRefCounter::PullFar() {
+    near_[kNear - 1] = far_.front();
+    far_.erase(far_.begin());
 }
 
 std::vector<OwnerId> AutoRefCounter::Owners() const {

@@ -14,6 +14,7 @@
 // at the end of the frame. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,19 +57,33 @@ public:
     // Appends; one owner may hold several times.
     void Retain(OwnerId owner) override {
         if (size_ < kNear) {
-            near_[size_] = owner;
+            near_[size_++] = owner;
         } else {
-            far_.push_back(owner);
+            RetainFar(owner);
         }
-        ++size_;
     }
-    // Takes out the first occurrence; an owner that holds nothing is an exception line.
-    void Release(OwnerId owner) override;
+    // Takes out the first occurrence; an owner that holds nothing is an exception line. In line for
+    // an owner among the near ones (a group's release), out of line for the rest.
+    void Release(OwnerId owner) override {
+        const uint32_t nearCount = size_ < kNear ? size_ : static_cast<uint32_t>(kNear);
+        for (uint32_t i = 0; i < nearCount; ++i) {
+            if (near_[i] != owner) continue;
+            std::copy(near_ + i + 1, near_ + nearCount, near_ + i);
+            if (size_-- > kNear) PullFar();
+            return;
+        }
+        ReleaseFar(owner);
+    }
     // In the order they retained.
     std::vector<OwnerId> Owners() const;
     IEntity* Entity() const { return entity_; }
 
 private:
+    void RetainFar(OwnerId owner);
+    void ReleaseFar(OwnerId owner);
+    // Moves the first far owner to the last near place.
+    void PullFar();
+
     IEntity* entity_;
     // An entity's owners are its context and a few groups, read on every retain and release: the
     // first ones are kept here, on the counter's own lines, and only the rest in a list elsewhere.

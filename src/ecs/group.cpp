@@ -38,7 +38,9 @@ bool Group::ContainsEntity(const IEntity& e) const {
     return LinkOf(e) >= 0;
 }
 
-bool Group::Matches(const IEntity& e, Look& look) const {
+// The steps of a change's walk over its groups (TellChange) are inlined into it: as calls, they cost
+// more than the work they do.
+[[gnu::always_inline]] inline bool Group::Matches(const IEntity& e, Look& look) const {
     if (compound_ && compound_->MatchesByBits()) {
         if (!look.known) {
             look.bits = e.ComponentTypeBits();
@@ -51,7 +53,7 @@ bool Group::Matches(const IEntity& e, Look& look) const {
     return matcher_->Matches(e);
 }
 
-Group::Change Group::AddSilently(IEntity& e, bool enabled) {
+[[gnu::always_inline]] inline Group::Change Group::AddSilently(IEntity& e, bool enabled) {
     if (!enabled || LinkOf(e) >= 0) return Change::None;
     uint32_t index;
     if (!free_.empty()) {
@@ -68,7 +70,7 @@ Group::Change Group::AddSilently(IEntity& e, bool enabled) {
     return e.QuickHold(this) ? Change::Done : Change::DoneForeign;
 }
 
-Group::Change Group::RemoveSilently(IEntity& e) {
+[[gnu::always_inline]] inline Group::Change Group::RemoveSilently(IEntity& e) {
     int li = LinkOf(e);
     if (li < 0) return Change::None;
     uint32_t index = e.groupLinks_[li].index;
@@ -136,7 +138,8 @@ void Group::HandleEntity(const EntityPtr& e, std::string_view comType, engine::C
     if (e) HandleChange(*e, comType, component, look);
 }
 
-void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component, Look& look) {
+[[gnu::always_inline]] inline void Group::HandleChange(IEntity& e, std::string_view comType,
+                                                       engine::Component* component, Look& look) {
     const bool joins = Matches(e, look);
     const Change change = joins ? AddSilently(e, look.known ? look.enabled : e.IsEnabled()) : RemoveSilently(e);
     if (change == Change::None) return;
