@@ -196,11 +196,12 @@ protected:
     // Drop raises at 0, runs code that may change the entity.
     virtual bool Hold(OwnerId owner) = 0;
     virtual bool Drop(OwnerId owner) = 0;
-    // The counter when it is the stock one, which QuickHold and QuickDrop call without dispatch.
-    AutoRefCounter* plainCounter_ = nullptr;
     // The numbers below 64 of the component types it has now, as bits: what a matcher whose names all
     // have such numbers reads (CompoundMatcher::MatchesBits).
     virtual uint64_t ComponentTypeBits() const = 0;
+
+    // The counter when it is the stock one, which QuickHold and QuickDrop call without dispatch.
+    AutoRefCounter* plainCounter_ = nullptr;
 
 private:
     // Book-keeping of the context and the groups that hold this entity.
@@ -343,7 +344,6 @@ private:
     };
 
     // What every component change reads comes first, next to the base's group links; the rest after.
-    //
     // The object and its component list's version that names_ was last brought up to, and the type
     // numbers below 64 of its components that are not leaving, as bits.
     mutable int namesObject_ = 0;
