@@ -40,6 +40,7 @@ Context::~Context() {
         e->OnComponentRemoved().Remove(componentChanged_);
         e->OnEntityReleased().Remove(released_);
         e->OnEntityDestroy().Remove(destroyed_);
+        if (!e->groupLinks_.empty() && !e->heldByGroups_) e->heldByGroups_ = e;  // groups may outlive us
         e->contextSlot_ = -1;
         e->reusable_ = false;
     };
@@ -119,22 +120,25 @@ GroupPtr Context::GetGroup(const MatcherPtr& matcher) {
     groups_.emplace(matcher.get(), group);
     groupOrder_.push_back(group);
     for (const std::string& name : matcher->Indices()) {
-        auto& list = groupsByComponent_[name];
-        if (list.empty() || list.back() != group) list.push_back(group);  // a name listed twice counts once
+        const uint32_t type = TypeNumber(name);
+        if (type >= groupsByType_.size()) groupsByType_.resize(type + 1);
+        auto& list = groupsByType_[type];
+        if (list.empty() || list.back() != group.get()) list.push_back(group.get());  // a name listed twice counts once
     }
     onGroupCreated_.Raise("OnGroupCreated", *this, CtxGroupChangedEvtArgs::Create(this, group.get()));
     return group;
 }
 
 void Context::OnComponentChanged(IEntity& e, const EntityChangedEvtArgs& args) {
-    auto it = groupsByComponent_.find(args.ComType);
-    if (it == groupsByComponent_.end()) return;
-    // The entity is held for the walk: a group event may drop every other holder.
-    EntityPtr keep = e.heldByGroups_ ? e.heldByGroups_ : e.shared_from_this();
-    // By index into a list that stays where it is (map entries do not move): a group event may create
-    // groups, and the context never drops one.
-    const std::vector<std::shared_ptr<Group>>& list = it->second;
-    for (size_t i = 0; i < list.size(); ++i) list[i]->HandleChange(e, args.ComType, args.Component);
+    const uint32_t type =
+        args.ComTypeNumber != kNoTypeNumber ? args.ComTypeNumber : FindTypeNumber(args.ComType);
+    if (type >= groupsByType_.size() || groupsByType_[type].empty()) return;
+    // A listed entity is held by the context whatever the group events do: they may take it out of
+    // the list, but then it waits in the retained list or on the reusable stack. Any other is held
+    // for the walk, as a group event may drop every other holder.
+    EntityPtr keep;
+    if (e.contextSlot_ < 0) keep = e.heldByGroups_ ? e.heldByGroups_ : e.shared_from_this();
+    Group::TellChange(groupsByType_, type, e, args.ComType, args.Component);
 }
 
 void Context::PushReusable(const EntityPtr& e) {
@@ -158,7 +162,10 @@ void Context::HandleRelease(IEntity& e) {
 
 void Context::Unlist(IEntity& e) {
     if (e.contextSlot_ < 0) return;
-    entities_[e.contextSlot_] = nullptr;
+    EntityPtr& slot = entities_[e.contextSlot_];
+    // Its groups hold it from now on.
+    if (!e.groupLinks_.empty() && !e.heldByGroups_) e.heldByGroups_ = std::move(slot);
+    slot = nullptr;
     e.contextSlot_ = -1;
     ++holes_;
     entitiesCache_.reset();

@@ -23,7 +23,6 @@
 #include "ecs/common_var_method.h"
 #include "ecs/entity.h"
 #include "ecs/group.h"
-#include "ecs/string_map.h"
 
 namespace GameMain::ECS {
 
@@ -142,8 +141,9 @@ private:
     std::vector<EntityPtr> retained_;
 
     std::unordered_map<const IMatcher*, std::shared_ptr<Group>> groups_;
-    std::vector<std::shared_ptr<Group>> groupOrder_;
-    StringMap<std::vector<std::shared_ptr<Group>>> groupsByComponent_;
+    std::vector<std::shared_ptr<Group>> groupOrder_;  // owns them; a group is never dropped
+    // The groups to tell of a change of a component type, by the type's number (type_number.h).
+    std::vector<std::vector<Group*>> groupsByType_;
 
     CtxEntityEvent onEntityCreated_, onEntityWillDestroyed_, onEntityDestroyed_;
     CtxGroupEvent onGroupCreated_;

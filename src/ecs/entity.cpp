@@ -9,24 +9,74 @@
 
 namespace GameMain::ECS {
 
-void AutoRefCounter::Release(OwnerId owner) {
-    auto it = std::find(owners_.begin(), owners_.end(), owner);
-    if (it == owners_.end()) {
+void AutoRefCounter::RetainFar(OwnerId owner) {
+    far_.push_back(owner);
+    ++size_;
+}
+
+void AutoRefCounter::ReleaseFar(OwnerId owner) {
+    auto it = std::find(far_.begin(), far_.end(), owner);
+    if (it == far_.end()) {
         Exception("Entity AutoRefCounter Release exception");
         return;
     }
-    owners_.erase(it);
+    far_.erase(it);
+    --size_;
+}
+
+void AutoRefCounter::PullFar() {
+    near_[kNear - 1] = far_.front();
+    far_.erase(far_.begin());
+}
+
+std::vector<OwnerId> AutoRefCounter::Owners() const {
+    std::vector<OwnerId> all(near_, near_ + std::min<size_t>(size_, kNear));
+    all.insert(all.end(), far_.begin(), far_.end());
+    return all;
 }
 
 void Entity::Initialize(int32_t creationIndex, int32_t, const AutoRefCounterPtr& arc) {
     instId_ = creationIndex;
     refCounter_ = arc ? arc : std::make_shared<AutoRefCounter>(this);
+    plainCounter_ = dynamic_cast<AutoRefCounter*>(refCounter_.get());
 }
 
 bool Entity::IsLeaving(const engine::Component* c) const {
-    for (const auto& ref : leaving_)
+    return leaving_.Contains(c);
+}
+
+bool Entity::Leaving::Contains(const engine::Component* c) const {
+    for (uint32_t i = 0; i < inline_; ++i)
+        if (first_[i].get() == c) return true;
+    for (const auto& ref : more_)
         if (ref.get() == c) return true;
     return false;
+}
+
+void Entity::Leaving::Add(engine::Component* c) {
+    if (inline_ < 2) {
+        first_[inline_++] = c;
+    } else {
+        more_.emplace_back(c);
+    }
+}
+
+// In place: each kept entry moves to a place at or before its own.
+void Entity::Leaving::Prune() {
+    const size_t total = inline_ + more_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < total; ++i) {
+        const engine::Ref<engine::Component> ref = i < 2 ? first_[i] : more_[i - 2];
+        if (!ref) continue;
+        if (kept < 2) {
+            first_[kept] = ref;
+        } else {
+            more_[kept - 2] = ref;
+        }
+        ++kept;
+    }
+    inline_ = static_cast<uint32_t>(kept < 2 ? kept : 2);
+    more_.resize(kept > 2 ? kept - 2 : 0);
 }
 
 // One change since the last look (the version moved by one) is an attach at the end or one
@@ -51,6 +101,16 @@ size_t Entity::UpdateNames(engine::GameObject* go) const {
     }
     UpdateTypeMask();
     return n;
+}
+
+void Entity::NoteAttached(engine::GameObject* go, engine::Component* c, uint32_t type) const {
+    const size_t n = go->componentCount();
+    if (go->GetInstanceID() != namesObject_ || go->componentsVersion() != namesVersion_ + 1 ||
+        n != names_.size() + 1 || go->componentAt(n - 1) != c || !SamePrefix(go, names_.size(), 0))
+        return;  // more has changed: the next look reads it all
+    namesVersion_ = go->componentsVersion();
+    names_.push_back({c, type});
+    if (type < 64) typeMask_ |= uint64_t{1} << type;
 }
 
 // Whether the count entries of names_ from `at + skip` hold the components of go from `at`.
@@ -78,9 +138,9 @@ void Entity::UpdateTypeMask() const {
             typeMask_ |= uint64_t{1} << known.type;
 }
 
-int Entity::IndexOf(std::string_view comType, size_t n) const {
-    const uint32_t type = FindTypeNumber(comType);
+int Entity::IndexOf(uint32_t type, size_t n) const {
     if (type == kNoTypeNumber) return -1;  // a name no component has had
+    if (type < 64 && !((typeMask_ >> type) & 1)) return -1;
     for (size_t i = 0; i < n; ++i) {
         const KnownName& known = names_[i];
         if (known.type == type && (leaving_.empty() || !IsLeaving(known.component))) return static_cast<int>(i);
@@ -96,24 +156,23 @@ bool Entity::HasTypeAbove63(uint32_t type, size_t n) const {
     return false;
 }
 
-engine::Component* Entity::Find(std::string_view comType) const {
-    size_t n = RefreshNames();
-    int i = IndexOf(comType, n);
-    return i < 0 ? nullptr : names_[i].component;
+int Entity::IndexOfName(std::string_view comType) const {
+    const size_t n = RefreshNames();
+    return IndexOf(FindTypeNumber(comType), n);
 }
 
 // One pass over the components, then the names against the list.
 bool Entity::IsHasComponents(const std::vector<std::string>& indices) const {
     size_t n = RefreshNames();
     for (const std::string& name : indices)
-        if (IndexOf(name, n) < 0) return false;
+        if (IndexOf(FindTypeNumber(name), n) < 0) return false;
     return true;
 }
 
 bool Entity::IsHasAnyComponent(const std::vector<std::string>& indices) const {
     size_t n = RefreshNames();
     for (const std::string& name : indices)
-        if (IndexOf(name, n) >= 0) return true;
+        if (IndexOf(FindTypeNumber(name), n) >= 0) return true;
     return false;
 }
 
@@ -132,10 +191,10 @@ bool Entity::IsHasAnyComponentType(const TypeNumberList& types) const {
 }
 
 engine::Component* Entity::AddComponent(std::string_view comType) {
-    return AddNewComponent(comType, nullptr);
+    return AddNewComponent(comType, kNoTypeNumber, nullptr);
 }
 
-engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMaker make) {
+engine::Component* Entity::AddNewComponent(std::string_view comType, uint32_t type, ComponentMaker make) {
     if (!enabled_) {
         ECSLog::Inst().Error("component's enabled is false");
         return nullptr;
@@ -145,21 +204,27 @@ engine::Component* Entity::AddNewComponent(std::string_view comType, ComponentMa
         ECSLog::Inst().Error("component's scene object is missing, type:{0}", {comType});
         return nullptr;
     }
-    std::erase_if(leaving_, [](const engine::Ref<engine::Component>& r) { return !r; });
-    if (Find(comType)) {
+    leaving_.Prune();
+    if ((make ? IndexOfType(type) : IndexOfName(comType)) >= 0) {
         ECSLog::Inst().Error("component is already exist, type:{0}", {comType});
         return nullptr;
     }
     IComponent* ic = nullptr;
     engine::Component* c = make ? make(go, ic) : go->AddComponent(comType);
     if (!c) return nullptr;  // an unknown type name; the engine said so
-    if (!make) ic = dynamic_cast<IComponent*>(c);
+    if (make) {
+        NoteAttached(go, c, type);
+    } else {
+        ic = dynamic_cast<IComponent*>(c);
+    }
     if (ic) {
         ic->Initialize(shared_from_this());
         if (IStorage* storage = ic->AsStorage()) storage->ReadFromLocalStorage();
     }
     // Every component counts for the groups, not only entity components: a matcher may name any type.
-    onComponentAdded_.Raise("OnComponentAdded", *this, EntityChangedEvtArgs::Create(this, c->TypeName(), c));
+    if (onComponentAdded_.HasSubscribers())
+        onComponentAdded_.Raise("OnComponentAdded", *this,
+                                EntityChangedEvtArgs::Create(this, c->TypeName(), c, type));
     return c;
 }
 
@@ -171,16 +236,20 @@ engine::Component* Entity::GetComponent(std::string_view comType) const {
 
 void Entity::RemoveComponent(std::string_view comType) {
     if (!enabled_) return;
-    engine::Component* c = Find(comType);
-    if (!c) {
+    const int i = IndexOfName(comType);
+    if (i < 0) {
         ECSLog::Inst().Error("component type is not exist, type:{0}", {comType});
         return;
     }
+    engine::Component* c = names_[i].component;
+    const uint32_t type = names_[i].type;
     // The engine destroys it at the end of the frame; for the groups it is gone from now on.
-    leaving_.emplace_back(c);
-    UpdateTypeMask();
-    onComponentRemoved_.Raise("OnComponentRemoved", *this,
-                              EntityChangedEvtArgs::Create(this, c->TypeName(), c));
+    leaving_.Add(c);
+    // It was the first present one of its type; the type stays while another is present.
+    if (type < 64 && IndexOf(type, names_.size()) < 0) typeMask_ &= ~(uint64_t{1} << type);
+    if (onComponentRemoved_.HasSubscribers())
+        onComponentRemoved_.Raise("OnComponentRemoved", *this,
+                                  EntityChangedEvtArgs::Create(this, c->TypeName(), c, type));
     if (engine::World* w = c->world()) w->Destroy(c);
 }
 
@@ -207,18 +276,30 @@ void Entity::InternalDestroy() {
 }
 
 EntityPtr Entity::Retain(OwnerId owner) {
-    if (refCounter_) refCounter_->Retain(owner);
+    Hold(owner);
     return shared_from_this();
 }
 
 // Only the release that takes the count to 0 raises the event: releasing for an owner that holds
 // nothing changes nothing, and must not release the entity a second time.
-void Entity::Release(OwnerId owner) {
-    if (!refCounter_) return;
-    int32_t before = refCounter_->Count();
-    refCounter_->Release(owner);
-    if (before > 0 && refCounter_->Count() == 0)
+bool Entity::Drop(OwnerId owner) {
+    bool last;
+    if (plainCounter_) {
+        const int32_t before = plainCounter_->Count();
+        plainCounter_->Release(owner);
+        last = before > 0 && plainCounter_->Count() == 0;
+    } else if (refCounter_) {
+        const int32_t before = refCounter_->Count();
+        refCounter_->Release(owner);
+        last = before > 0 && refCounter_->Count() == 0;
+    } else {
+        return true;
+    }
+    if (last && onEntityReleased_.HasSubscribers()) {
         onEntityReleased_.Raise("OnEntityReleased", *this, EntityReleasedEvtArgs::Create(this));
+        return false;
+    }
+    return plainCounter_ != nullptr;
 }
 
 }  // namespace GameMain::ECS

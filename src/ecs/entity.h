@@ -14,6 +14,7 @@
 // at the end of the frame. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,17 +53,44 @@ class AutoRefCounter final : public IAutoRefCounter, public Node {
 public:
     explicit AutoRefCounter(IEntity* entity) : entity_(entity) {}
 
-    int32_t Count() const override { return static_cast<int32_t>(owners_.size()); }
+    int32_t Count() const override { return static_cast<int32_t>(size_); }
     // Appends; one owner may hold several times.
-    void Retain(OwnerId owner) override { owners_.push_back(owner); }
-    // Takes out the first occurrence; an owner that holds nothing is an exception line.
-    void Release(OwnerId owner) override;
-    const std::vector<OwnerId>& Owners() const { return owners_; }
+    void Retain(OwnerId owner) override {
+        if (size_ < kNear) {
+            near_[size_++] = owner;
+        } else {
+            RetainFar(owner);
+        }
+    }
+    // Takes out the first occurrence; an owner that holds nothing is an exception line. In line for
+    // an owner among the near ones (a group's release), out of line for the rest.
+    void Release(OwnerId owner) override {
+        const uint32_t nearCount = size_ < kNear ? size_ : static_cast<uint32_t>(kNear);
+        for (uint32_t i = 0; i < nearCount; ++i) {
+            if (near_[i] != owner) continue;
+            std::copy(near_ + i + 1, near_ + nearCount, near_ + i);
+            if (size_-- > kNear) PullFar();
+            return;
+        }
+        ReleaseFar(owner);
+    }
+    // In the order they retained.
+    std::vector<OwnerId> Owners() const;
     IEntity* Entity() const { return entity_; }
 
 private:
+    void RetainFar(OwnerId owner);
+    void ReleaseFar(OwnerId owner);
+    // Moves the first far owner to the last near place.
+    void PullFar();
+
     IEntity* entity_;
-    std::vector<OwnerId> owners_;
+    // An entity's owners are its context and a few groups, read on every retain and release: the
+    // first ones are kept here, on the counter's own lines, and only the rest in a list elsewhere.
+    static constexpr size_t kNear = 10;
+    uint32_t size_ = 0;
+    OwnerId near_[kNear];
+    std::vector<OwnerId> far_;
 };
 
 struct BaseEvtArgs {
@@ -74,11 +102,16 @@ struct EntityChangedEvtArgs : BaseEvtArgs {
     IEntity* Entity = nullptr;
     std::string_view ComType;  // a component's full type name (static text)
     engine::Component* Component = nullptr;
-    static EntityChangedEvtArgs Create(IEntity* entity, std::string_view comType, engine::Component* com) {
+    // ComType's number (type_number.h) when the entity had it at hand, so that the context finds the
+    // groups to tell without hashing the name; kNoTypeNumber otherwise.
+    uint32_t ComTypeNumber = kNoTypeNumber;
+    static EntityChangedEvtArgs Create(IEntity* entity, std::string_view comType, engine::Component* com,
+                                       uint32_t comTypeNumber = kNoTypeNumber) {
         EntityChangedEvtArgs a;
         a.Entity = entity;
         a.ComType = comType;
         a.Component = com;
+        a.ComTypeNumber = comTypeNumber;
         return a;
     }
 };
@@ -127,8 +160,9 @@ public:
     virtual engine::Component* AddComponent(std::string_view comType) = 0;
     template <class T>
     T* AddComponent() {
+        static const uint32_t type = TypeNumber(T::kTypeName);
         return static_cast<T*>(AddNewComponent(
-            T::kTypeName, [](engine::GameObject* go, IComponent*& asEntityPart) -> engine::Component* {
+            T::kTypeName, type, [](engine::GameObject* go, IComponent*& asEntityPart) -> engine::Component* {
                 T* made = go->AddComponent<T>();
                 if constexpr (std::is_base_of_v<IComponent, T>)
                     asEntityPart = made;
@@ -152,23 +186,46 @@ public:
     virtual void Release(OwnerId owner) = 0;
 
 protected:
-    // Makes the component on go and says whether it is an IComponent (known when its type is).
+    // Makes the component on go and says whether it is an IComponent (known when its type is). The
+    // typed AddComponent knows the type's number too; by name it is kNoTypeNumber.
     using ComponentMaker = engine::Component* (*)(engine::GameObject* go, IComponent*& asEntityPart);
-    virtual engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) = 0;
-    // Retain without yielding the entity, for holders that already have it.
-    virtual void Hold(OwnerId owner) = 0;
+    virtual engine::Component* AddNewComponent(std::string_view comType, uint32_t type,
+                                               ComponentMaker make) = 0;
+    // Retain and Release for holders that already have the entity (its context, its groups). Both
+    // say whether only the stock counter ran: a counter of someone else's, or the release event that
+    // Drop raises at 0, runs code that may change the entity.
+    virtual bool Hold(OwnerId owner) = 0;
+    virtual bool Drop(OwnerId owner) = 0;
+    // The numbers below 64 of the component types it has now, as bits: what a matcher whose names all
+    // have such numbers reads (CompoundMatcher::MatchesBits).
+    virtual uint64_t ComponentTypeBits() const = 0;
+
+    // The counter when it is the stock one, which QuickHold and QuickDrop call without dispatch.
+    AutoRefCounter* plainCounter_ = nullptr;
 
 private:
     // Book-keeping of the context and the groups that hold this entity.
     friend class Group;
     friend class Context;
+    // Hold and Drop as every group join and leave makes them; a release that leaves the stock counter
+    // other owners raises nothing.
+    bool QuickHold(OwnerId owner) {
+        if (!plainCounter_) return Hold(owner);
+        plainCounter_->Retain(owner);
+        return true;
+    }
+    bool QuickDrop(OwnerId owner) {
+        if (!plainCounter_ || plainCounter_->Count() <= 1) return Drop(owner);
+        plainCounter_->Release(owner);
+        return true;
+    }
     struct GroupLink {
         Group* group;
         uint32_t index;  // position in the group's member list
     };
     std::vector<GroupLink> groupLinks_;
-    // Held while the entity is a member of some group: the groups keep it alive through this one
-    // reference rather than one each, and hand it out when asked for their members.
+    // Held while the entity is a member of some group and not in its context's list (which holds it
+    // otherwise): the groups keep it alive through this one reference rather than one each.
     EntityPtr heldByGroups_;
     int32_t contextSlot_ = -1;  // position in the context's entity list
     bool reusable_ = false;     // waiting on the context's reusable stack
@@ -210,16 +267,33 @@ public:
     void Reactivate() override { enabled_ = true; }
     EntityPtr Retain(OwnerId owner) override;
     // Raises OnEntityReleased when the count falls to 0.
-    void Release(OwnerId owner) override;
+    void Release(OwnerId owner) override { Drop(owner); }
 
 protected:
-    engine::Component* AddNewComponent(std::string_view comType, ComponentMaker make) override;
-    void Hold(OwnerId owner) override {
+    engine::Component* AddNewComponent(std::string_view comType, uint32_t type, ComponentMaker make) override;
+    bool Hold(OwnerId owner) override {
+        if (plainCounter_) {
+            plainCounter_->Retain(owner);
+            return true;
+        }
         if (refCounter_) refCounter_->Retain(owner);
+        return !refCounter_;
+    }
+    bool Drop(OwnerId owner) override;
+    uint64_t ComponentTypeBits() const override {
+        RefreshNames();
+        return typeMask_;
     }
 
 private:
-    engine::Component* Find(std::string_view comType) const;
+    // The position in names_ of a present component of that type, or -1. By name, the object's
+    // components are numbered first: a name gets its number when some component of it is seen.
+    int IndexOfName(std::string_view comType) const;
+    int IndexOfType(uint32_t type) const { return IndexOf(type, RefreshNames()); }
+    engine::Component* Find(std::string_view comType) const {
+        const int i = IndexOfName(comType);
+        return i < 0 ? nullptr : names_[i].component;
+    }
     // Brings names_ up to the scene object's components (count first); 0 without a scene object.
     // Every group that watches a component type asks on every change of it, and most asks find the
     // list as it was.
@@ -231,11 +305,14 @@ private:
         return UpdateNames(go);
     }
     size_t UpdateNames(engine::GameObject* go) const;
+    // names_ after c of that type was attached at the end of go's list, when that is the only change
+    // since the last look: the type is known, so its name is not looked up.
+    void NoteAttached(engine::GameObject* go, engine::Component* c, uint32_t type) const;
     size_t RebuildNames(engine::GameObject* go) const;
     bool SamePrefix(engine::GameObject* go, size_t count, size_t skip, size_t at = 0) const;
     void UpdateTypeMask() const;
     // The position of a present (not removed) component of that type among the first n, or -1.
-    int IndexOf(std::string_view comType, size_t n) const;
+    int IndexOf(uint32_t type, size_t n) const;
     // Whether a present component has that type number, after RefreshNames gave n.
     bool HasType(uint32_t type, size_t n) const {
         return type < 64 ? (typeMask_ >> type) & 1 : HasTypeAbove63(type, n);
@@ -243,28 +320,45 @@ private:
     bool HasTypeAbove63(uint32_t type, size_t n) const;
     bool IsLeaving(const engine::Component* c) const;
 
+    // Removed components the engine has not destroyed yet: mostly none or one, so the first two are
+    // kept here rather than in a list of their own, which would be one more line to read per change.
+    class Leaving {
+    public:
+        bool empty() const { return inline_ == 0; }  // more_ is used only when both places are
+        bool Contains(const engine::Component* c) const;
+        void Add(engine::Component* c);
+        // Forgets the components the engine has destroyed.
+        void Prune();
+
+    private:
+        engine::Ref<engine::Component> first_[2];
+        uint32_t inline_ = 0;
+        std::vector<engine::Ref<engine::Component>> more_;
+    };
+
     // The type numbers of the scene object's components by position, kept in step with the object's
     // component list by its version, so a type name is read from its component once.
     struct KnownName {
         engine::Component* component;
         uint32_t type;
     };
-    mutable std::vector<KnownName> names_;
+
+    // What every component change reads comes first, next to the base's group links; the rest after.
     // The object and its component list's version that names_ was last brought up to, and the type
     // numbers below 64 of its components that are not leaving, as bits.
     mutable int namesObject_ = 0;
     mutable uint32_t namesVersion_ = 0;
     mutable uint64_t typeMask_ = 0;
-
     engine::Ref<engine::GameObject> sceneObject_;
-    std::string id_;
     bool enabled_ = true;
+    EntityChangedEvent onComponentAdded_, onComponentRemoved_;
+    mutable std::vector<KnownName> names_;
+    Leaving leaving_;
+
+    std::string id_;
     int32_t instId_ = 0;
     AutoRefCounterPtr refCounter_;
-    EntityChangedEvent onComponentAdded_, onComponentRemoved_;
     EntityReleasedEvent onEntityReleased_, onEntityDestroy_;
-    // Removed components the engine has not destroyed yet.
-    std::vector<engine::Ref<engine::Component>> leaving_;
 };
 
 class COMPONENT {

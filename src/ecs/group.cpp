@@ -18,6 +18,10 @@ std::string GroupEventTypeName(GroupEventType type) {
     return std::to_string(static_cast<int>(type));
 }
 
+EntityPtr Group::Shared(IEntity* member) {
+    return member->heldByGroups_ ? member->heldByGroups_ : member->shared_from_this();
+}
+
 Group::~Group() {
     // Entities outlive a group only when someone else holds them; they must not keep a link to it.
     std::vector<IEntity*> members = std::move(members_);
@@ -30,19 +34,27 @@ Group::~Group() {
     }
 }
 
-int Group::LinkOf(const IEntity& e) const {
-    const auto& links = e.groupLinks_;
-    for (size_t i = 0; i < links.size(); ++i)
-        if (links[i].group == this) return static_cast<int>(i);
-    return -1;
-}
-
 bool Group::ContainsEntity(const IEntity& e) const {
     return LinkOf(e) >= 0;
 }
 
-bool Group::AddSilently(IEntity& e) {
-    if (!e.IsEnabled() || LinkOf(e) >= 0) return false;
+// The steps of a change's walk over its groups (TellChange) are inlined into it: as calls, they cost
+// more than the work they do.
+[[gnu::always_inline]] inline bool Group::Matches(const IEntity& e, Look& look) const {
+    if (compound_ && compound_->MatchesByBits()) {
+        if (!look.known) {
+            look.bits = e.ComponentTypeBits();
+            look.enabled = e.IsEnabled();
+            look.known = true;
+        }
+        return compound_->MatchesBits(look.bits);
+    }
+    if (!compound_) look.known = false;
+    return matcher_->Matches(e);
+}
+
+[[gnu::always_inline]] inline Group::Change Group::AddSilently(IEntity& e, bool enabled) {
+    if (!enabled || LinkOf(e) >= 0) return Change::None;
     uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -52,17 +64,15 @@ bool Group::AddSilently(IEntity& e) {
         index = static_cast<uint32_t>(members_.size());
         members_.push_back(&e);
     }
-    if (e.groupLinks_.empty()) e.heldByGroups_ = e.shared_from_this();
+    if (e.contextSlot_ < 0 && !e.heldByGroups_) e.heldByGroups_ = e.shared_from_this();
     e.groupLinks_.push_back({this, index});
-    entitiesCache_.reset();
-    firstCache_.reset();
-    e.Hold(this);
-    return true;
+    DropCaches();
+    return e.QuickHold(this) ? Change::Done : Change::DoneForeign;
 }
 
-bool Group::RemoveSilently(IEntity& e) {
+[[gnu::always_inline]] inline Group::Change Group::RemoveSilently(IEntity& e) {
     int li = LinkOf(e);
-    if (li < 0) return false;
+    if (li < 0) return Change::None;
     uint32_t index = e.groupLinks_[li].index;
     members_[index] = nullptr;
     free_.push_back(index);
@@ -70,10 +80,8 @@ bool Group::RemoveSilently(IEntity& e) {
     e.groupLinks_.pop_back();
     // Holds it until it has been released.
     EntityPtr keep = e.groupLinks_.empty() ? std::move(e.heldByGroups_) : nullptr;
-    entitiesCache_.reset();
-    firstCache_.reset();
-    e.Release(this);
-    return true;
+    DropCaches();
+    return e.QuickDrop(this) ? Change::Done : Change::DoneForeign;
 }
 
 void Group::Compact() {
@@ -98,7 +106,7 @@ EntityArray Group::GetEntities() {
         Compact();
         auto all = std::make_shared<std::vector<EntityPtr>>();
         all->reserve(members_.size());
-        for (IEntity* e : members_) all->push_back(e->heldByGroups_);
+        for (IEntity* e : members_) all->push_back(Shared(e));
         entitiesCache_ = std::move(all);
     }
     return entitiesCache_;
@@ -108,7 +116,7 @@ EntityPtr Group::GetFirstEntity() {
     if (!firstCache_) {
         for (IEntity* e : members_)
             if (e) {
-                firstCache_ = e->heldByGroups_;
+                firstCache_ = Shared(e);
                 break;
             }
     }
@@ -117,28 +125,40 @@ EntityPtr Group::GetFirstEntity() {
 
 void Group::HandleEntitySilently(const EntityPtr& e) {
     if (!e) return;
-    if (matcher_->Matches(*e)) {
-        AddSilently(*e);
+    Look look;
+    if (Matches(*e, look)) {
+        AddSilently(*e, e->IsEnabled());
     } else {
         RemoveSilently(*e);
     }
 }
 
 void Group::HandleEntity(const EntityPtr& e, std::string_view comType, engine::Component* component) {
-    if (e) HandleChange(*e, comType, component);
+    Look look;
+    if (e) HandleChange(*e, comType, component, look);
 }
 
-void Group::HandleChange(IEntity& e, std::string_view comType, engine::Component* component) {
-    if (matcher_->Matches(e)) {
-        if (AddSilently(e))
-            onAdded_.Raise("OnEntityAdded", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
-    } else if (RemoveSilently(e)) {
-        onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, &e, comType, component));
-    }
+[[gnu::always_inline]] inline void Group::HandleChange(IEntity& e, std::string_view comType,
+                                                       engine::Component* component, Look& look) {
+    const bool joins = Matches(e, look);
+    const Change change = joins ? AddSilently(e, look.known ? look.enabled : e.IsEnabled()) : RemoveSilently(e);
+    if (change == Change::None) return;
+    GroupChangedEvent& event = joins ? onAdded_ : onRemoved_;
+    if (change == Change::DoneForeign || event.HasSubscribers()) look.known = false;
+    if (event.HasSubscribers())
+        event.Raise(joins ? "OnEntityAdded" : "OnEntityRemoved", *this,
+                    GroupChangedEvtArgs::Create(this, &e, comType, component));
+}
+
+void Group::TellChange(const std::vector<std::vector<Group*>>& groupsByType, uint32_t type, IEntity& e,
+                       std::string_view comType, engine::Component* component) {
+    Look look;
+    for (size_t i = 0; i < groupsByType[type].size(); ++i)
+        groupsByType[type][i]->HandleChange(e, comType, component, look);
 }
 
 void Group::RemoveDestroyedEntity(IEntity& e) {
-    if (RemoveSilently(e))
+    if (RemoveSilently(e) != Change::None)
         onRemoved_.Raise("OnEntityRemoved", *this, GroupChangedEvtArgs::Create(this, &e, {}, nullptr));
 }
 

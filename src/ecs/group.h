@@ -91,7 +91,8 @@ using GroupPtr = std::shared_ptr<IGroup>;
 
 class Group final : public IGroup, public std::enable_shared_from_this<Group> {
 public:
-    explicit Group(MatcherPtr matcher) : matcher_(std::move(matcher)) {}
+    explicit Group(MatcherPtr matcher)
+        : matcher_(std::move(matcher)), compound_(dynamic_cast<const CompoundMatcher*>(matcher_.get())) {}
     ~Group() override;
 
     GroupChangedEvent& OnEntityAdded() override { return onAdded_; }
@@ -115,15 +116,45 @@ public:
 
 private:
     friend class Context;
+    // Tells the groups listed for a component type of a change of that type, in list order; the
+    // list is read anew at each step, as a group event may create groups (which are told too).
+    static void TellChange(const std::vector<std::vector<Group*>>& groupsByType, uint32_t type, IEntity& e,
+                           std::string_view comType, engine::Component* component);
+
+    // What the groups told of one change know of the entity, its type bits and whether it is enabled:
+    // read once, and again after code of others ran (a group event's subscriber, a release event, a
+    // counter or a matcher of someone else's), which may have changed it.
+    struct Look {
+        uint64_t bits = 0;
+        bool enabled = false;
+        bool known = false;
+    };
     // HandleEntity for the context, which has the entity at hand but not a reference to it.
-    void HandleChange(IEntity& e, std::string_view comType, engine::Component* component);
-    bool AddSilently(IEntity& e);
-    bool RemoveSilently(IEntity& e);
-    int LinkOf(const IEntity& e) const;
+    void HandleChange(IEntity& e, std::string_view comType, engine::Component* component, Look& look);
+    bool Matches(const IEntity& e, Look& look) const;
+    // What a silent join or leave did; Foreign: the entity's counter ran code of others (Hold, Drop).
+    enum class Change { None, Done, DoneForeign };
+    Change AddSilently(IEntity& e, bool enabled);
+    Change RemoveSilently(IEntity& e);
+    // A member for the arrays handed out: the reference it holds on itself, or a new one while its
+    // context's list holds it.
+    static EntityPtr Shared(IEntity* member);
+    int LinkOf(const IEntity& e) const {
+        const auto& links = e.groupLinks_;
+        for (size_t i = 0; i < links.size(); ++i)
+            if (links[i].group == this) return static_cast<int>(i);
+        return -1;
+    }
 
     void Compact();
+    void DropCaches() {
+        if (entitiesCache_) entitiesCache_.reset();
+        if (firstCache_) firstCache_.reset();
+    }
 
     MatcherPtr matcher_;
+    // The matcher when it is a CompoundMatcher, which can match by the entity's type bits.
+    const CompoundMatcher* compound_;
     // A member keeps its place until it leaves; the place is then free for the next one, so leaving
     // touches no other member. Compact() closes the gaps when they are many.
     std::vector<IEntity*> members_;

@@ -23,6 +23,22 @@ std::string Joined(const NameList& names) {
 
 CompoundMatcher::CompoundMatcher() : id_(gNextMatcherId++) {}
 
+void CompoundMatcher::Set(Names& list, OptionalNames names) {
+    list.names = std::move(names);
+    list.types = list.names ? TypeNumbers(*list.names) : TypeNumberList();
+    Bits bits;
+    bits.anyOfListed = anyOf_.names.has_value();
+    for (auto [from, to] : {std::pair{&allOf_, &bits.allOf}, {&anyOf_, &bits.anyOf}, {&noneOf_, &bits.noneOf}})
+        for (uint32_t type : from->types) {
+            if (type < 64) {
+                *to |= uint64_t{1} << type;
+            } else {
+                bits.usable = false;
+            }
+        }
+    bits_ = bits;
+}
+
 NameList CompoundMatcher::Sorted(const NameList& names) {
     NameList copy = names;
     std::sort(copy.begin(), copy.end());
@@ -75,7 +91,7 @@ const std::string& CompoundMatcher::ToString() const {
 }
 
 std::shared_ptr<IAnyOfMatcher> CompoundMatcher::AnyOf(const NameList& indices) {
-    anyOf_.Set(Sorted(indices));
+    Set(anyOf_, Sorted(indices));
     indices_.reset();
     return Self();
 }
@@ -85,7 +101,7 @@ std::shared_ptr<IAnyOfMatcher> CompoundMatcher::AnyOf(const std::vector<MatcherP
 }
 
 std::shared_ptr<INoneOfMatcher> CompoundMatcher::NoneOf(const NameList& indices) {
-    noneOf_.Set(Sorted(indices));
+    Set(noneOf_, Sorted(indices));
     indices_.reset();
     return Self();
 }

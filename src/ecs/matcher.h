@@ -91,15 +91,22 @@ public:
     void SetId(int32_t id) override { id_ = id; }
     const NameList& Indices() const override;
     void SetIndices(NameList indices) override { indices_ = std::move(indices); }
-    bool Matches(const IEntity& entity) const override;
+    bool Matches(const IEntity& entity) const final;
     const std::string& ToString() const override;
+    // Matches for an entity whose present component types below 64 are these bits; only while every
+    // name of the three lists has a number below 64 (the entity's other types then cannot matter).
+    bool MatchesByBits() const { return bits_.usable; }
+    bool MatchesBits(uint64_t bits) const {
+        return (bits & bits_.allOf) == bits_.allOf && (!bits_.anyOfListed || (bits & bits_.anyOf) != 0) &&
+               (bits & bits_.noneOf) == 0;
+    }
 
     const OptionalNames& AllOfIndices() const override { return allOf_.names; }
-    void SetAllOfIndices(OptionalNames names) override { allOf_.Set(std::move(names)); }
+    void SetAllOfIndices(OptionalNames names) override { Set(allOf_, std::move(names)); }
     const OptionalNames& AnyOfIndices() const override { return anyOf_.names; }
-    void SetAnyOfIndices(OptionalNames names) override { anyOf_.Set(std::move(names)); }
+    void SetAnyOfIndices(OptionalNames names) override { Set(anyOf_, std::move(names)); }
     const OptionalNames& NoneOfIndices() const override { return noneOf_.names; }
-    void SetNoneOfIndices(OptionalNames names) override { noneOf_.Set(std::move(names)); }
+    void SetNoneOfIndices(OptionalNames names) override { Set(noneOf_, std::move(names)); }
 
     // Set this matcher's list, drop the merged names and yield the same matcher.
     using IAllOfMatcher::AnyOf;
@@ -121,13 +128,19 @@ private:
     struct Names {
         OptionalNames names;
         TypeNumberList types;
-        void Set(OptionalNames list) {
-            names = std::move(list);
-            types = names ? TypeNumbers(*names) : TypeNumberList();
-        }
+    };
+    void Set(Names& list, OptionalNames names);
+
+    // The three lists' numbers as bits, together on one line for the groups that match by them;
+    // usable while every number is below 64.
+    struct Bits {
+        uint64_t allOf = 0, anyOf = 0, noneOf = 0;
+        bool anyOfListed = false;
+        bool usable = true;
     };
 
     int32_t id_;
+    Bits bits_;
     Names allOf_, anyOf_, noneOf_;
     mutable std::optional<NameList> indices_;
     mutable std::optional<std::string> text_;

@@ -99,6 +99,7 @@ void VariableContainer::WriteToLocalStorage() {
 }
 
 void VariableContainer::ReadFromLocalStorage() {
+    if (dict_.empty()) return;  // every entity component's first use asks, mostly of an empty container
     std::vector<VariablePtr> all;
     all.reserve(dict_.size());
     for (const auto& entry : dict_) all.push_back(entry.second);

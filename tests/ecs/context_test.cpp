@@ -26,6 +26,19 @@ class Armor : public EntityComponent {
     ENGINE_COMPONENT("Tests.Armor")
 };
 
+// Types of their own for the test of types no entity has seen.
+constexpr const char* kUnseenNames[] = {"Tests.Unseen0", "Tests.Unseen1", "Tests.Unseen2", "Tests.Unseen3"};
+template <int N>
+class Unseen : public EntityComponent {
+public:
+    static constexpr const char* kTypeName = kUnseenNames[N];
+    const char* TypeName() const override { return kTypeName; }
+};
+template <int N>
+engine::Component* PutUnseen(engine::GameObject* go) {
+    return go->AddComponent<Unseen<N>>();
+}
+
 struct Contexts : ::testing::Test {
     Contexts() {
         engine::RegisterComponent<Health>();
@@ -93,6 +106,36 @@ TEST_F(Contexts, OwnersCountOnceEachAndStrangersAreRefused) {
               std::vector<std::string>{"Entity AutoRefCounter Release exception"});
     e->Release(&owner);
     EXPECT_EQ(e->RefCount(), 1);
+}
+
+// The counter keeps its first owners in place and the rest in a list of their own; the order of all
+// of them, and which occurrence a release takes, must not depend on where they are kept.
+TEST(AutoRefCounters, OwnersKeepTheirOrderHoweverMany) {
+    qbtest::LogCapture log;
+    int owners[14] = {};
+    AutoRefCounter counter(nullptr);
+    std::vector<OwnerId> expected;
+    for (int i = 0; i < 13; ++i) {
+        counter.Retain(&owners[i % 12]);  // the 13th repeats the first
+        expected.push_back(&owners[i % 12]);
+    }
+    ASSERT_EQ(counter.Owners(), expected);
+    struct Case {
+        int owner;
+        int position;  // the occurrence it takes out, or -1 for a stranger
+    };
+    const Case cases[] = {{5, 5}, {11, 10}, {0, 0}, {0, 9}, {13, -1}, {1, 0}, {12, -1}};
+    for (const Case& c : cases) {
+        counter.Release(&owners[c.owner]);
+        if (c.position >= 0) expected.erase(expected.begin() + c.position);
+        EXPECT_EQ(counter.Owners(), expected) << c.owner;
+        EXPECT_EQ(counter.Count(), static_cast<int32_t>(expected.size())) << c.owner;
+    }
+    EXPECT_EQ(log.messages(engine::LogLevel::Exception),
+              std::vector<std::string>(2, "Entity AutoRefCounter Release exception"));
+    for (int i = 0; i < 20; ++i) counter.Retain(&owners[13]);
+    for (int i = 0; i < 20; ++i) counter.Release(&owners[13]);
+    EXPECT_EQ(counter.Owners(), expected);
 }
 
 TEST_F(Contexts, AnEnabledEntityReleasedToZeroStaysWhereItIs) {
@@ -218,6 +261,61 @@ TEST_F(Contexts, RemovedComponentsAreGoneAtOnce) {
     other->AddComponent<Armor>();
     other->RemoveComponent("Tests.Armor");  // disabled: nothing, not even a line
     EXPECT_TRUE(log.messages(engine::LogLevel::Error).size() == 1u);
+}
+
+// However many are removed in one frame, each is gone at once, and the entity sees them go and new
+// ones come after the frame that destroys them.
+TEST_F(Contexts, SeveralComponentsRemovedInOneFrame) {
+    EntityPtr e = ctx->CreateEntity();
+    e->AddComponent<Armor>();
+    e->AddComponent<Health>();
+    const std::vector<std::string> names = {"Tests.Armor", "Tests.Health", "GameMain.ECS.PropertyComponent",
+                                            "GameMain.ECS.EventComponent"};
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& name : names) e->RemoveComponent(name);
+        for (const std::string& name : names) EXPECT_FALSE(e->IsHasComponent(name)) << name << round;
+        EXPECT_FALSE(e->IsHasAnyComponent(names));
+        world.RunFrames(1);
+        EXPECT_FALSE(e->IsHasAnyComponent(names));
+        ASSERT_NE(e->AddComponent<Armor>(), nullptr);
+        ASSERT_NE(e->AddComponent<Health>(), nullptr);
+        EXPECT_TRUE(e->IsHasComponents(names)) << round;
+    }
+    EXPECT_TRUE(log.messages(engine::LogLevel::Error).empty());
+}
+
+// A component put on the object directly, of a type no entity has seen yet (one type per case), is
+// found by name: the entity looks at its object's components before it looks the name up.
+TEST_F(Contexts, ComponentsOfUnseenTypesOnTheObjectAreFoundByName) {
+    engine::RegisterComponent<Unseen<2>>();
+    struct Case {
+        engine::Component* (*put)(engine::GameObject* go);
+        const char* name;
+        std::function<void(IEntity&, const char*)> ask;
+        bool present;  // afterwards
+        std::string line;
+    };
+    const Case cases[] = {
+        {&PutUnseen<0>, Unseen<0>::kTypeName,
+         [](IEntity& e, const char* name) { EXPECT_TRUE(e.IsHasComponent(name)); }, true, ""},
+        {&PutUnseen<1>, Unseen<1>::kTypeName,
+         [](IEntity& e, const char* name) { EXPECT_NE(e.GetComponent(name), nullptr); }, true, ""},
+        {&PutUnseen<2>, Unseen<2>::kTypeName,
+         [](IEntity& e, const char* name) { EXPECT_EQ(e.AddComponent(name), nullptr); }, true,
+         "[ECS]component is already exist, type:Tests.Unseen2"},
+        {&PutUnseen<3>, Unseen<3>::kTypeName, [](IEntity& e, const char* name) { e.RemoveComponent(name); },
+         false, ""},
+    };
+    GameMain::ECS::ECSLog::Inst();  // its first line, when this test runs alone, is not one of the cases
+    for (const Case& c : cases) {
+        engine::GameObject* go = world.CreateGameObject("Direct");
+        c.put(go);
+        EntityPtr e = ctx->CreateEntity(go);
+        log.Clear();
+        c.ask(*e, c.name);
+        EXPECT_EQ(e->IsHasComponent(c.name), c.present) << c.name;
+        EXPECT_EQ(log.messages(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+    }
 }
 
 TEST_F(Contexts, ContextPropertiesAndMethods) {

@@ -176,6 +176,65 @@ TEST_F(Groups, EventsOnlyWhenMembershipChanges) {
     EXPECT_EQ(e->RefCount(), 1);
 }
 
+// The groups of one change are asked in turn; what a group event's subscriber does to the entity
+// counts for the groups asked after it.
+TEST_F(Groups, LaterGroupsSeeWhatAnEventSubscriberChanged) {
+    GroupPtr first = ctx->GetGroup(Matcher::AllOf({"Tests.A"}));
+    GroupPtr second = ctx->GetGroup(Matcher::AllOf({"Tests.A"})->NoneOf({"Tests.B"}));
+    GroupPtr third = ctx->GetGroup(Matcher::AllOf({"Tests.A", "Tests.C"}));
+    first->OnEntityAdded().Add(MakeCallback<void(IGroup&, const GroupChangedEvtArgs&)>(
+        [](IGroup&, const GroupChangedEvtArgs& a) {
+            a.Entity->AddComponent("Tests.B");
+            a.Entity->AddComponent("Tests.C");
+        }));
+    EntityPtr e = ctx->CreateEntity();
+    e->AddComponent("Tests.A");
+    EXPECT_EQ(Members(*first), std::set<IEntity*>{e.get()});
+    EXPECT_TRUE(Members(*second).empty());
+    EXPECT_EQ(Members(*third), std::set<IEntity*>{e.get()});
+    EXPECT_EQ(e->RefCount(), 3);
+}
+
+// Two components of one type: removing one leaves the type, and the entity in its groups.
+TEST_F(Groups, ATypeStaysWhileAnotherComponentOfItIsThere) {
+    GroupPtr g = ctx->GetGroup(Matcher::AllOf({"Tests.A"}));
+    EntityPtr e = ctx->CreateEntity();
+    e->AddComponent("Tests.A");
+    e->SceneObject()->AddComponent<A>();
+    e->RemoveComponent("Tests.A");
+    EXPECT_TRUE(e->IsHasComponent("Tests.A"));
+    EXPECT_EQ(Members(*g), std::set<IEntity*>{e.get()});
+    e->RemoveComponent("Tests.A");
+    EXPECT_FALSE(e->IsHasComponent("Tests.A"));
+    EXPECT_TRUE(Members(*g).empty());
+}
+
+// Members are kept alive by their groups when nothing else holds them: while a destroyed entity is
+// taken out of its groups, and after their context is gone. (Entity components hold their entity, so
+// the members here have none.)
+TEST_F(Groups, GroupsHoldMembersTheirContextNoLongerHolds) {
+    // Made before the group, so that it fills itself with them.
+    ctx->CreateEntity();
+    std::weak_ptr<IEntity> weak = ctx->CreateEntity();
+    GroupPtr g = ctx->GetGroup(Matcher::AllOf({"Engine.Transform"}));
+    size_t seenWhileLeaving = 0;
+    ctx->OnEntityWillDestroyed().Add(MakeCallback<void(IContext&, const CtxEntityChangedEvtArgs&)>(
+        [&](IContext&, const CtxEntityChangedEvtArgs& a) {
+            for (const EntityPtr& m : *g->GetEntities()) seenWhileLeaving += m.get() == a.Entity;
+        }));
+    ctx->GetEntities()->front()->Destory();
+    EXPECT_EQ(seenWhileLeaving, 1u);
+
+    ctx.reset();
+    ASSERT_FALSE(weak.expired());
+    EntityArray members = g->GetEntities();
+    ASSERT_EQ(members->size(), 1u);
+    EXPECT_EQ(members->front(), weak.lock());
+    members.reset();
+    g.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(Groups, DisabledEntitiesNeverJoin) {
     GroupPtr g = ctx->GetGroup(Matcher::AnyOf({"Tests.A"}));
     EntityPtr e = ctx->CreateEntity();
