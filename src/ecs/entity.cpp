@@ -283,18 +283,14 @@ EntityPtr Entity::Retain(OwnerId owner) {
 // Only the release that takes the count to 0 raises the event: releasing for an owner that holds
 // nothing changes nothing, and must not release the entity a second time.
 bool Entity::Drop(OwnerId owner) {
-    bool last;
-    if (plainCounter_) {
-        const int32_t before = plainCounter_->Count();
-        plainCounter_->Release(owner);
-        last = before > 0 && plainCounter_->Count() == 0;
-    } else if (refCounter_) {
-        const int32_t before = refCounter_->Count();
-        refCounter_->Release(owner);
-        last = before > 0 && refCounter_->Count() == 0;
-    } else {
-        return true;
-    }
+    // Whether this release took the count to 0; on the stock counter without dispatch.
+    auto releases = [owner](auto& counter) {
+        const int32_t before = counter.Count();
+        counter.Release(owner);
+        return before > 0 && counter.Count() == 0;
+    };
+    if (!refCounter_) return true;
+    const bool last = plainCounter_ ? releases(*plainCounter_) : releases(*refCounter_);
     if (last && onEntityReleased_.HasSubscribers()) {
         onEntityReleased_.Raise("OnEntityReleased", *this, EntityReleasedEvtArgs::Create(this));
         return false;

@@ -1,17 +1,13 @@
 #include "planner/planner.h"
 
+#include <span>
+
 #include "engine/trace.h"
 #include "planner/oruvel_log.h"
 
 namespace Oruvel {
 
 using GameMain::ECS::Value;
-
-namespace {
-
-const std::vector<ActionTable::Entry> kNoEntries;
-
-}  // namespace
 
 Planner::Planner(const PlannerSetting& settings) : settings_(settings), astar_(settings.MaxIterations) {}
 
@@ -124,8 +120,9 @@ bool Planner::CanReach(Precondition* world, Precondition* goalState) {
     // What the fixed actions achieve of a goal of booleans is known; the walk is then only for the
     // actions that are asked, and for the warning about an action without settings.
     if (asBits) remainingKeys = AndNot(remainingKeys, actions_.FixedAchieved(goal.keys, goal.values));
-    const bool walk = !asBits || !actions_.AllFixed() || actions_.FixedWithoutVariants();
-    for (const ActionTable::Entry& entry : walk ? actions_.Entries() : kNoEntries) {
+    std::span<const ActionTable::Entry> walked;
+    if (!asBits || !actions_.AllFixed() || actions_.FixedWithoutVariants()) walked = actions_.Entries();
+    for (const ActionTable::Entry& entry : walked) {
         IActuator* action = entry.action;
         if (entry.fixed >= 0) {
             // What the action would answer: its first variant, a procedural condition that holds.

@@ -167,12 +167,9 @@ void Node::Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node
     QueueIndex = 0;
     Priority = 0;
     hasSettings_ = settings != nullptr;
-    // A fixed action's variant stays as it is during the plan, so the copy waits until it is read. A
-    // free node's settings copy is empty already, which is all a copy of most variants is.
-    if (fixed)
-        settingsSource_ = settings;
-    else if (settings && !settings->LooksEmpty())
-        settings_.CopyFrom(settings);
+    // A fixed action's variant stays as it is during the plan, so the copy waits until it is read.
+    settingsSource_ = settings;
+    if (settings && !fixed) MakeSettings();
 
     Precondition* world = World();
     if (parent) {
@@ -326,6 +323,7 @@ Precondition* Node::World() const {
 }
 
 void Node::MakeSettings() {
+    // A free node's settings copy is empty already, which is all a copy of most variants is.
     if (!settingsSource_->LooksEmpty()) settings_.CopyFrom(settingsSource_);
     settingsSource_ = nullptr;
 }
