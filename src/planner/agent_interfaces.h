@@ -15,6 +15,7 @@
 // thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,14 @@ struct ActuatorStack {
 
 class IActuator {
 public:
+    IActuator() : planningSerial_(NewPlanningSerial()) {}
+    // A copy is another action: it gets its own serial.
+    IActuator(const IActuator&) : planningSerial_(NewPlanningSerial()) {}
+    IActuator& operator=(const IActuator&) { return *this; }
     virtual ~IActuator() = default;
+    // Unique among all actions the process ever made, so that an action is told apart from a later
+    // one made at the same address.
+    uint64_t PlanningSerial() const { return planningSerial_; }
     virtual const std::string& GetName() const = 0;
     virtual void SetName(std::string name) = 0;
     // Appends the variants in which the action can be planned (at least one) to out.
@@ -95,12 +103,14 @@ public:
     virtual float GetCost(ActuatorStack& stackData) = 0;
     // Called once per expansion before the settings are asked for.
     virtual void Precalculate(ActuatorStack& stackData) = 0;
-    // A promise about the planning operations while the action is in its brain's action set during a
-    // plan, whatever the record holds: Precalculate does nothing, GetSettings always yields the same
-    // variants, GetPrecondition and GetEffects always return the same states with the same contents,
-    // GetCost always gives the same cost and CheckProceduralCondition always holds. The planner then
-    // reads that data once per plan and asks the action nothing more during it. An action that
-    // cannot promise all of it keeps the default and is asked at every search node.
+    // A promise about the planning operations, whatever the record holds, for as long as the action
+    // declares it: Precalculate does nothing, GetSettings always yields the same variant states,
+    // GetPrecondition and GetEffects always return the same states, GetCost always gives the same
+    // cost and CheckProceduralCondition always holds. The contents of those states may change between
+    // plans, never during one. The planner reads that data once and asks the action nothing more
+    // until its precondition or effect states change (it sees their versions) or the declaration
+    // ends; a variant's contents are read when a plan uses them. An action that cannot promise all of
+    // it keeps the default and is asked at every search node.
     virtual bool HasFixedPlanningData() const { return false; }
     virtual std::string ToString(ActuatorStack& stackData) = 0;
     virtual std::string ToString() const = 0;
@@ -114,6 +124,10 @@ public:
     // Start executing; the action later calls onEvtDone or onEvtFail with itself.
     virtual void OnExecute(IActuator* previous, IActuator* next, Precondition* settings,
                            Precondition* goalState, ActionCallback onEvtDone, ActionCallback onEvtFail) = 0;
+
+private:
+    static uint64_t NewPlanningSerial();
+    uint64_t planningSerial_;
 };
 
 class IPlanner;

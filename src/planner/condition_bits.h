@@ -155,8 +155,11 @@ public:
         seq_.store(seq + 2, std::memory_order_release);
     }
 
-    // Every field of the bits.
-    void Load(ConditionBits& out) const { Read(out, kWords); }
+    // Every field of the bits; gives the count they were published under (see Version).
+    uint32_t Load(ConditionBits& out) const { return Read(out, kWords); }
+    // Even between writes, odd during one, and higher after every write: equal counts read at two
+    // times mean the bits did not change in between.
+    uint32_t Version() const { return seq_.load(std::memory_order_acquire); }
     // The entry count alone (one word, so it needs no retry).
     int Count() const { return static_cast<int>(words_[kMeta].load(std::memory_order_acquire) >> 56); }
     // Only keys, bools and values (the first cache line): what the action filter reads.
@@ -175,7 +178,7 @@ private:
         return meta | uint64_t{bits.count < 255 ? bits.count : 255u} << 56;
     }
 
-    void Read(ConditionBits& out, int words) const {
+    uint32_t Read(ConditionBits& out, int words) const {
         // Straight into out, word by word: copying through a word array and reading it back as wider
         // registers would stall on every store it has to forward.
         for (int tries = 1;; ++tries) {
@@ -192,7 +195,7 @@ private:
             const uint64_t meta = words == kWords ? words_[kMeta].load(std::memory_order_relaxed) : 0;
             std::atomic_thread_fence(std::memory_order_acquire);
             if (seq_.load(std::memory_order_relaxed) != before) continue;
-            if (words < kWords) return;
+            if (words < kWords) return before;
             if constexpr (std::endian::native == std::endian::little) {
                 std::memcpy(out.order, &meta, ConditionBits::kOrdered);  // the low bytes, in one move
             } else {
@@ -201,7 +204,7 @@ private:
             }
             out.beyond = (meta >> 48) & 1;
             out.count = static_cast<uint16_t>(meta >> 56);
-            return;
+            return before;
         }
     }
 

@@ -61,14 +61,14 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
         Precondition* goalState = goal->GetGoalState();
         if (!goalState) continue;
         if (!actionsRead) {
-            actions_.Read(brain, world, goalState, settings_.IsDebugPlan);
+            actions_ = &tables_.For(brain, world, goalState, settings_.IsDebugPlan);
             actionsRead = true;
         }
         if (!settings_.IsUsingDynamicAdtions && !CanReach(world, goalState)) {
             if (OruvelLog::Writes(DebugLevel::Full)) OruvelLog::Inst().Log("无法验证目标");
             continue;
         }
-        Node* start = Node::StartOf(this, goalState, &actions_);
+        Node* start = Node::StartOf(this, goalState, actions_);
         // The goal node test does not read its argument.
         Node* found = astar_.Run(start, goalState, settings_.MaxIterations, settings_.IsPlanningEarlyExit);
         path_.Clear();
@@ -81,14 +81,19 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
         goal->SetPlan(path_);
         path_.Clear();
         LogPlan(brain, world, goal);
-        actions_.Clear();
+        EndPlan();
         return Finish(goal, callback);
     }
-    actions_.Clear();
+    EndPlan();
     currentGoal_ = nullptr;
     if (!Cancelled() && OruvelLog::Writes(DebugLevel::Warn))
         OruvelLog::Inst().Warn("Error while calculating plan.");
     return Finish(nullptr, callback);
+}
+
+void Planner::EndPlan() {
+    if (actions_) actions_->EndPlan();
+    actions_ = nullptr;
 }
 
 void Planner::WarnNoSettings(IActuator* action) {
@@ -113,22 +118,22 @@ bool Planner::CanReach(Precondition* world, Precondition* goalState) {
     ActuatorStack record;
     record.CurrentState = world;
     record.GoalState = goalState;
-    record.Brain = actions_.Brain();
+    record.Brain = actions_->Brain();
     record.Next = nullptr;
     record.Settings = nullptr;
     ConditionBits effectBits;
     // What the fixed actions achieve of a goal of booleans is known; the walk is then only for the
     // actions that are asked, and for the warning about an action without settings.
-    if (asBits) remainingKeys = AndNot(remainingKeys, actions_.FixedAchieved(goal.keys, goal.values));
+    if (asBits) remainingKeys = AndNot(remainingKeys, actions_->FixedAchieved(goal.keys, goal.values));
     std::span<const ActionTable::Entry> walked;
-    if (!asBits || !actions_.AllFixed() || actions_.FixedWithoutVariants()) walked = actions_.Entries();
+    if (!asBits || !actions_->AllFixed() || actions_->FixedWithoutVariants()) walked = actions_->Entries();
     for (const ActionTable::Entry& entry : walked) {
         IActuator* action = entry.action;
         if (entry.fixed >= 0) {
             // What the action would answer: its first variant, a procedural condition that holds.
-            const ActionTable::Fixed& f = actions_.FixedAt(entry.fixed);
+            const ActionTable::Fixed& f = actions_->FixedAt(entry.fixed);
             if (!f.variantCount) WarnNoSettings(action);
-            record.Settings = f.variantCount ? actions_.Variant(f.firstVariant) : nullptr;
+            record.Settings = f.variantCount ? actions_->Variant(f.firstVariant) : nullptr;
             if (!asBits && f.effects) remaining->ReplaceWithMissingDifference(*f.effects);
             continue;
         }

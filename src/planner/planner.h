@@ -40,6 +40,8 @@ private:
     // Whether the actions' effects, taken one after another, leave nothing of goalState that the
     // world does not already satisfy.
     bool CanReach(Precondition* world, Precondition* goalState);
+    // The brain's table lets go of the plan's brain and world state.
+    void EndPlan();
     static void WarnNoSettings(IActuator* action);
     void LogPlan(IBrain* brain, Precondition* world, IGoal* goal);
 
@@ -50,7 +52,8 @@ private:
     std::atomic<bool> isPlanning_{true};
     const std::atomic<bool>* cancel_ = nullptr;
     std::vector<IGoal*> candidates_;
-    ActionTable actions_;  // the brain's actions, read at the first goal of a call
+    ActionTables tables_;
+    ActionTable* actions_ = nullptr;  // the brain's actions, taken at the first goal of a call
     SettingsList settingsScratch_;
     Oruvel::Plan path_;
 };

@@ -184,8 +184,12 @@ public:
 
     // The entries as bits as they stood after the last change, read without the lock; ReadSets reads
     // only their keys, bools and values.
-    void ReadBits(ConditionBits& out) const { published_.Load(out); }
+    // ReadBits gives the state's version they were read at.
+    uint32_t ReadBits(ConditionBits& out) const { return published_.Load(out); }
     void ReadSets(ConditionBits& out) const { published_.LoadSets(out); }
+    // Grows with every change (a recycled state's next use included) and never goes back: a reader
+    // that saw a version and sees it again knows the entries are still the ones it read.
+    uint32_t Version() const { return published_.Version(); }
     // Whether the state was empty after the last change, read without the lock.
     bool LooksEmpty() const { return published_.Count() == 0; }
     // Sets the entries of bits (Replayable) in their order, as AddFromOther would from a state
