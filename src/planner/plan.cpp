@@ -5,6 +5,10 @@ namespace Oruvel {
 void Plan::Enqueue(IActuator* action, const Precondition* settings) {
     // Most steps' settings are empty; a copy of those is a new empty state, which needs no lock on
     // the original.
+    if (borrows_) {
+        steps_.emplace_back(action, const_cast<Precondition*>(settings));
+        return;
+    }
     Precondition* copy = nullptr;
     if (settings) copy = settings->LooksEmpty() ? Precondition::Instantiate() : settings->Clone();
     steps_.emplace_back(action, copy);
@@ -21,8 +25,9 @@ ActuatorState Plan::Peek(int offset) const {
 }
 
 void Plan::Clear() {
-    for (ActuatorState& step : steps_)
-        if (step.Settings) step.Settings->Recycle();
+    if (!borrows_)
+        for (ActuatorState& step : steps_)
+            if (step.Settings) step.Settings->Recycle();
     steps_.clear();
     head_ = 0;
 }

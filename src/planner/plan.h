@@ -26,7 +26,13 @@ struct ActuatorState {
 
 class Plan {
 public:
+    // A plan that holds its steps' settings without copies, for a holder that keeps them alive for as
+    // long as the plan holds them: the planner's path on its way to the goal, which copies it.
+    struct Borrowing {};
+
     Plan() = default;
+    explicit Plan(Borrowing) : borrows_(true) {}
+    // A copy owns its settings copies, whatever other does.
     Plan(const Plan& other) { CopyFrom(other); }
     Plan& operator=(const Plan& other) {
         if (this != &other) CopyFrom(other);
@@ -34,7 +40,7 @@ public:
     }
     ~Plan() { Clear(); }
 
-    // Appends a step holding a copy of settings (none stays none).
+    // Appends a step holding a copy of settings (none stays none), or settings itself when borrowing.
     void Enqueue(IActuator* action, const Precondition* settings);
     // The next step, or a step without action when the plan is used up; it stays owned by the plan.
     ActuatorState Dequeue();
@@ -52,6 +58,7 @@ public:
 private:
     std::vector<ActuatorState> steps_;
     size_t head_ = 0;
+    bool borrows_ = false;
 };
 
 }  // namespace Oruvel

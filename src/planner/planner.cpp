@@ -73,13 +73,15 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
         Node* found = astar_.Run(start, goalState, settings_.MaxIterations, settings_.IsPlanningEarlyExit);
         path_.Clear();
         if (found) found->CalculatePath(path_);
+        // Before the nodes go: the path holds their settings, and the goal's plan copies them.
+        const bool planned = !path_.IsEmpty();  // else no plan, or the goal already holds
+        if (planned) goal->SetPlan(path_);
+        path_.Clear();
         if (settings_.IsDebugPlan)
             astar_.KeepNodesPastPlan();
         else
             astar_.ReleaseNodes();
-        if (path_.IsEmpty()) continue;  // no plan, or the goal already holds
-        goal->SetPlan(path_);
-        path_.Clear();
+        if (!planned) continue;
         LogPlan(brain, world, goal);
         EndPlan();
         return Finish(goal, callback);

@@ -55,7 +55,8 @@ private:
     ActionTables tables_;
     ActionTable* actions_ = nullptr;  // the brain's actions, taken at the first goal of a call
     SettingsList settingsScratch_;
-    Oruvel::Plan path_;
+    // The plan found, holding the nodes' settings until the goal has copied them.
+    Oruvel::Plan path_{Oruvel::Plan::Borrowing{}};
 };
 
 }  // namespace Oruvel

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/condition_bits.h"
 #include "planner/fast_priority_queue.h"
 #include "planner/planner_setting.h"
 
@@ -133,7 +134,7 @@ private:
             n.goal.values = (n.goal.values & ~a.pre.mask) | a.pre.values;
             n.goal.values &= n.goal.mask;
         }
-        n.cost = n.g + 1.0f * static_cast<float>(std::popcount(n.goal.mask));
+        n.cost = n.g + 1.0f * static_cast<float>(Oruvel::PopCount(n.goal.mask));
         n.isGoal = Unmet(n.goal, agent.world) == 0;
         return &n;
     }
