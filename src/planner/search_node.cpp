@@ -110,11 +110,12 @@ void Node::Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node
         goalKeys_ = parent->goalKeys_;
         goalValues_ = parent->goalValues_;
     } else if (!parent && table && table->AllFixed() && newGoal &&
-               (newGoal->ReadBits(goalSetBits_), goalSetBits_.Replayable())) {
+               (newGoal->ReadBits(goalSetCopy_), goalSetCopy_.Replayable())) {
         bitGoal_ = true;
         hasGoalSetBits_ = true;
-        goalKeys_ = goalSetBits_.keys;
-        goalValues_ = goalSetBits_.values;
+        goalSetBits_ = &goalSetCopy_;
+        goalKeys_ = goalSetCopy_.keys;
+        goalValues_ = goalSetCopy_.values;
     } else {
         Precondition* from = parentGoal ? parent->Goal() : newGoal;
         Held().goal.CopyFrom(from);
@@ -148,6 +149,9 @@ void Node::Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node
 bool Node::ApplyActionAsBits(const ConditionBits* preconditionBits, const ConditionBits* effectBits) {
     // A goal that an action read is made, and from then on changes as a state.
     if (goalMade_ || !parent_) return false;
+    // A fixed action's bits are the table's, which outlives the plan's nodes; an asked action's are
+    // read here, and copied.
+    const bool inTable = preconditionBits != nullptr;
     ConditionBits read;
     if (preconditions_ && !preconditionBits) {
         preconditions_->ReadBits(read);
@@ -166,7 +170,12 @@ bool Node::ApplyActionAsBits(const ConditionBits* preconditionBits, const Condit
         goalKeys_ = AndNot(goalKeys_, droppedKeys_);
         goalValues_ = AndNot(goalValues_, droppedKeys_);
         if (effects.Replayable()) {
-            effectsBits_ = effects;
+            if (inTable) {
+                effectsBits_ = &effects;
+            } else {
+                effectsCopy_ = effects;
+                effectsBits_ = &effectsCopy_;
+            }
             effectsAsBits_ = true;
         } else {
             Held().effectsApplied.AddFromOther(*effects_);
@@ -177,7 +186,12 @@ bool Node::ApplyActionAsBits(const ConditionBits* preconditionBits, const Condit
         const ConditionBits& preconditions = *preconditionBits;
         goalKeys_ = goalKeys_ | preconditions.keys;
         goalValues_ = AndNot(goalValues_, preconditions.keys) | preconditions.values;
-        goalSetBits_ = preconditions;
+        if (inTable) {
+            goalSetBits_ = &preconditions;
+        } else {
+            goalSetCopy_ = preconditions;
+            goalSetBits_ = &goalSetCopy_;
+        }
         hasGoalSetBits_ = true;
     }
     return true;
@@ -231,7 +245,7 @@ Precondition* Node::Goal() {
         Precondition& goal = Held().goal;
         goal.CopyFrom(parent_ ? parent_->Goal() : nullptr);
         goal.RemoveKeys(droppedKeys_);
-        if (hasGoalSetBits_) goal.SetFromBits(goalSetBits_);
+        if (hasGoalSetBits_) goal.SetFromBits(*goalSetBits_);
         goalMade_ = true;
     }
     return &states_->goal;
@@ -249,6 +263,14 @@ void Node::MakeSettings() {
 
 void Node::LeavePlan() {
     if (settingsSource_) MakeSettings();
+    if (hasGoalSetBits_ && goalSetBits_ != &goalSetCopy_) {
+        goalSetCopy_ = *goalSetBits_;
+        goalSetBits_ = &goalSetCopy_;
+    }
+    if (effectsAsBits_ && effectsBits_ != &effectsCopy_) {
+        effectsCopy_ = *effectsBits_;
+        effectsBits_ = &effectsCopy_;
+    }
     table_ = nullptr;
 }
 
@@ -278,7 +300,7 @@ Precondition* Node::GetState() {
         }
         state.CopyFrom(parent_->GetState());
         if (effectsAsBits_)
-            state.SetFromBits(effectsBits_);
+            state.SetFromBits(*effectsBits_);
         else
             state.AddFromOther(states_->effectsApplied);
         stateMade_ = true;
@@ -445,11 +467,11 @@ inline void Node::SetupAsBits(Node* parent, IActuator* action, const ActionTable
         count += PopCount(keys);
     }
     if (hasEffects) {
-        effectsBits_ = effects;
+        effectsBits_ = &effects;
         effectsAsBits_ = true;
     }
     if (hasPreconditions) {
-        goalSetBits_ = preconditions;
+        goalSetBits_ = &preconditions;
         hasGoalSetBits_ = true;
     }
     h_ = static_cast<float>(count);

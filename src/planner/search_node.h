@@ -159,9 +159,12 @@ private:
     // with goalSetBits_ set (when hasGoalSetBits_): the action's preconditions, or the start node's
     // goal as the search began.
     KeyBits droppedKeys_;
-    ConditionBits goalSetBits_;
+    const ConditionBits* goalSetBits_ = nullptr;
     // What the action's effects held when the node was set up: as bits, or as a copy.
-    ConditionBits effectsBits_;
+    const ConditionBits* effectsBits_ = nullptr;
+    // The two point into the plan's action table for a fixed action, which saves copying them into
+    // every child; else at these copies, which a node leaving its plan also takes (LeavePlan).
+    ConditionBits goalSetCopy_, effectsCopy_;
     const ActionTable* table_ = nullptr;
     // The variant of a fixed action, copied into settings_ only when read.
     const Precondition* settingsSource_ = nullptr;
