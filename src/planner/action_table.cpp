@@ -6,10 +6,7 @@ namespace Oruvel {
 
 void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalState, bool keepsNodes) {
     Clear();
-    brain_ = brain;
-    world_ = world;
-    readFor_ = brain;
-    keepsNodes_ = keepsNodes;
+    Reuse(brain, world, keepsNodes);
     allFixed_ = true;
     ActuatorStack record;
     record.CurrentState = world;
