@@ -107,7 +107,8 @@ public:
     // declares it: Precalculate does nothing, GetSettings always yields the same variant states,
     // GetPrecondition and GetEffects always return the same states, GetCost always gives the same
     // cost and CheckProceduralCondition always holds. The contents of those states may change between
-    // plans, never during one. The planner reads that data once and asks the action nothing more
+    // plans, never during one, but an action that has declared once keeps the same state objects for
+    // the rest of its life (a planner may look at them again after a pause in the declaration). The planner reads that data once and asks the action nothing more
     // until its precondition or effect states change (it sees their versions) or the declaration
     // ends; a variant's contents are read when a plan uses them. An action that cannot promise all of
     // it keeps the default and is asked at every search node.
