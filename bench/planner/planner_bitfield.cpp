@@ -1,8 +1,9 @@
 // One planner on one thread against a plain bitfield planner (bitfield_planner.h: conditions as bits,
 // the same backward search and tie rules) on the same boolean domains, side by side in one run (target:
 // at most 1.25x). Before timing, every agent's plan is checked to be the same from both. fixed:1 runs
-// the actions as they are (declaring fixed planning data), fixed:0 with the declaration off, so that
-// the planner asks them at every node.
+// the actions as they are (declaring fixed planning data; the planner then keeps each agent's action
+// table from plan to plan, as nothing changes), fixed:0 with the declaration off, so that the planner
+// asks them at every node.
 //   ours_us, baseline_us   time per plan;  ratio   ours / baseline
 //   nodes_per_plan         nodes the searches of one plan made (the size of the searches)
 #include <benchmark/benchmark.h>
