@@ -31,8 +31,8 @@ bool SameValue(const Value& a, const Value& b) {
     }
 }
 
-// Locks up to three distinct mutexes in address order and releases them in reverse. Sorted by hand:
-// this runs several times per search node.
+// Locks up to three distinct locks (none given: nothing) in address order and releases them in
+// reverse. Sorted by hand: this runs several times per search node.
 class LockSet {
 public:
     LockSet(SpinLock* a, SpinLock* b = nullptr, SpinLock* c = nullptr) {
@@ -194,7 +194,7 @@ Precondition* Precondition::Instantiate(const Precondition* old) {
 
 void Precondition::CopyFrom(const Precondition* old) {
     if (old == this) return;
-    LockSet locks(&lock_, old ? &old->lock_ : nullptr);
+    LockSet locks(LockToTake(), old ? old->LockToTake() : nullptr);
     name_.clear();
     if (old)
         current_->CopyFrom(*old->current_);
@@ -237,13 +237,13 @@ Precondition* Precondition::Add(const Precondition& a, const Precondition& b) {
 // ---- single entries -------------------------------------------------------------------------------------
 
 int Precondition::Count() const {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     return current_->Count();
 }
 
 void Precondition::Set(std::string_view key, const Value& value) {
     size_t hash = ConditionHash(key);
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     if (const ConditionBuffer::Slot* e = current_->Find(key, hash))
         current_->Assign(*e, value);
     else
@@ -253,25 +253,25 @@ void Precondition::Set(std::string_view key, const Value& value) {
 
 void Precondition::Remove(std::string_view key) {
     size_t hash = ConditionHash(key);
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     if (current_->Remove(key, hash)) Publish();
 }
 
 bool Precondition::IsHasKey(std::string_view key) const {
     size_t hash = ConditionHash(key);
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     return current_->Find(key, hash) != nullptr;
 }
 
 void Precondition::Clear() {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     current_->Clear();
     Publish();
 }
 
 Value Precondition::GetValue(std::string_view key) const {
     size_t hash = ConditionHash(key);
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     const ConditionBuffer::Slot* e = current_->Find(key, hash);
     return e ? e->val : Value();
 }
@@ -332,7 +332,7 @@ engine::Vector3 Precondition::Get<engine::Vector3>(std::string_view key) const {
 }
 
 std::vector<ConditionEntry> Precondition::GetValues() const {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     std::vector<ConditionEntry> out;
     out.reserve(static_cast<size_t>(current_->Count()));
     for (int i = 0; i < current_->Count(); ++i) {
@@ -343,7 +343,7 @@ std::vector<ConditionEntry> Precondition::GetValues() const {
 }
 
 void Precondition::SetValues(const std::vector<ConditionEntry>& values) {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     current_->Clear();
     for (const ConditionEntry& e : values) {
         const size_t hash = ConditionHash(e.Key);
@@ -353,7 +353,7 @@ void Precondition::SetValues(const std::vector<ConditionEntry>& values) {
 }
 
 std::string Precondition::ToString() const {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     std::string out;
     for (int i = 0; i < current_->Count(); ++i) {
         const ConditionBuffer::Slot& e = current_->At(i);
@@ -366,7 +366,7 @@ std::string Precondition::ToString() const {
 }
 
 void Precondition::SetFromBits(const ConditionBits& bits) {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     for (int i = 0; i < bits.count; ++i) {
         const uint32_t index = bits.order[i];
         current_->Set(ConditionKeyAt(index), Value(bits.values.Test(index)));
@@ -375,7 +375,7 @@ void Precondition::SetFromBits(const ConditionBits& bits) {
 }
 
 void Precondition::RemoveKeys(const KeyBits& keys) {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     if (!(current_->View().keys & keys).Any()) return;
     ConditionBuffer* spare = current_ == &buffers_[0] ? &buffers_[1] : &buffers_[0];
     spare->Clear();
@@ -389,7 +389,7 @@ void Precondition::RemoveKeys(const KeyBits& keys) {
 }
 
 int Precondition::CurrentBufferIndex() const {
-    std::lock_guard<SpinLock> guard(lock_);
+    LockSet locks(LockToTake());
     return current_ == &buffers_[0] ? 0 : 1;
 }
 
@@ -397,7 +397,7 @@ int Precondition::CurrentBufferIndex() const {
 
 void Precondition::AddFromOther(const Precondition& other) {
     if (&other == this) return;
-    LockSet locks(&lock_, &other.lock_);
+    LockSet locks(LockToTake(), other.LockToTake());
     const ConditionBuffer& from = *other.current_;
     for (int i = 0; i < from.Count(); ++i) InsertLocked(from.At(i));
     Publish();
@@ -437,17 +437,17 @@ bool Precondition::HasAnyConflictLocked(const Precondition& changes, const Preco
 }
 
 bool Precondition::IsHasAny(const Precondition& other) const {
-    LockSet locks(&lock_, &other.lock_);
+    LockSet locks(LockToTake(), other.LockToTake());
     return HasAnyLocked(other);
 }
 
 bool Precondition::IsHasAnyConflict(const Precondition& other) const {
-    LockSet locks(&lock_, &other.lock_);
+    LockSet locks(LockToTake(), other.LockToTake());
     return HasAnyConflictLocked(other);
 }
 
 bool Precondition::IsHasAnyConflict(const Precondition& changes, const Precondition& other) const {
-    LockSet locks(&lock_, &other.lock_, &changes.lock_);
+    LockSet locks(LockToTake(), other.LockToTake(), changes.LockToTake());
     return HasAnyConflictLocked(changes, other);
 }
 
@@ -458,13 +458,13 @@ bool Precondition::AdmitsAction(const Precondition& effects, const Precondition*
     const uint64_t mine = publishedBits_.load(std::memory_order_acquire);
     if (mine != ~uint64_t{0} && (mine & effects.publishedBits_.load(std::memory_order_acquire)) == 0)
         return false;
-    LockSet locks(&lock_, &effects.lock_, preconditions ? &preconditions->lock_ : nullptr);
+    LockSet locks(LockToTake(), effects.LockToTake(), preconditions ? preconditions->LockToTake() : nullptr);
     return effects.HasAnyLocked(*this) && !(preconditions && HasAnyConflictLocked(effects, *preconditions)) &&
            !HasAnyConflictLocked(effects);
 }
 
 int Precondition::MissingDifference(const Precondition& other, int stopAt) const {
-    LockSet locks(&lock_, &other.lock_);
+    LockSet locks(LockToTake(), other.LockToTake());
     int count = 0;
     const ConditionBuffer& theirs = *other.current_;
     for (int i = 0; i < current_->Count(); ++i) {
@@ -499,7 +499,7 @@ int Precondition::Select(const Precondition& other, int stopAt, const ConditionP
 int Precondition::MissingDifference(const Precondition& other, Precondition* difference, int stopAt,
                                     const ConditionPredicate& predicate) const {
     if (difference == this) difference = nullptr;  // every selected entry is already there
-    LockSet locks(&lock_, &other.lock_, difference ? &difference->lock_ : nullptr);
+    LockSet locks(LockToTake(), other.LockToTake(), difference ? difference->LockToTake() : nullptr);
     if (!difference) return Select(other, stopAt, predicate, [](const ConditionBuffer::Slot&) {});
     if (difference == &other) {
         // Writing into the map being compared against would change later comparisons: collect first.
@@ -518,7 +518,7 @@ int Precondition::MissingDifference(const Precondition& other, Precondition* dif
 
 int Precondition::ReplaceWithMissingDifference(const Precondition& other, int stopAt,
                                                const ConditionPredicate& predicate) {
-    LockSet locks(&lock_, &other.lock_);
+    LockSet locks(LockToTake(), other.LockToTake());
     ConditionBuffer* spare = current_ == &buffers_[0] ? &buffers_[1] : &buffers_[0];
     spare->Clear();
     int count = Select(other, stopAt, predicate,

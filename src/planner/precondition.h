@@ -123,6 +123,11 @@ public:
     static Precondition* Add(const Precondition& a, const Precondition& b);
 
     Precondition() = default;
+    // A state that one thread uses at a time and that goes to another thread only through a hand-over
+    // that orders it (a search node's own states, which the worker planning the node alone touches):
+    // its operations take no lock, which is most of what they would cost.
+    struct Unshared {};
+    explicit Precondition(Unshared) : unshared_(true) {}
     Precondition(const Precondition&) = delete;
     Precondition& operator=(const Precondition&) = delete;
 
@@ -207,6 +212,9 @@ private:
     bool ReadTyped(std::string_view key, GameMain::ECS::ValueKind kind, Value& out) const;
     void InsertLocked(const ConditionBuffer::Slot& e) { current_->Set(e.key, e.val); }  // then Publish
 
+    // The lock an operation on this state takes: none for an unshared state.
+    SpinLock* LockToTake() const { return unshared_ ? nullptr : &lock_; }
+
     // Every operation that changes the current buffer ends by publishing its bits (under the lock).
     void Publish() {
         publishedBits_.store(current_->Bits(), std::memory_order_release);
@@ -217,6 +225,7 @@ private:
     PublishedConditionBits published_;
     std::atomic<uint64_t> publishedBits_{0};
     mutable SpinLock lock_;
+    const bool unshared_ = false;
     std::string name_;
     ConditionBuffer buffers_[2];
     ConditionBuffer* current_ = &buffers_[0];

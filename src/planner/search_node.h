@@ -170,14 +170,16 @@ private:
     const Precondition* settingsSource_ = nullptr;
     std::vector<Node*> expandList_;
     SettingsList settingsScratch_;
-    Precondition settings_;
+    // The node's states are its worker's alone while it plans, and reach another thread only with the
+    // plan's delivery: they take no locks.
+    Precondition settings_{Precondition::Unshared{}};
     // The node's other states, pooled apart from the node and taken only when one is made, so that a
     // search on bits keeps its nodes small.
     struct States {
-        Precondition state;
-        Precondition effectsApplied;
-        Precondition goal;  // once made
-        Precondition goalMergedWithWorld;
+        Precondition state{Precondition::Unshared{}};
+        Precondition effectsApplied{Precondition::Unshared{}};
+        Precondition goal{Precondition::Unshared{}};  // once made
+        Precondition goalMergedWithWorld{Precondition::Unshared{}};
     };
     States& Held();
     States* states_ = nullptr;
