@@ -121,8 +121,7 @@ ActionTable& ActionTables::For(IBrain* brain, Precondition* world, Precondition*
     if (at == tables_.size()) {
         // A brain not seen lately takes the least recently used table, or a new one.
         if (tables_.size() < kKept) tables_.push_back(std::make_unique<ActionTable>());
-        at = tables_.size() - 1;
-        tables_[at]->Clear();
+        at = tables_.size() - 1;  // read anew below: it was read for another brain, or never
     }
     std::rotate(tables_.begin(), tables_.begin() + static_cast<std::ptrdiff_t>(at),
                 tables_.begin() + static_cast<std::ptrdiff_t>(at) + 1);

@@ -3,12 +3,12 @@
 namespace Oruvel {
 
 void Plan::Enqueue(IActuator* action, const Precondition* settings) {
-    // Most steps' settings are empty; a copy of those is a new empty state, which needs no lock on
-    // the original.
     if (borrows_) {
         steps_.emplace_back(action, const_cast<Precondition*>(settings));
         return;
     }
+    // Most steps' settings are empty; a copy of those is a new empty state, which needs no lock on
+    // the original.
     Precondition* copy = nullptr;
     if (settings) copy = settings->LooksEmpty() ? Precondition::Instantiate() : settings->Clone();
     steps_.emplace_back(action, copy);

@@ -71,8 +71,7 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
         Node* start = Node::StartOf(this, goalState, actions_);
         // The goal node test does not read its argument.
         Node* found = astar_.Run(start, goalState, settings_.MaxIterations, settings_.IsPlanningEarlyExit);
-        path_.Clear();
-        if (found) found->CalculatePath(path_);
+        if (found) found->CalculatePath(path_);  // the path is empty between plans
         // Before the nodes go: the path holds their settings, and the goal's plan copies them.
         const bool planned = !path_.IsEmpty();  // else no plan, or the goal already holds
         if (planned) goal->SetPlan(path_);

@@ -16,6 +16,12 @@ Precondition* WorldStateOf(IPlanner* planner) {
 
 const std::string kNoAction = "NoAction";
 
+// Bits a node holds on to as its own copy.
+const ConditionBits* Keep(const ConditionBits& bits, ConditionBits& copy) {
+    copy = bits;
+    return &copy;
+}
+
 }  // namespace
 
 Node* Node::FromPool() {
@@ -170,12 +176,7 @@ bool Node::ApplyActionAsBits(const ConditionBits* preconditionBits, const Condit
         goalKeys_ = AndNot(goalKeys_, droppedKeys_);
         goalValues_ = AndNot(goalValues_, droppedKeys_);
         if (effects.Replayable()) {
-            if (inTable) {
-                effectsBits_ = &effects;
-            } else {
-                effectsCopy_ = effects;
-                effectsBits_ = &effectsCopy_;
-            }
+            effectsBits_ = inTable ? &effects : Keep(effects, effectsCopy_);
             effectsAsBits_ = true;
         } else {
             Held().effectsApplied.AddFromOther(*effects_);
@@ -186,12 +187,7 @@ bool Node::ApplyActionAsBits(const ConditionBits* preconditionBits, const Condit
         const ConditionBits& preconditions = *preconditionBits;
         goalKeys_ = goalKeys_ | preconditions.keys;
         goalValues_ = AndNot(goalValues_, preconditions.keys) | preconditions.values;
-        if (inTable) {
-            goalSetBits_ = &preconditions;
-        } else {
-            goalSetCopy_ = preconditions;
-            goalSetBits_ = &goalSetCopy_;
-        }
+        goalSetBits_ = inTable ? &preconditions : Keep(preconditions, goalSetCopy_);
         hasGoalSetBits_ = true;
     }
     return true;
@@ -263,14 +259,8 @@ void Node::MakeSettings() {
 
 void Node::LeavePlan() {
     if (settingsSource_) MakeSettings();
-    if (hasGoalSetBits_ && goalSetBits_ != &goalSetCopy_) {
-        goalSetCopy_ = *goalSetBits_;
-        goalSetBits_ = &goalSetCopy_;
-    }
-    if (effectsAsBits_ && effectsBits_ != &effectsCopy_) {
-        effectsCopy_ = *effectsBits_;
-        effectsBits_ = &effectsCopy_;
-    }
+    if (hasGoalSetBits_ && goalSetBits_ != &goalSetCopy_) goalSetBits_ = Keep(*goalSetBits_, goalSetCopy_);
+    if (effectsAsBits_ && effectsBits_ != &effectsCopy_) effectsBits_ = Keep(*effectsBits_, effectsCopy_);
     table_ = nullptr;
 }
 
