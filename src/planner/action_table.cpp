@@ -74,14 +74,15 @@ void ActionTable::Read(IBrain* brain, Precondition* world, Precondition* goalSta
 
 bool ActionTable::StillHolds(const std::vector<IActuator*>& actions) const {
     if (actions.size() != entries_.size()) return false;
-    // Serials first: only an action known to be the one read is asked anything, and only its states
-    // (which it keeps while it declares) are read.
-    for (size_t a = 0; a < actions.size(); ++a)
-        if (actions[a] != entries_[a].action || actions[a]->PlanningSerial() != serials_[a]) return false;
-    for (size_t a = 0; a < actions.size(); ++a)
-        if (actions[a]->HasFixedPlanningData() != (entries_[a].fixed >= 0)) return false;
-    for (size_t i = 0; i < fixedCount_; ++i) {
-        const Fixed& f = fixed_[i];
+    for (size_t a = 0; a < actions.size(); ++a) {
+        // The serial first: only an action known to be the one read is asked anything, and only its
+        // states (which it keeps while it declares) are read.
+        IActuator* action = actions[a];
+        const Entry& e = entries_[a];
+        if (action != e.action || action->PlanningSerial() != serials_[a]) return false;
+        if (action->HasFixedPlanningData() != (e.fixed >= 0)) return false;
+        if (e.fixed < 0) continue;
+        const Fixed& f = fixed_[static_cast<size_t>(e.fixed)];
         // An odd version is a change under way: read anew, which waits for it.
         if (f.preconditions && f.preconditions->Version() != f.preconditionVersion) return false;
         if (f.effects && f.effects->Version() != f.effectVersion) return false;

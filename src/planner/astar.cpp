@@ -20,19 +20,21 @@ AStar::~AStar() {
 
 void AStar::ReleaseNodes() {
     frontier_.Clear();
-    for (Node* n : nodes_) n->Recycle();
-    nodes_.clear();
+    arena_.GiveBackAll();
 }
 
 void AStar::KeepNodesPastPlan() {
-    for (Node* n : nodes_) n->LeavePlan();
+    for (Node* n : arena_.Taken()) n->LeavePlan();
+}
+
+Node* AStar::Start(IPlanner* planner, Precondition* goal, const ActionTable* table) {
+    ReleaseNodes();
+    return Node::StartOf(planner, goal, table, arena_);
 }
 
 Node* AStar::Run(Node* start, const Precondition* goal, int maxIterations, bool earlyExit) {
-    ReleaseNodes();
     cancelled_ = false;
     if (!start) return Failed();
-    nodes_.push_back(start);
     frontier_.Enqueue(start, start->GetCost());
 
     int iterations = 0;
@@ -50,8 +52,6 @@ Node* AStar::Run(Node* start, const Precondition* goal, int maxIterations, bool 
             return n;
         }
         const std::vector<Node*>& children = n->Expand();
-        // Recorded before they are looked at, so that none is lost when the loop ends early.
-        nodes_.insert(nodes_.end(), children.begin(), children.end());
         for (Node* c : children) {
             ++iterations;
             if (earlyExit && c->IsGoal(goal)) {

@@ -1,17 +1,25 @@
 #include "planner/plan.h"
 
+#include <algorithm>
+
 namespace Oruvel {
+namespace {
+
+Precondition* CopyOf(const Precondition* settings) {
+    // Most steps' settings are empty; a copy of those is a new empty state, which needs no lock on
+    // the original.
+    if (!settings) return nullptr;
+    return settings->LooksEmpty() ? Precondition::Instantiate() : settings->Clone();
+}
+
+}  // namespace
 
 void Plan::Enqueue(IActuator* action, const Precondition* settings) {
     if (borrows_) {
         steps_.emplace_back(action, const_cast<Precondition*>(settings));
         return;
     }
-    // Most steps' settings are empty; a copy of those is a new empty state, which needs no lock on
-    // the original.
-    Precondition* copy = nullptr;
-    if (settings) copy = settings->LooksEmpty() ? Precondition::Instantiate() : settings->Clone();
-    steps_.emplace_back(action, copy);
+    steps_.emplace_back(action, CopyOf(settings));
 }
 
 ActuatorState Plan::Dequeue() {
@@ -33,9 +41,34 @@ void Plan::Clear() {
 }
 
 void Plan::CopyFrom(const Plan& other) {
-    Clear();
-    for (size_t i = other.head_; i < other.steps_.size(); ++i)
-        Enqueue(other.steps_[i].Actuator, other.steps_[i].Settings);
+    if (borrows_) {
+        Clear();
+        for (size_t i = other.head_; i < other.steps_.size(); ++i)
+            Enqueue(other.steps_[i].Actuator, other.steps_[i].Settings);
+        return;
+    }
+    // A goal's plan is refilled with plans much like the last one: the settings copies it holds are
+    // refilled in place, and an empty copy of an empty variant, the usual step, is left as it is.
+    const size_t count = other.steps_.size() - other.head_;
+    for (size_t i = count; i < steps_.size(); ++i)
+        if (steps_[i].Settings) steps_[i].Settings->Recycle();
+    steps_.resize(std::min(steps_.size(), count));
+    head_ = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const ActuatorState& from = other.steps_[other.head_ + i];
+        if (i == steps_.size()) {
+            Enqueue(from.Actuator, from.Settings);
+            continue;
+        }
+        ActuatorState& step = steps_[i];
+        step.Actuator = from.Actuator;
+        if (!from.Settings || !step.Settings) {
+            if (step.Settings) step.Settings->Recycle();
+            step.Settings = CopyOf(from.Settings);
+        } else if (!from.Settings->LooksEmpty() || !step.Settings->LooksEmpty() || !step.Settings->Name().empty()) {
+            step.Settings->CopyFrom(from.Settings->LooksEmpty() ? nullptr : from.Settings);
+        }
+    }
 }
 
 }  // namespace Oruvel

@@ -68,7 +68,7 @@ IGoal* Planner::Plan(IBrain* brain, IGoal* blackListGoal, const Oruvel::Plan* cu
             if (OruvelLog::Writes(DebugLevel::Full)) OruvelLog::Inst().Log("无法验证目标");
             continue;
         }
-        Node* start = Node::StartOf(this, goalState, actions_);
+        Node* start = astar_.Start(this, goalState, actions_);
         // The goal node test does not read its argument.
         Node* found = astar_.Run(start, goalState, settings_.MaxIterations, settings_.IsPlanningEarlyExit);
         if (found) found->CalculatePath(path_);  // the path is empty between plans

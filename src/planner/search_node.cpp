@@ -40,8 +40,8 @@ Node* Node::Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, 
     return node;
 }
 
-Node* Node::StartOf(IPlanner* planner, Precondition* goal, const ActionTable* table) {
-    Node* node = FromPool();
+Node* Node::StartOf(IPlanner* planner, Precondition* goal, const ActionTable* table, NodeArena& arena) {
+    Node* node = arena.Take();
     node->Setup(planner, goal, false, nullptr, nullptr, nullptr, nullptr, table);
     return node;
 }
@@ -391,7 +391,7 @@ inline void Node::ExpandAction(IActuator* action, ActuatorStack& record, Conditi
             continue;
         }
         if (!action->CheckProceduralCondition(record)) continue;
-        Node* child = FromPool();
+        Node* child = NewChild();
         child->Setup(planner_, nullptr, true, this, action, variant, nullptr, table_);
         expandList_.push_back(child);
     }
@@ -408,7 +408,7 @@ inline void Node::ExpandFixed(IActuator* action, const ActionTable::Fixed& f, bo
     }
     const bool asBits = bitGoal_ && f.asBits;
     for (uint32_t v = 0; v < f.variantCount; ++v) {
-        Node* child = FromPool();
+        Node* child = NewChild();
         const Precondition* variant = table_->Variant(f.firstVariant + v);
         if (asBits)
             child->SetupAsBits(this, action, f, variant, world);
@@ -493,9 +493,10 @@ const std::string& Node::Name() const {
 }
 
 void Node::Recycle() {
-    if (inPool_) {
+    if (inPool_ || arena_) {
         if (OruvelLog::Writes(DebugLevel::Error))
-            OruvelLog::Inst().Error("Search node recycled twice; the second recycle is ignored");
+            OruvelLog::Inst().Error(inPool_ ? "Search node recycled twice; the second recycle is ignored"
+                                            : "Search node of a search engine recycled; it goes back with its engine");
         return;
     }
     inPool_ = true;

@@ -29,6 +29,7 @@
 
 #include "planner/action_table.h"
 #include "planner/agent_interfaces.h"
+#include "planner/node_arena.h"
 #include "planner/plan.h"
 #include "planner/precondition.h"
 
@@ -40,8 +41,8 @@ public:
     static Node* Instantiate(IPlanner* planner, Precondition* newGoal, Node* parent, IActuator* action,
                              const Precondition* settings);
     // The start node of a search for goal that reads the brain's actions from table (which must stay
-    // as it is while the search's nodes are used).
-    static Node* StartOf(IPlanner* planner, Precondition* goal, const ActionTable* table);
+    // as it is while the search's nodes are used), taken from arena as its children will be.
+    static Node* StartOf(IPlanner* planner, Precondition* goal, const ActionTable* table, NodeArena& arena);
     // Replaces the pool's free nodes (and this thread's own) by `count` new ones.
     static void WarmUp(int count);
     // Free nodes in the pool and in this thread's own share.
@@ -65,7 +66,8 @@ public:
     void CalculatePath(Plan& result) const;
     // Three-way comparison of the total costs.
     int CompareTo(const Node& other) const;
-    // Back to the pool; the node must not be used afterwards.
+    // Back to the pool; the node must not be used afterwards. A node an arena holds goes back with the
+    // arena.
     void Recycle();
 
     IActuator* GetActuator() const { return actuator_; }
@@ -99,11 +101,15 @@ public:
     int64_t InsertionIndex = 0;
 
 private:
+    friend class NodeArena;
+
     // Init, with the goal given as the parent's own (parentGoal) or as newGoal, and the action's data
     // from its table entry when it is fixed (else from the action).
     void Setup(IPlanner* planner, Precondition* newGoal, bool parentGoal, Node* parent, IActuator* action,
                const Precondition* settings, const ActionTable::Fixed* fixed, const ActionTable* table);
     static Node* FromPool();
+    // A node for a child: from this node's arena, or the pool.
+    Node* NewChild() { return arena_ ? arena_->Take() : FromPool(); }
     // The children one action gives, asking it; record.Settings is left at the last variant offered.
     // The bits are scratch space.
     void ExpandAction(IActuator* action, ActuatorStack& record, ConditionBits& effectBits,
@@ -135,6 +141,8 @@ private:
 
     // What a search touches at every node comes first; the states, large and made only on demand,
     // come last.
+    struct States;
+    States* states_ = nullptr;  // up front: giving a search's nodes back reads it at every node
     IActuator* actuator_ = nullptr;
     Node* parent_ = nullptr;
     IPlanner* planner_ = nullptr;
@@ -154,6 +162,7 @@ private:
     bool hasGoalSetBits_ = false;
     bool mergedMade_ = false;
     bool inPool_ = false;
+    NodeArena* arena_ = nullptr;  // the arena that holds the node, if one does
     KeyBits goalKeys_, goalValues_;
     // An unmade goal is the parent's goal (for the start node, an empty one) without droppedKeys_ and
     // with goalSetBits_ set (when hasGoalSetBits_): the action's preconditions, or the start node's
@@ -182,7 +191,6 @@ private:
         Precondition goalMergedWithWorld{Precondition::Unshared{}};
     };
     States& Held();
-    States* states_ = nullptr;
 };
 
 }  // namespace Oruvel

@@ -335,6 +335,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, NodeKeepingTest,
                          ::testing::Values(NodeKeepingCase{false, false}, NodeKeepingCase{true, true}),
                          [](const auto& info) { return info.param.debugPlan ? "debug_plan" : "default"; });
 
+// The planner keeps its search nodes for the next search; what their states copied must not stay
+// alive in them.
+TEST(PlanSearch, KeptNodesLetGoOfTheObjectsTheirStatesCopied) {
+    struct Tool : GameMain::ECS::ValueObject {
+        std::string ClassName() const override { return "Tool"; }
+    };
+    auto tool = std::make_shared<Tool>();
+    TestBrain brain({{"has", false}, {"tool", Value(std::shared_ptr<GameMain::ECS::ValueObject>(tool))}});
+    brain.Action("Use", {{"tool", Value(std::shared_ptr<GameMain::ECS::ValueObject>(tool))}}, {{"has", true}});
+    brain.Goal("Have", {{"has", true}});
+    const long held = tool.use_count();
+    Planner planner;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_NE(planner.Plan(&brain, nullptr, nullptr, {}), nullptr);
+        EXPECT_EQ(tool.use_count(), held) << "after plan " << round;
+    }
+}
+
 TEST(PlannerLog, ListingsOnlyAtFull) {
     LevelGuard restore;
     TestBrain brain({{"has", false}});
