@@ -49,11 +49,13 @@ void Plan::CopyFrom(const Plan& other) {
     }
     // A goal's plan is refilled with plans much like the last one: the settings copies it holds are
     // refilled in place, and an empty copy of an empty variant, the usual step, is left as it is.
+    // What is the same is not written again, so a plan that another worker planned last time is read
+    // without moving its memory to this one.
     const size_t count = other.steps_.size() - other.head_;
     for (size_t i = count; i < steps_.size(); ++i)
         if (steps_[i].Settings) steps_[i].Settings->Recycle();
     steps_.resize(std::min(steps_.size(), count));
-    head_ = 0;
+    if (head_) head_ = 0;
     for (size_t i = 0; i < count; ++i) {
         const ActuatorState& from = other.steps_[other.head_ + i];
         if (i == steps_.size()) {
@@ -61,7 +63,7 @@ void Plan::CopyFrom(const Plan& other) {
             continue;
         }
         ActuatorState& step = steps_[i];
-        step.Actuator = from.Actuator;
+        if (step.Actuator != from.Actuator) step.Actuator = from.Actuator;
         if (!from.Settings || !step.Settings) {
             if (step.Settings) step.Settings->Recycle();
             step.Settings = CopyOf(from.Settings);
