@@ -67,7 +67,8 @@ void Plan::CopyFrom(const Plan& other) {
         if (!from.Settings || !step.Settings) {
             if (step.Settings) step.Settings->Recycle();
             step.Settings = CopyOf(from.Settings);
-        } else if (!from.Settings->LooksEmpty() || !step.Settings->LooksEmpty() || !step.Settings->Name().empty()) {
+        } else if (!from.Settings->LooksEmpty() || !step.Settings->LooksEmpty() ||
+                   !step.Settings->Name().empty()) {
             step.Settings->CopyFrom(from.Settings->LooksEmpty() ? nullptr : from.Settings);
         }
     }

@@ -495,8 +495,9 @@ const std::string& Node::Name() const {
 void Node::Recycle() {
     if (inPool_ || arena_) {
         if (OruvelLog::Writes(DebugLevel::Error))
-            OruvelLog::Inst().Error(inPool_ ? "Search node recycled twice; the second recycle is ignored"
-                                            : "Search node of a search engine recycled; it goes back with its engine");
+            OruvelLog::Inst().Error(
+                inPool_ ? "Search node recycled twice; the second recycle is ignored"
+                        : "Search node of a search engine recycled; it goes back with its engine");
         return;
     }
     inPool_ = true;

@@ -343,7 +343,8 @@ TEST(PlanSearch, KeptNodesLetGoOfTheObjectsTheirStatesCopied) {
     };
     auto tool = std::make_shared<Tool>();
     TestBrain brain({{"has", false}, {"tool", Value(std::shared_ptr<GameMain::ECS::ValueObject>(tool))}});
-    brain.Action("Use", {{"tool", Value(std::shared_ptr<GameMain::ECS::ValueObject>(tool))}}, {{"has", true}});
+    brain.Action("Use", {{"tool", Value(std::shared_ptr<GameMain::ECS::ValueObject>(tool))}},
+                 {{"has", true}});
     brain.Goal("Have", {{"has", true}});
     const long held = tool.use_count();
     Planner planner;

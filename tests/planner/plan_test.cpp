@@ -1,10 +1,11 @@
 // A plan's copies of its steps' settings, through refills that reuse what the plan holds.
+#include "planner/plan.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
-#include "planner/plan.h"
 #include "planner_fixture.h"
 
 namespace plannertest {
@@ -57,10 +58,12 @@ TEST(PlanCopy, RefillsGiveTheSourcesStepsWithCopiesOfTheirSettings) {
             for (int i = 0; i < plan.Count(); ++i) {
                 const Oruvel::ActuatorState got = plan.Peek(i), want = source.Peek(i);
                 EXPECT_EQ(got.Actuator, want.Actuator) << "refill " << r << " step " << i;
-                ASSERT_EQ(got.Settings == nullptr, want.Settings == nullptr) << "refill " << r << " step " << i;
+                ASSERT_EQ(got.Settings == nullptr, want.Settings == nullptr)
+                    << "refill " << r << " step " << i;
                 if (!want.Settings) continue;
                 EXPECT_NE(got.Settings, want.Settings) << "a copy, not the source's state";
-                EXPECT_EQ(got.Settings->ToString(), want.Settings->ToString()) << "refill " << r << " step " << i;
+                EXPECT_EQ(got.Settings->ToString(), want.Settings->ToString())
+                    << "refill " << r << " step " << i;
                 EXPECT_EQ(got.Settings->Name(), "") << "refill " << r << " step " << i;
             }
         }
