@@ -14,14 +14,14 @@ namespace {
 using Oruvel::Plan;
 
 // A step's settings: none, or a state with these entries (and maybe a name).
-struct StepSpec {
+struct SourceStep {
     std::optional<Pairs> settings;
     const char* name = "";
 };
 
 // Refilled in this order, the same plan grows and shrinks, and each step's settings go from none to
 // entries, from entries to empty and back, and from a named empty state to an unnamed one.
-const std::vector<std::vector<StepSpec>> kRefills = {
+const std::vector<std::vector<SourceStep>> kRefills = {
     {{Pairs{{"stall", 1}}}, {Pairs{}}, {std::nullopt}},
     {{Pairs{}}, {Pairs{{"stall", 2}, {"far", true}}}, {Pairs{}}, {Pairs{{"x", 3}}}, {Pairs{}, "named"}},
     {{std::nullopt}},
@@ -43,12 +43,12 @@ TEST(PlanCopy, RefillsGiveTheSourcesStepsWithCopiesOfTheirSettings) {
             std::vector<std::unique_ptr<Owned>> held;
             Plan source(Plan::Borrowing{});
             for (size_t i = 0; i < kRefills[r].size(); ++i) {
-                const StepSpec& spec = kRefills[r][i];
+                const SourceStep& step = kRefills[r][i];
                 Precondition* settings = nullptr;
-                if (spec.settings) {
-                    held.push_back(std::make_unique<Owned>(*spec.settings));
+                if (step.settings) {
+                    held.push_back(std::make_unique<Owned>(*step.settings));
                     settings = held.back()->get();
-                    settings->SetName(spec.name);
+                    settings->SetName(step.name);
                 }
                 source.Enqueue(byIndex[i], settings);
             }
